@@ -1,0 +1,53 @@
+// The plain records that the geodesy module, the track files and the corridor job
+// pass between them: points, point arrays ending in a terminator, and the geodesic
+// record through which the inverse and direct solutions take and return values.
+//
+// `long double` is the 80-bit extended type (64-bit mantissa on x86 GCC and
+// MinGW-w64); record fields that are extended stay extended, work quantities are
+// rounded to `double` when stored.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <vector>
+
+namespace brellum {
+
+static_assert(LDBL_MANT_DIG == 64, "Brellum's geodesy needs the 80-bit extended long double");
+
+// One track or outline point (degrees, north and east positive). Code is 0 for an
+// ordinary point and 1 for the first point of a new track segment.
+struct tGeoPoint {
+  long double Lat = 0;
+  long double Lon = 0;
+  double Code = 0;
+};
+
+inline bool operator==(const tGeoPoint& a, const tGeoPoint& b) {
+  return a.Lat == b.Lat && a.Lon == b.Lon && a.Code == b.Code;
+}
+
+// A point array. An outline ends with the terminator point; readers stop at the first
+// point whose Lat is -999.
+using tEarthShape = std::vector<tGeoPoint>;
+
+inline constexpr long double kTerminatorLat = -999;
+inline constexpr tGeoPoint kTerminator{kTerminatorLat, -999, 0};
+
+inline bool IsTerminator(const tGeoPoint& p) { return p.Lat == kTerminatorLat; }
+
+// End shape of a corridor: the item index of the end shape choice.
+enum EndShapeIndex : std::int32_t { kNoEndShape = -1, kFlat = 0, kRound = 1, kPointed = 2 };
+
+// Values in and out of the geodesic solutions. Ellipsoid is a catalogue number,
+// bearings are degrees clockwise from north, Dist is metres.
+struct tGeodesic {
+  std::int32_t Ellipsoid = 0;
+  tGeoPoint P1;
+  long double Az12 = 0;  // bearing at P1 towards P2
+  long double Az21 = 0;  // bearing at P2 back towards P1
+  long double Dist = 0;
+  tGeoPoint P2;
+};
+
+}  // namespace brellum

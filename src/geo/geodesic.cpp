@@ -1,0 +1,181 @@
+// Vincenty's inverse and direct solutions.
+//
+// Notation (radians unless marked):
+//   φ, λ     latitude and longitude; L = λ2 − λ1 the longitude difference
+//   r        1 − f;  tN = r·tan φN, the tangent of the reduced latitude UN
+//   c1, s1   cos U1, sin U1;  c2 cos U2;  k = c1·c2;  q = c1·sin U2;  p = sin U1·sin U2
+//   λ        longitude difference on the auxiliary sphere (inverse iteration)
+//   σ        arc length on the auxiliary sphere;  sσ, cσ its sine and cosine
+//   sα       sine of the azimuth α where the geodesic crosses the equator;  c2α = cos² α
+//   m        cos 2σm, σm being the arc from the equator crossing to the line's midpoint
+//   e        2m² − 1
+//   A, D     series terms of the distance (D = −B in the usual notation)
+//   C        Helmert's elliptical term of the longitude
+//
+// Precision: arithmetic is 80-bit extended throughout (`ext`). The inverse keeps the
+// coordinates in radians, a, f, q and p extended and rounds every other quantity to a
+// double when it is stored; the direct solution keeps only a, f and the distance
+// extended. Every `double` below is such a stored quantity: each expression is written
+// so that its first operation is extended, and the assignment rounds.
+#include "geo/geodesic.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "geo/ellipsoid.h"
+#include "geo/float_checks.h"
+
+namespace brellum {
+namespace {
+
+using ext = long double;
+using geo_detail::CheckedDivide;
+using geo_detail::CheckedResult;
+using geo_detail::StoreDouble;
+
+constexpr ext kPi = 3.141592653589793238462643383279502884L;
+constexpr ext kDegToRad = kPi / 180;
+constexpr ext kRadToDeg = 180 / kPi;
+constexpr ext kLambdaTolerance = 5e-23L;
+constexpr double kSigmaTolerance = 5e-15;
+
+// Lines of any length settle in a few dozen passes; beyond this the iteration is either
+// alternating within rounding or wandering (nearly antipodal points).
+constexpr int kMaxPasses = 200;
+
+// Two successive values that differ only by rounding of the last few bits.
+bool WithinRounding(double a, double b) {
+  return std::fabs(a - b) <= 8 * DBL_EPSILON * std::fmax(std::fabs(a), std::fabs(b));
+}
+
+struct DistanceSeries {
+  double A;
+  double D;
+};
+
+DistanceSeries SeriesTerms(double r, double c2a) {
+  double x = std::sqrt((1 / (static_cast<ext>(r) * r) - 1) * c2a + 1) + 1;
+  x = (static_cast<ext>(x) - 2) / x;
+  const double A = (static_cast<ext>(x) * x / 4 + 1) / (1 - static_cast<ext>(x));
+  const double D = (0.375L * x * x - 1) * x;
+  return {A, D};
+}
+
+}  // namespace
+
+void GeoInverse(tGeodesic& g) {
+  if (g.P1.Lat == g.P2.Lat && g.P1.Lon == g.P2.Lon) {
+    g.Az12 = 0;
+    g.Az21 = 180;
+    g.Dist = 0;
+    return;
+  }
+  const auto [a, f] = GetEllipsoidShape(g.Ellipsoid);
+  const ext phi1 = g.P1.Lat * kDegToRad;
+  const ext lam1 = g.P1.Lon * kDegToRad;
+  const ext phi2 = g.P2.Lat * kDegToRad;
+  const ext lam2 = g.P2.Lon * kDegToRad;
+
+  const double r = 1 - f;
+  const double t1 = StoreDouble(CheckedDivide(r * std::sin(phi1), std::cos(phi1)));
+  const double t2 = StoreDouble(CheckedDivide(r * std::sin(phi2), std::cos(phi2)));
+  const double c1 = 1 / std::sqrt(static_cast<ext>(t1) * t1 + 1);
+  const double s1 = static_cast<ext>(c1) * t1;
+  const double c2 = 1 / std::sqrt(static_cast<ext>(t2) * t2 + 1);
+  const double k = static_cast<ext>(c1) * c2;
+  const ext q = static_cast<ext>(k) * t2;
+  const ext p = q * t1;
+
+  double lambda = lam2 - lam1;
+  double sl, cl, u, v, ss, cs, sigma, sa, c2a, m, e;
+  for (int pass = 1;; ++pass) {
+    sl = std::sin(static_cast<ext>(lambda));
+    cl = std::cos(static_cast<ext>(lambda));
+    u = static_cast<ext>(c2) * sl;
+    v = q - static_cast<ext>(s1) * c2 * cl;
+    ss = std::sqrt(static_cast<ext>(u) * u + static_cast<ext>(v) * v);
+    cs = static_cast<ext>(k) * cl + p;
+    sigma = std::atan2(static_cast<ext>(ss), static_cast<ext>(cs));
+    sa = CheckedDivide(static_cast<ext>(k) * sl, ss);
+    c2a = -static_cast<ext>(sa) * sa + 1;
+    m = 2 * p;
+    if (c2a > 0) m = static_cast<ext>(cs) - 2 * p / c2a;
+    e = 2 * static_cast<ext>(m) * m - 1;
+    const double C = ((4 - 3 * static_cast<ext>(c2a)) * f + 4) * c2a * f / 16;
+    const double lambdaOld = lambda;
+    const double w = ((static_cast<ext>(e) * cs * C + m) * ss * C + sigma) * sa;
+    lambda = CheckedResult(((1 - static_cast<ext>(C)) * w * f + lam2) - lam1);
+    if (std::fabs(static_cast<ext>(lambdaOld) - lambda) <= kLambdaTolerance) break;
+    if (pass == kMaxPasses) {
+      if (WithinRounding(lambdaOld, lambda)) break;
+      throw GeodesicError("The distance between two points cannot be computed: they lie nearly opposite each other on the earth");
+    }
+  }
+
+  double az12 = std::atan2(static_cast<ext>(u), static_cast<ext>(v)) * kRadToDeg;
+  if (az12 < 0) az12 = az12 + 360;
+  const double az21 =
+      (std::atan2(static_cast<ext>(c1) * sl, q * cl - static_cast<ext>(s1) * c2) + kPi) * kRadToDeg;
+  const auto [A, D] = SeriesTerms(r, c2a);
+  const ext dist =
+      ((((4 * static_cast<ext>(ss) * ss - 3) * (1 - 2 * static_cast<ext>(e)) * m * D / 6 -
+         static_cast<ext>(e) * cs) * D / 4 + m) * ss * D + sigma) * A * a * r;
+
+  g.Az12 = CheckedResult(az12);
+  g.Az21 = CheckedResult(az21);
+  g.Dist = CheckedResult(dist);
+}
+
+void GeoDirect(tGeodesic& g) {
+  const auto [a, f] = GetEllipsoidShape(g.Ellipsoid);
+  const double phi1 = g.P1.Lat * kDegToRad;
+  const double lam1 = g.P1.Lon * kDegToRad;
+  const double alpha1 = g.Az12 * kDegToRad;
+  const ext s = g.Dist;
+
+  const double r = 1 - f;
+  const double t = StoreDouble(CheckedDivide(r * std::sin(static_cast<ext>(phi1)),
+                                             std::cos(static_cast<ext>(phi1))));
+  const double sf = std::sin(static_cast<ext>(alpha1));
+  const double cf = std::cos(static_cast<ext>(alpha1));
+  double twoSigma1 = 0;
+  if (cf != 0) twoSigma1 = 2 * std::atan2(static_cast<ext>(t), static_cast<ext>(cf));
+  const double cu = 1 / std::sqrt(static_cast<ext>(t) * t + 1);
+  const double su = static_cast<ext>(t) * cu;
+  const double sa = static_cast<ext>(cu) * sf;
+  const double c2a = -static_cast<ext>(sa) * sa + 1;
+  const auto [A, D] = SeriesTerms(r, c2a);
+  const double sigma0 = s / r / a / A;
+
+  double sigma = StoreDouble(sigma0);
+  double sy, cy, m, e;
+  for (int pass = 1;; ++pass) {
+    sy = std::sin(static_cast<ext>(sigma));
+    cy = std::cos(static_cast<ext>(sigma));
+    m = std::cos(static_cast<ext>(twoSigma1) + sigma);
+    e = 2 * static_cast<ext>(m) * m - 1;
+    const double sigmaOld = sigma;
+    sigma = CheckedResult(
+        (((4 * static_cast<ext>(sy) * sy - 3) * (2 * static_cast<ext>(e) - 1) * m * D / 6 +
+          static_cast<ext>(e) * cy) * D / 4 - m) * sy * D + sigma0);
+    if (std::fabs(static_cast<ext>(sigma) - sigmaOld) <= kSigmaTolerance) break;
+    if (pass == kMaxPasses) {
+      if (WithinRounding(sigmaOld, sigma)) break;
+      throw GeodesicError("The point at this distance cannot be computed: the distance is too long");
+    }
+  }
+
+  const double h = static_cast<ext>(cu) * cy * cf - static_cast<ext>(su) * sy;
+  const double phi2 = std::atan2(static_cast<ext>(su) * cy + static_cast<ext>(cu) * sy * cf,
+                                 r * std::sqrt(static_cast<ext>(sa) * sa + static_cast<ext>(h) * h));
+  const double mu = std::atan2(static_cast<ext>(sy) * sf, static_cast<ext>(cu) * cy -
+                                                              static_cast<ext>(su) * sy * cf);
+  const double C = ((4 - 3 * static_cast<ext>(c2a)) * f + 4) * c2a * f / 16;
+  const double lam2 = (static_cast<ext>(lam1) + mu) -
+                      (1 - static_cast<ext>(C)) * f * ((static_cast<ext>(e) * cy * C + m) * sy * C + sigma) * sa;
+
+  g.P2.Lat = CheckedResult(phi2 * kRadToDeg);
+  g.P2.Lon = CheckedResult(lam2 * kRadToDeg);
+}
+
+}  // namespace brellum

@@ -1,0 +1,31 @@
+// The local clock, behind an interface so that tests can fix the time that track
+// files are stamped with.
+#pragma once
+
+namespace brellum {
+
+struct LocalDateTime {
+  int Year = 1899, Month = 12, Day = 30;
+  int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime Now() const = 0;
+};
+
+// The machine's local date and time.
+const Clock& SystemClock();
+
+// A clock that always answers the same moment.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(LocalDateTime at) : at_(at) {}
+  LocalDateTime Now() const override { return at_; }
+
+ private:
+  LocalDateTime at_;
+};
+
+}  // namespace brellum

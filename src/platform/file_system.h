@@ -1,0 +1,48 @@
+// File and folder tests, the executable's own path, and the safe replacement of a
+// file: written beside its target under a temporary name and moved over it only when
+// complete, so that a failed write leaves the earlier file whole.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace brellum {
+
+// A file exists under this name (a folder does not count).
+bool FileExists(const std::filesystem::path& name);
+// A folder exists under this name.
+bool DirectoryExists(const std::filesystem::path& name);
+
+// The running executable's full path.
+std::filesystem::path ExecutablePath();
+
+// A file that replaces `target` when committed. Every failure raises InOutError with
+// the code of its cause; until Commit succeeds the target is untouched, and a writer
+// destroyed without Commit removes its temporary file.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const std::filesystem::path& target);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brellum
+
+namespace brellum {
+
+// Names travel through the core as UTF-8 text; this makes the path that the platform
+// opens from it (on Windows a wide path, not one in the ANSI code page).
+inline std::filesystem::path PathFromUtf8(std::string_view name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+}  // namespace brellum
