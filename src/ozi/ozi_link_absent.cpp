@@ -1,0 +1,7 @@
+#include "ozi/ozi_link.h"
+
+namespace brellum {
+
+std::unique_ptr<OziLink> OpenOziLink() { return std::make_unique<AbsentOziLink>(); }
+
+}  // namespace brellum

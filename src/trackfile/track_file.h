@@ -1,0 +1,33 @@
+// OziExplorer track point files (.plt, version 2.1): reading a track and writing a
+// corridor outline as a closed, filled polygon.
+//
+// Encoding: 8-bit text, taken and written byte for byte. Lines end at CR, CR LF or LF
+// alone; written lines end in CR LF. Code 26 ends the text. Numbers are always read
+// and written with a decimal point, whatever the regional settings say (a comma would
+// collide with the field separator); dates and times use the regional separators.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "geo/geo_types.h"
+#include "platform/clock.h"
+#include "platform/regional_settings.h"
+
+namespace brellum {
+
+// Reads the track file `name` (UTF-8). Returns false, changing nothing, when its first
+// line fails the header test. Otherwise stores the n-th point line at trackPoints[n]
+// (growing the array when the file holds more points than it), sets lastPointIndex to
+// the number of points minus 1 and returns true. A field that does not convert raises
+// ConversionError: the points before it stay stored and lastPointIndex is unchanged.
+// Failing to open or read raises InOutError.
+bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex);
+
+// Writes the outline's points before its first terminator as a closed-polygon track
+// file `name` (UTF-8), stamped with the clock's time. The file is replaced only when
+// complete: a failure raises InOutError and leaves an earlier file whole.
+void WriteCorridorFile(const std::string& name, const tEarthShape& outline,
+                       const RegionalSettings& regional, const Clock& clock);
+
+}  // namespace brellum
