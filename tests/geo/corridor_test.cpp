@@ -2,13 +2,254 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "geo/ellipsoid.h"
+#include "geo/geodesic.h"
+
 namespace brellum {
 namespace {
 
-TEST(BuildCorridor, placeholder_two_points) {
-  const tEarthShape track{{50, 10, 0}, {50.01L, 10, 0}};
-  const tEarthShape outline = BuildCorridor(track, 1, kFlat, 100, false);
-  EXPECT_TRUE(IsTerminator(outline[4]));
+constexpr double kW = 25;
+
+struct Line {
+  double fwd, back;
+  long double dist;
+};
+
+Line Solve(const tGeoPoint& a, const tGeoPoint& b) {
+  tGeodesic g;
+  g.Ellipsoid = kWgs84;
+  g.P1 = a;
+  g.P2 = b;
+  GeoInverse(g);
+  return {static_cast<double>(g.Az12), static_cast<double>(g.Az21), g.Dist};
+}
+
+tGeoPoint Reach(const tGeoPoint& from, double bearing, long double dist) {
+  tGeodesic g;
+  g.Ellipsoid = kWgs84;
+  g.P1 = from;
+  g.Az12 = bearing;
+  g.Dist = dist;
+  GeoDirect(g);
+  return {g.P2.Lat, g.P2.Lon, 0};
+}
+
+// A point about `dist` metres from `from` whose inverse bearing from `from` is exactly
+// `bearing`: bisection on its latitude, as long as the bearing keeps rounding elsewhere.
+tGeoPoint PointAtExactBearing(const tGeoPoint& from, double bearing, long double dist) {
+  const tGeoPoint guess = Reach(from, bearing, dist);
+  long double lo = guess.Lat - 1e-6L, hi = guess.Lat + 1e-6L;
+  const bool rising = Solve(from, {lo, guess.Lon, 0}).fwd < Solve(from, {hi, guess.Lon, 0}).fwd;
+  for (int i = 0; i < 200; ++i) {
+    const long double mid = (lo + hi) / 2;
+    const double fwd = Solve(from, {mid, guess.Lon, 0}).fwd;
+    if (fwd == bearing) return {mid, guess.Lon, 0};
+    if ((fwd < bearing) == rising) lo = mid; else hi = mid;
+  }
+  ADD_FAILURE() << "no point at exactly " << bearing;
+  return guess;
+}
+
+std::size_t OutlineCount(const tEarthShape& outline) {
+  std::size_t n = 0;
+  while (!IsTerminator(outline.at(n))) ++n;
+  return n;
+}
+
+void ExpectSamePoint(const tGeoPoint& actual, const tGeoPoint& expected, double tolerance = 0) {
+  EXPECT_NEAR(static_cast<double>(actual.Lat), static_cast<double>(expected.Lat), tolerance);
+  EXPECT_NEAR(static_cast<double>(actual.Lon), static_cast<double>(expected.Lon), tolerance);
+}
+
+// An eastward start along the equator (bearing exactly 90), then a second leg leaving
+// at exactly `secondBearing`: the turn at the middle point is exactly secondBearing − 90.
+tEarthShape TrackTurningTo(double secondBearing) {
+  const tGeoPoint t0{0, 0, 0}, t1{0, 0.01L, 0};
+  EXPECT_EQ(Solve(t0, t1).fwd, 90);
+  return {t0, t1, PointAtExactBearing(t1, secondBearing, 1000)};
+}
+
+const tEarthShape kTwoPoints{{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}};
+
+TEST(BuildCorridor, two_point_flat_outline_is_the_four_side_points) {
+  const tEarthShape outline = BuildCorridor(kTwoPoints, 1, kFlat, kW, false);
+  const tGeoPoint &t0 = kTwoPoints[0], &t1 = kTwoPoints[1];
+  const double fwd01 = Solve(t0, t1).fwd, fwd10 = Solve(t1, t0).fwd;
+  ASSERT_EQ(outline.size(), kCorridorCapacity);
+  ExpectSamePoint(outline[0], Reach(t0, BearingSum(fwd01, 90), kW));
+  ExpectSamePoint(outline[1], Reach(t1, BearingSum(fwd01, 90), kW));
+  ExpectSamePoint(outline[2], Reach(t1, BearingSum(fwd10, 90), kW));
+  ExpectSamePoint(outline[3], Reach(t0, BearingSum(fwd10, 90), kW));
+  EXPECT_EQ(outline[4], kTerminator);
+  for (std::size_t i = 5; i < outline.size(); ++i) ASSERT_EQ(outline[i], tGeoPoint{}) << i;
+}
+
+TEST(BuildCorridor, point_counts_of_the_end_shapes) {
+  struct Case { std::int32_t shape; bool buffer; std::size_t count; };
+  const Case cases[] = {{kFlat, false, 4},    {kFlat, true, 8},      {kPointed, false, 6},
+                        {kPointed, true, 10}, {kRound, false, 362},  {kRound, true, 362},
+                        {kNoEndShape, true, 4}, {3, true, 4},        {-7, false, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " buffer " << c.buffer);
+    EXPECT_EQ(OutlineCount(BuildCorridor(kTwoPoints, 1, c.shape, kW, c.buffer)), c.count);
+  }
+}
+
+TEST(BuildCorridor, extended_ends_lie_beyond_the_track_ends) {
+  const tGeoPoint &t0 = kTwoPoints[0], &t1 = kTwoPoints[1];
+  const double h = Solve(t0, t1).fwd;  // heading at the far end
+  const tEarthShape flat = BuildCorridor(kTwoPoints, 1, kFlat, kW, true);
+  const tGeoPoint x1 = Reach(flat[1], h, kW);
+  ExpectSamePoint(flat[2], x1);
+  ExpectSamePoint(flat[3], Reach(x1, BearingSum(h, -90), 2 * kW));
+
+  const tEarthShape pointed = BuildCorridor(kTwoPoints, 1, kPointed, kW, true);
+  ExpectSamePoint(pointed[3], Reach(t1, h, 2 * kW));
+  const tEarthShape tip = BuildCorridor(kTwoPoints, 1, kPointed, kW, false);
+  ExpectSamePoint(tip[2], Reach(t1, h, kW));
+
+  // A round end's points lie W from its centre, which moves W beyond the end when buffered.
+  const tEarthShape round = BuildCorridor(kTwoPoints, 1, kRound, kW, true);
+  const tGeoPoint centre = Reach(t1, h, kW);
+  for (std::size_t i = 2; i < 2 + 179; ++i)
+    EXPECT_NEAR(static_cast<double>(Solve(centre, round[i]).dist), kW, 1e-6) << i;
+  ExpectSamePoint(round[2], Reach(centre, BearingSum(BearingSum(h, 90), -1), kW));
+}
+
+TEST(BuildCorridor, ring_runs_anticlockwise_from_the_right_of_the_start) {
+  const tEarthShape north{{10, 20, 0}, {10.01L, 20, 0}};
+  const tEarthShape outline = BuildCorridor(north, 1, kFlat, kW, false);
+  EXPECT_GT(outline[0].Lon, 20);  // east side going up
+  EXPECT_GT(outline[1].Lat, outline[0].Lat);
+  EXPECT_LT(outline[2].Lon, 20);  // west side coming down
+  EXPECT_LT(outline[3].Lat, outline[2].Lat);
+}
+
+TEST(BuildCorridor, turn_thresholds_mitres_and_arcs) {
+  // Turns at the middle vertex of the first walk, exact to the last bit.
+  struct Case { double secondBearing; std::size_t arcPoints; bool mitre; };
+  const Case cases[] = {
+      {95, 0, false},   // exactly +5: the plain side point, no mitre
+      {95.5, 0, true},  // above +5: a mitre point
+      {92, 0, false},   // +2
+      {86, 0, false},   // −4: no arc
+      {85, 1, false},   // exactly −5: one arc point
+      {83, 1, false},   // −7
+      {77, 2, false},   // −13
+      {358, 18, false}, // −92
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secondBearing);
+    const tEarthShape track = TrackTurningTo(c.secondBearing);
+    const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
+    const tGeoPoint side = Reach(track[1], 180, kW);  // right of the incoming bearing 90
+    if (c.mitre) {
+      EXPECT_GT(std::fabs(outline[1].Lon - side.Lon), 1e-9L);
+    } else {
+      ExpectSamePoint(outline[1], side);
+    }
+    for (std::size_t k = 1; k <= c.arcPoints; ++k)
+      ExpectSamePoint(outline[1 + k], Reach(track[1], BearingSum(180, -5.0 * k), kW));
+    // The walk's last point follows the arc at once.
+    ExpectSamePoint(outline[2 + c.arcPoints],
+                    Reach(track[2], BearingSum(Solve(track[1], track[2]).fwd, 90), kW));
+  }
+}
+
+TEST(BuildCorridor, ordinary_mitre_keeps_w_over_sin_m) {
+  const tEarthShape track = TrackTurningTo(120);  // a right turn of 30 degrees, long legs
+  const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
+  const Line in = Solve(track[0], track[1]);
+  const double c = BearingSum(BearingSum(in.fwd, 15), 90);
+  const double m = std::fabs(BearingDiff(in.back, c));
+  const long double expected = kW / std::sin(m * 3.141592653589793238L / 180);
+  EXPECT_NEAR(static_cast<double>(Solve(track[1], outline[1]).dist), static_cast<double>(expected), 1e-6);
+  EXPECT_GT(static_cast<double>(expected), kW / std::cos(15 * 3.14159265358979 / 180) - 0.01);
+}
+
+TEST(BuildCorridor, hairpin_mitre_is_limited_by_the_shorter_leg) {
+  // North 200 m, then sharply back right, 3 m east of the way up: a 179-degree right turn.
+  const tGeoPoint t0{45, 7, 0}, t1 = Reach(t0, 0, 200), t2 = Reach(t0, 90, 3);
+  const tEarthShape track{t0, t1, t2};
+  const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
+  const long double shorter = std::min(Solve(t0, t1).dist, Solve(t1, t2).dist);
+  const long double limit = std::sqrt(kW * kW + shorter * shorter);
+  EXPECT_NEAR(static_cast<double>(Solve(t1, outline[1]).dist), static_cast<double>(limit), 1e-6);
+  for (std::size_t i = 0; i < OutlineCount(outline); ++i) {
+    long double nearest = 1e30L;
+    for (const tGeoPoint& t : track) nearest = std::min(nearest, Solve(t, outline[i]).dist);
+    EXPECT_LT(static_cast<double>(nearest), static_cast<double>(limit) + 1e-6) << i;
+  }
+}
+
+TEST(BuildCorridor, straight_reversal_needs_no_division_by_zero) {
+  // Due north, then straight back south along the same meridian: the turn is +180.
+  const tEarthShape track{{10, 5, 0}, {10.01L, 5, 0}, {10.005L, 5, 0}};
+  const tEarthShape outline = BuildCorridor(track, 2, kRound, kW, false);
+  const long double shorter = std::min(Solve(track[0], track[1]).dist, Solve(track[1], track[2]).dist);
+  EXPECT_NEAR(static_cast<double>(Solve(track[1], outline[1]).dist),
+              static_cast<double>(std::sqrt(kW * kW + shorter * shorter)), 1e-6);
+}
+
+TEST(BuildCorridor, repeated_points_are_skipped) {
+  const tEarthShape plain{{50, 8, 0}, {50.001L, 8.002L, 0}, {50.003L, 8.002L, 0}};
+  const tEarthShape repeated{plain[0], plain[0], plain[1], plain[1], plain[1], plain[2], plain[2]};
+  for (std::int32_t shape : {kFlat, kRound, kPointed}) {
+    EXPECT_EQ(BuildCorridor(repeated, 6, shape, kW, true), BuildCorridor(plain, 2, shape, kW, true));
+  }
+}
+
+TEST(BuildCorridor, fewer_than_two_distinct_points_is_a_clear_error) {
+  const tEarthShape one{{50, 8, 0}, {50, 8, 1}, {50, 8, 0}};
+  for (std::int32_t last : {-1, 0, 2}) {
+    SCOPED_TRACE(last);
+    try {
+      BuildCorridor(one, last, kFlat, kW, false);
+      ADD_FAILURE() << "no error";
+    } catch (const TrackShapeError& e) {
+      EXPECT_STREQ(e.what(), "The track needs at least two different points");
+    }
+  }
+  EXPECT_THROW(BuildCorridor(kTwoPoints, 2, kFlat, kW, false), TrackShapeError);  // index past the end
+}
+
+TEST(BuildCorridor, codes_are_ignored_and_the_track_is_unchanged) {
+  tEarthShape coded = {{48, 16, 1}, {48.001L, 16.001L, 0}, {48.002L, 16.0005L, 1}};
+  const tEarthShape copy = coded;
+  tEarthShape uncoded = coded;
+  for (tGeoPoint& p : uncoded) p.Code = 0;
+  const tEarthShape outline = BuildCorridor(coded, 2, kRound, kW, true);
+  EXPECT_EQ(coded, copy);
+  EXPECT_EQ(outline, BuildCorridor(uncoded, 2, kRound, kW, true));
+  for (std::size_t i = 0; i < OutlineCount(outline); ++i) ASSERT_EQ(outline[i].Code, 0);
+}
+
+TEST(BuildCorridor, zero_and_negative_widths_pass_through) {
+  const tEarthShape zero = BuildCorridor(kTwoPoints, 1, kRound, 0, true);
+  ExpectSamePoint(zero[0], kTwoPoints[0], 1e-12);
+  const tEarthShape negative = BuildCorridor(kTwoPoints, 1, kFlat, -kW, false);
+  // A negative width puts the right-hand walk on the left.
+  ExpectSamePoint(negative[0], Reach(kTwoPoints[0], BearingSum(Solve(kTwoPoints[0], kTwoPoints[1]).fwd, -90), kW),
+                  1e-12);
+  EXPECT_EQ(OutlineCount(negative), 4u);
+}
+
+TEST(BuildCorridor, long_outlines_grow_the_result) {
+  // A zigzag of sharp left turns: each vertex adds an arc on the outer side.
+  tEarthShape zigzag;
+  for (int i = 0; i < 4000; ++i) zigzag.push_back({i * 0.0001L, (i % 2) * 0.002L, 0});
+  const tEarthShape outline = BuildCorridor(zigzag, 3999, kRound, kW, false);
+  const std::size_t count = OutlineCount(outline);
+  EXPECT_GT(count, kCorridorCapacity);
+  EXPECT_EQ(outline.size(), count + 1);
+}
+
+TEST(BuildCorridor, float_faults_in_the_track_raise_float_errors) {
+  const tEarthShape bad{{48, 16, 0}, {NAN, 16, 0}};
+  EXPECT_THROW(BuildCorridor(bad, 1, kFlat, kW, false), FloatError);
+  EXPECT_THROW(BuildCorridor(kTwoPoints, 1, kRound, INFINITY, false), FloatError);
 }
 
 }  // namespace
