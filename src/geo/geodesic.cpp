@@ -17,6 +17,12 @@
 // double when it is stored; the direct solution keeps only a, f and the distance
 // extended. Every `double` below is such a stored quantity: each expression is written
 // so that its first operation is extended, and the assignment rounds.
+//
+// Sines, cosines and arctangents whose results are stored as doubles are taken of
+// double arguments in double precision: the C library's 80-bit routines are software
+// and cost up to ten times as much, and the stored results differ at most in their
+// last bit. The sine and cosine of the extended latitudes, and the arctangents that
+// become the bearings, stay extended.
 #include "geo/geodesic.h"
 
 #include <cfloat>
@@ -53,6 +59,28 @@ struct DistanceSeries {
   double D;
 };
 
+// The arctangent of y/x for a result stored as a double: both rounded to doubles first.
+double Atan2(double y, double x) { return std::atan2(y, x); }
+
+// Sine and cosine of an extended angle. The x87 instruction is exact to the extended
+// format for the angles used here (|x| ≤ π/2) and costs a fraction of the C library's
+// software routines for 80-bit arguments.
+void SinCosExtended(ext x, ext& sinX, ext& cosX) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm("fsincos" : "=t"(cosX), "=u"(sinX) : "0"(x));
+#else
+  sinX = std::sin(x);
+  cosX = std::cos(x);
+#endif
+}
+
+// r·tan φ for an extended latitude φ (radians), rounded to a double.
+double ReducedLatitudeTangent(double r, ext phi) {
+  ext sinPhi, cosPhi;
+  SinCosExtended(phi, sinPhi, cosPhi);
+  return StoreDouble(CheckedDivide(r * sinPhi, cosPhi));
+}
+
 DistanceSeries SeriesTerms(double r, double c2a) {
   double x = std::sqrt((1 / (static_cast<ext>(r) * r) - 1) * c2a + 1) + 1;
   x = (static_cast<ext>(x) - 2) / x;
@@ -77,8 +105,8 @@ void GeoInverse(tGeodesic& g) {
   const ext lam2 = g.P2.Lon * kDegToRad;
 
   const double r = 1 - f;
-  const double t1 = StoreDouble(CheckedDivide(r * std::sin(phi1), std::cos(phi1)));
-  const double t2 = StoreDouble(CheckedDivide(r * std::sin(phi2), std::cos(phi2)));
+  const double t1 = ReducedLatitudeTangent(r, phi1);
+  const double t2 = ReducedLatitudeTangent(r, phi2);
   const double c1 = 1 / std::sqrt(static_cast<ext>(t1) * t1 + 1);
   const double s1 = static_cast<ext>(c1) * t1;
   const double c2 = 1 / std::sqrt(static_cast<ext>(t2) * t2 + 1);
@@ -89,13 +117,13 @@ void GeoInverse(tGeodesic& g) {
   double lambda = lam2 - lam1;
   double sl, cl, u, v, ss, cs, sigma, sa, c2a, m, e;
   for (int pass = 1;; ++pass) {
-    sl = std::sin(static_cast<ext>(lambda));
-    cl = std::cos(static_cast<ext>(lambda));
+    sl = std::sin(lambda);
+    cl = std::cos(lambda);
     u = static_cast<ext>(c2) * sl;
     v = q - static_cast<ext>(s1) * c2 * cl;
     ss = std::sqrt(static_cast<ext>(u) * u + static_cast<ext>(v) * v);
     cs = static_cast<ext>(k) * cl + p;
-    sigma = std::atan2(static_cast<ext>(ss), static_cast<ext>(cs));
+    sigma = std::atan2(ss, cs);
     sa = CheckedDivide(static_cast<ext>(k) * sl, ss);
     c2a = -static_cast<ext>(sa) * sa + 1;
     m = 2 * p;
@@ -134,12 +162,11 @@ void GeoDirect(tGeodesic& g) {
   const ext s = g.Dist;
 
   const double r = 1 - f;
-  const double t = StoreDouble(CheckedDivide(r * std::sin(static_cast<ext>(phi1)),
-                                             std::cos(static_cast<ext>(phi1))));
-  const double sf = std::sin(static_cast<ext>(alpha1));
-  const double cf = std::cos(static_cast<ext>(alpha1));
+  const double t = StoreDouble(CheckedDivide(r * static_cast<ext>(std::sin(phi1)), std::cos(phi1)));
+  const double sf = std::sin(alpha1);
+  const double cf = std::cos(alpha1);
   double twoSigma1 = 0;
-  if (cf != 0) twoSigma1 = 2 * std::atan2(static_cast<ext>(t), static_cast<ext>(cf));
+  if (cf != 0) twoSigma1 = 2 * std::atan2(t, cf);
   const double cu = 1 / std::sqrt(static_cast<ext>(t) * t + 1);
   const double su = static_cast<ext>(t) * cu;
   const double sa = static_cast<ext>(cu) * sf;
@@ -150,9 +177,9 @@ void GeoDirect(tGeodesic& g) {
   double sigma = StoreDouble(sigma0);
   double sy, cy, m, e;
   for (int pass = 1;; ++pass) {
-    sy = std::sin(static_cast<ext>(sigma));
-    cy = std::cos(static_cast<ext>(sigma));
-    m = std::cos(static_cast<ext>(twoSigma1) + sigma);
+    sy = std::sin(sigma);
+    cy = std::cos(sigma);
+    m = std::cos(twoSigma1 + sigma);
     e = 2 * static_cast<ext>(m) * m - 1;
     const double sigmaOld = sigma;
     sigma = CheckedResult(
@@ -166,10 +193,9 @@ void GeoDirect(tGeodesic& g) {
   }
 
   const double h = static_cast<ext>(cu) * cy * cf - static_cast<ext>(su) * sy;
-  const double phi2 = std::atan2(static_cast<ext>(su) * cy + static_cast<ext>(cu) * sy * cf,
-                                 r * std::sqrt(static_cast<ext>(sa) * sa + static_cast<ext>(h) * h));
-  const double mu = std::atan2(static_cast<ext>(sy) * sf, static_cast<ext>(cu) * cy -
-                                                              static_cast<ext>(su) * sy * cf);
+  const double phi2 = Atan2(static_cast<ext>(su) * cy + static_cast<ext>(cu) * sy * cf,
+                            r * std::sqrt(static_cast<ext>(sa) * sa + static_cast<ext>(h) * h));
+  const double mu = Atan2(static_cast<ext>(sy) * sf, static_cast<ext>(cu) * cy - static_cast<ext>(su) * sy * cf);
   const double C = ((4 - 3 * static_cast<ext>(c2a)) * f + 4) * c2a * f / 16;
   const double lam2 = (static_cast<ext>(lam1) + mu) -
                       (1 - static_cast<ext>(C)) * f * ((static_cast<ext>(e) * cy * C + m) * sy * C + sigma) * sa;
