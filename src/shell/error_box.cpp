@@ -1,0 +1,24 @@
+#include "shell/error_box.h"
+
+#include <exception>
+
+namespace brellum {
+
+std::string ErrorBoxText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
+  return text;
+}
+
+bool RunReportingErrors(const std::function<void()>& handler,
+                        const std::function<void(const std::string&)>& showErrorBox) {
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    showErrorBox(ErrorBoxText(error.what()));
+  }
+  return false;
+}
+
+}  // namespace brellum

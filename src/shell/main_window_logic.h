@@ -1,0 +1,103 @@
+// What the main window does, apart from drawing it: creating, showing and closing it,
+// the file dialogs' initial folder, the auto-load box and the Create command. A view
+// (the Qt window, the Windows window, a test) implements `MainWindowView` and calls
+// these handlers from its events; it only moves values between its widgets and them.
+//
+// An error that a handler raises ends it and travels to the view, which shows it in
+// its error box (error_box.h) and goes on.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ozi/ozi_link.h"
+#include "platform/clock.h"
+#include "platform/regional_settings.h"
+#include "shell/config_file.h"
+#include "shell/corridor_job.h"
+
+namespace brellum {
+
+inline constexpr std::string_view kDesignCaption = "Brellum ";
+inline constexpr std::string_view kOziNotFoundWarning = "OziExplorer NOT found. Load results manually.";
+
+// The values of the window's controls. Numbers are read from the spin edits by the
+// rules of control_ranges.h.
+struct MainWindowControls {
+  std::string TrackIn;              // edtTrackIn, as typed (UTF-8)
+  std::string TrackOut;             // edtTrackOut
+  std::int32_t CorridorWidth = 0;   // spnedtCorridorWidth
+  bool AutoLoad = false;            // chkbxAutoLoad
+  std::int32_t TrackNo = 1;         // SpinEdit1
+  std::int32_t EndShape = kFlat;    // rdgrpEndShape's item index, -1 when none
+  bool BufferEnds = false;          // chkbxBufferEnds
+  bool operator==(const MainWindowControls&) const = default;
+};
+
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+  virtual MainWindowControls Controls() const = 0;
+  virtual void SetControls(const MainWindowControls& controls) = 0;
+  virtual void EnableTrackNo(bool enabled) = 0;
+  virtual void SetTrackIn(const std::string& name) = 0;
+  virtual void SetTrackOut(const std::string& name) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  // The modal warning: title "Warning", exclamation icon, one OK button.
+  virtual void ShowWarning(const std::string& text) = 0;
+  // Runs the open or the save dialog for "*.plt" files, starting in `initialFolder`
+  // (none when empty); the chosen file's full name, or nothing when cancelled.
+  virtual std::optional<std::string> RunOpenDialog(const std::string& initialFolder) = 0;
+  virtual std::optional<std::string> RunSaveDialog(const std::string& initialFolder) = 0;
+};
+
+// The folder that LastFolder keeps for a name: everything before its last separator,
+// keeping that separator when it is a drive colon, the first character, or follows
+// another separator ("C:\a\x.plt" gives "C:\a", "C:\x.plt" gives "C:\", "/x.plt" gives
+// "/"); empty when the name has none.
+std::string LastFolderOf(std::string_view name);
+
+// The controls as FormShow sets them from a settings record, values brought in range.
+MainWindowControls ControlsFromConfig(const tConfig& config);
+
+// The Create command's choices from the controls.
+CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls);
+
+class MainWindowLogic {
+ public:
+  // `exeFolder` is where the settings file lives; the link and the clock must outlive
+  // the window.
+  MainWindowLogic(std::filesystem::path exeFolder, OziLink& ozi, const Clock& clock,
+                  RegionalSettings regional);
+
+  // Loads the settings, sets the caption, probes for OziExplorer and warns when absent.
+  // An error ends it before the later steps.
+  void FormCreate(MainWindowView& view);
+  // Copies the settings into the controls; runs once, when the window is first shown.
+  void FormShow(MainWindowView& view);
+  // Copies the controls into the settings and saves them, then releases the link when
+  // OziExplorer was found. A failed save raises its error and leaves the link alone.
+  void FormClose(MainWindowView& view);
+  void btnOpenDialogClick(MainWindowView& view);
+  void btnSaveDialogClick(MainWindowView& view);
+  void chkbxAutoLoadClick(MainWindowView& view);
+  CorridorJobEnd btnExecuteClick(MainWindowView& view);
+  void RegionalSettingsChanged(const RegionalSettings& regional) { regional_ = regional; }
+
+  const tConfig& Config() const { return config_; }
+  bool OziAvailable() const { return job_.OziAvailable; }
+  const CorridorJobState& JobState() const { return job_; }
+
+ private:
+  std::filesystem::path exeFolder_;
+  OziLink& ozi_;
+  const Clock& clock_;
+  RegionalSettings regional_;
+  tConfig config_;
+  CorridorJobState job_;
+};
+
+}  // namespace brellum

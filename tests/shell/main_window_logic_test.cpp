@@ -1,0 +1,283 @@
+#include "shell/main_window_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "errors/errors.h"
+#include "ozi/recording_ozi_link.h"
+#include "shell/control_ranges.h"
+#include "shell/error_box.h"
+#include "temp_folder.h"
+
+namespace brellum {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// A window without a display: holds the control values and records what the logic did.
+class FakeView : public MainWindowView {
+ public:
+  MainWindowControls Controls() const override { return controls; }
+  void SetControls(const MainWindowControls& values) override { controls = values; }
+  void EnableTrackNo(bool enabled) override { trackNoEnabled = enabled; }
+  void SetTrackIn(const std::string& name) override { controls.TrackIn = name; }
+  void SetTrackOut(const std::string& name) override { controls.TrackOut = name; }
+  void SetCaption(const std::string& text) override { caption = text; }
+  void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override {
+    return Answer(initialFolder);
+  }
+  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override {
+    return Answer(initialFolder);
+  }
+
+  MainWindowControls controls;
+  bool trackNoEnabled = true;
+  std::string caption = std::string(kDesignCaption);
+  std::vector<std::string> warnings;
+  std::vector<std::string> dialogFolders;
+  std::deque<std::optional<std::string>> dialogAnswers;
+
+ private:
+  std::optional<std::string> Answer(const std::string& initialFolder) {
+    dialogFolders.push_back(initialFolder);
+    auto answer = dialogAnswers.front();
+    dialogAnswers.pop_front();
+    return answer;
+  }
+};
+
+const FixedClock kClock({2024, 3, 15, 12, 0, 0, 0});
+
+class MainWindowLogicTest : public ::testing::Test {
+ protected:
+  std::string FolderText() const { return folder.Path().string() + "/"; }
+
+  // One run of the window: created, shown, used by `use`, closed.
+  void Run(RecordingOziLink& ozi, const std::function<void(MainWindowLogic&, FakeView&)>& use) {
+    MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{});
+    FakeView view;
+    logic.FormCreate(view);
+    logic.FormShow(view);
+    use(logic, view);
+    logic.FormClose(view);
+  }
+
+  TempFolder folder;
+  RecordingOziLink ozi{0};
+};
+
+TEST_F(MainWindowLogicTest, creating_sets_the_caption_and_probes_once) {
+  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{});
+  FakeView view;
+  logic.FormCreate(view);
+  EXPECT_EQ(view.caption, "Brellum  v1.0.2.0");
+  EXPECT_EQ(ozi.findCalls, 1);
+  EXPECT_TRUE(logic.OziAvailable());
+  EXPECT_TRUE(view.warnings.empty());
+}
+
+TEST_F(MainWindowLogicTest, without_ozi_explorer_a_warning_and_no_call_at_close) {
+  RecordingOziLink absent(1);
+  MainWindowLogic logic(folder.Path(), absent, kClock, RegionalSettings{});
+  FakeView view;
+  logic.FormCreate(view);
+  EXPECT_FALSE(logic.OziAvailable());
+  EXPECT_EQ(view.warnings, std::vector<std::string>{"OziExplorer NOT found. Load results manually."});
+  logic.FormShow(view);
+  logic.FormClose(view);
+  EXPECT_EQ(absent.closeCalls, 0);
+}
+
+TEST_F(MainWindowLogicTest, an_unreadable_settings_file_skips_the_rest_of_creating) {
+  WriteBytes(folder.Path() / "Brellum.Cfg", std::string(531, '\x01'));
+  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{});
+  FakeView view;
+  EXPECT_THROW(logic.FormCreate(view), InOutError);
+  EXPECT_EQ(view.caption, "Brellum ");
+  EXPECT_EQ(ozi.findCalls, 0);
+  EXPECT_FALSE(logic.OziAvailable());
+  EXPECT_TRUE(view.warnings.empty());
+
+  // The window still shows and closes, writing a whole record over the short one.
+  logic.FormShow(view);
+  logic.FormClose(view);
+  EXPECT_EQ(ReadBytes(folder.Path() / "Brellum.Cfg").size(), 532u);
+  EXPECT_EQ(ozi.closeCalls, 0);
+}
+
+TEST_F(MainWindowLogicTest, first_run_shows_the_defaults_and_dialogs_start_in_the_exe_folder) {
+  Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
+    EXPECT_EQ(view.controls, (MainWindowControls{"", "", 0, false, 1, kFlat, false}));
+    EXPECT_FALSE(view.trackNoEnabled);
+    view.dialogAnswers = {std::nullopt, std::nullopt};
+    logic.btnOpenDialogClick(view);
+    logic.btnSaveDialogClick(view);
+    EXPECT_EQ(view.dialogFolders, (std::vector<std::string>{FolderText(), FolderText()}));
+    EXPECT_EQ(view.controls.TrackIn, "");  // cancelled: nothing changes
+  });
+  EXPECT_EQ(ozi.closeCalls, 1);
+}
+
+TEST_F(MainWindowLogicTest, every_control_comes_back_in_the_next_run) {
+  const MainWindowControls chosen{"/d/in.plt", "/e/out.plt", -35, true, 42, kNoEndShape, true};
+  Run(ozi, [&](MainWindowLogic&, FakeView& view) { view.controls = chosen; });
+  Run(ozi, [&](MainWindowLogic&, FakeView& view) {
+    EXPECT_EQ(view.controls, chosen);
+    EXPECT_TRUE(view.trackNoEnabled);
+  });
+}
+
+TEST_F(MainWindowLogicTest, stored_values_out_of_range_show_in_range) {
+  struct Case {
+    std::int32_t trackNo, endShape;
+    std::uint8_t autoLoad;
+    std::int32_t shownTrackNo, shownEndShape;
+    bool shownAutoLoad;
+  };
+  const Case cases[] = {{0, 5, 2, 1, kPointed, true},
+                        {99, -3, 0xFF, 75, kNoEndShape, true},
+                        {-7, 1, 0, 1, kRound, false},
+                        {75, 2, 1, 75, kPointed, true}};
+  for (const Case& c : cases) {
+    tConfig stored;
+    stored.TrackNo = c.trackNo;
+    stored.EndShape = c.endShape;
+    stored.AutoLoad = c.autoLoad;
+    stored.BufferEnds = 0x80;
+    const MainWindowControls shown = ControlsFromConfig(stored);
+    EXPECT_EQ(shown.TrackNo, c.shownTrackNo);
+    EXPECT_EQ(shown.EndShape, c.shownEndShape);
+    EXPECT_EQ(shown.AutoLoad, c.shownAutoLoad);
+    EXPECT_TRUE(shown.BufferEnds);
+  }
+}
+
+TEST_F(MainWindowLogicTest, closing_keeps_the_folder_of_the_input_name) {
+  struct Case {
+    std::string trackIn, lastFolder;
+  };
+  const Case cases[] = {{"/data/tracks/in.plt", "/data/tracks"},
+                        {"/in.plt", "/"},
+                        {"in.plt", ""},
+                        {"", ""},
+                        {"rel/dir/in.plt", "rel/dir"},
+                        {"/data//in.plt", "/data//"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trackIn);
+    EXPECT_EQ(LastFolderOf(c.trackIn), c.lastFolder);
+    Run(ozi, [&](MainWindowLogic&, FakeView& view) { view.controls.TrackIn = c.trackIn; });
+    MainWindowLogic next(folder.Path(), ozi, kClock, RegionalSettings{});
+    FakeView view;
+    next.FormCreate(view);
+    EXPECT_EQ(ConfigText(next.Config().LastFolder), c.lastFolder);
+  }
+}
+
+TEST_F(MainWindowLogicTest, both_dialogs_start_in_the_stored_folder_wherever_files_are_chosen) {
+  Run(ozi, [&](MainWindowLogic&, FakeView& view) { view.controls.TrackIn = "/first/in.plt"; });
+  Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
+    view.dialogAnswers = {"/elsewhere/a.plt", "/third/b.plt", std::nullopt};
+    logic.btnOpenDialogClick(view);
+    logic.btnSaveDialogClick(view);
+    logic.btnOpenDialogClick(view);
+    EXPECT_EQ(view.dialogFolders, std::vector<std::string>(3, "/first"));
+    EXPECT_EQ(view.controls.TrackIn, "/elsewhere/a.plt");
+    EXPECT_EQ(view.controls.TrackOut, "/third/b.plt");
+  });
+}
+
+TEST_F(MainWindowLogicTest, the_auto_load_box_enables_the_track_number_box) {
+  Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
+    view.controls.TrackNo = 9;
+    for (bool ticked : {true, false, true}) {
+      view.controls.AutoLoad = ticked;
+      logic.chkbxAutoLoadClick(view);
+      EXPECT_EQ(view.trackNoEnabled, ticked);
+      EXPECT_EQ(view.controls.TrackNo, 9);
+    }
+  });
+}
+
+TEST_F(MainWindowLogicTest, a_failed_save_raises_and_leaves_the_link_alone) {
+  WriteBytes(folder.Path() / "Brellum.Cfg", std::string(532, '\0'));
+  std::filesystem::permissions(folder.Path() / "Brellum.Cfg", std::filesystem::perms::owner_read);
+  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{});
+  FakeView view;
+  EXPECT_THROW(logic.FormCreate(view), InOutError);  // opened for writing too: refused
+  logic.FormShow(view);
+  EXPECT_THROW(logic.FormClose(view), InOutError);
+  EXPECT_EQ(ozi.closeCalls, 0);
+  EXPECT_EQ(ReadBytes(folder.Path() / "Brellum.Cfg"), std::string(532, '\0'));
+}
+
+TEST_F(MainWindowLogicTest, create_runs_the_job_with_the_controls_values) {
+  Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
+    view.controls = {"/no/such/input.plt", "/tmp/out.plt", 10, true, 7, kRound, false};
+    EXPECT_EQ(logic.btnExecuteClick(view), CorridorJobEnd::NoInputFile);
+    EXPECT_TRUE(ozi.loads.empty());
+  });
+  const CorridorJobChoices choices =
+      JobChoicesFrom({"in.plt", "out.plt", -20, true, 7, kNoEndShape, true});
+  EXPECT_EQ(choices.TrackIn, "in.plt");
+  EXPECT_EQ(choices.TrackOut, "out.plt");
+  EXPECT_EQ(choices.CorridorWidth, -20.0);
+  EXPECT_TRUE(choices.AutoLoad);
+  EXPECT_EQ(choices.TrackSlot, 7);
+  EXPECT_EQ(choices.EndShape, kNoEndShape);
+  EXPECT_TRUE(choices.BufferEnds);
+}
+
+TEST(ControlRanges, spin_edit_text_reads_as_a_whole_number_in_range) {
+  struct Case {
+    const char* text;
+    SpinEditRange range;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"", kCorridorWidthRange, 0},         {"-", kCorridorWidthRange, 0},
+      {"250", kCorridorWidthRange, 250},    {"-40", kCorridorWidthRange, -40},
+      {" 7 ", kCorridorWidthRange, 7},      {"+7", kCorridorWidthRange, 7},
+      {"1.5", kCorridorWidthRange, 0},      {"12a", kCorridorWidthRange, 0},
+      {"+-3", kCorridorWidthRange, 0},      {"99999999999", kCorridorWidthRange, 0},
+      {"2147483647", kCorridorWidthRange, 2147483647},
+      {"", kTrackNoRange, 1},               {"0", kTrackNoRange, 1},
+      {"99", kTrackNoRange, 75},            {"33", kTrackNoRange, 33},
+      {"-5", kTrackNoRange, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SpinEditValue(c.text, c.range), c.value) << '"' << c.text << '"';
+}
+
+TEST(ControlRanges, end_shape_index_stays_between_none_and_pointed) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {-3, -1}, {-1, -1}, {0, 0}, {2, 2}, {5, 2}, {INT32_MIN, -1}, {INT32_MAX, 2}};
+  for (auto [stored, shown] : cases) EXPECT_EQ(EndShapeIndexInRange(stored), shown) << stored;
+}
+
+TEST(ErrorBox, a_full_stop_follows_messages_that_end_above_it) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Read beyond end of file", "Read beyond end of file."},
+      {"I/O error 1", "I/O error 1."},          // '1' is 49
+      {"ends in a slash/", "ends in a slash/."}, // '/' is 47
+      {"ends in a stop.", "ends in a stop."},
+      {"ends in a dash-", "ends in a dash-"},    // '-' is 45
+      {"(bracketed)", "(bracketed)"},
+      {"Umlaut \xC3\xBC", "Umlaut \xC3\xBC."},
+      {"", ""},
+  };
+  for (const auto& [message, text] : cases) EXPECT_EQ(ErrorBoxText(message), text);
+}
+
+TEST(ErrorBox, an_error_ends_the_handler_and_reaches_the_box) {
+  std::vector<std::string> shown;
+  const auto show = [&](const std::string& text) { shown.push_back(text); };
+  EXPECT_FALSE(RunReportingErrors([] { throw InOutError(InOutError::kAccessDenied); }, show));
+  EXPECT_TRUE(RunReportingErrors([] {}, show));
+  EXPECT_EQ(shown, std::vector<std::string>{"File access denied."});
+}
+
+}  // namespace
+}  // namespace brellum
