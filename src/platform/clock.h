@@ -7,6 +7,7 @@ namespace brellum {
 struct LocalDateTime {
   int Year = 1899, Month = 12, Day = 30;
   int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
+  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
 class Clock {
@@ -15,7 +16,8 @@ class Clock {
   virtual LocalDateTime Now() const = 0;
 };
 
-// The machine's local date and time.
+// The machine's local date and time, to the millisecond. Cheap enough to ask once per
+// written line: the local time zone is consulted once per whole second only.
 const Clock& SystemClock();
 
 // A clock that always answers the same moment.

@@ -1,8 +1,9 @@
-// File and folder tests, the executable's own path, and the safe replacement of a
-// file: written beside its target under a temporary name and moved over it only when
-// complete, so that a failed write leaves the earlier file whole.
+// File and folder tests, the executable's own path, reading a file in blocks, and the
+// safe replacement of a file: written beside its target under a temporary name and
+// moved over it only when complete, so that a failed write leaves the earlier file whole.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -16,6 +17,24 @@ bool DirectoryExists(const std::filesystem::path& name);
 
 // The running executable's full path.
 std::filesystem::path ExecutablePath();
+
+// A file opened for reading, closed when destroyed. Every failure raises InOutError
+// with the code of its cause: a missing file is "File not found", a missing folder on
+// the way to it "Invalid filename", a folder in its place "File access denied".
+class ReadingFile {
+ public:
+  explicit ReadingFile(const std::filesystem::path& name);
+  ~ReadingFile();
+  ReadingFile(const ReadingFile&) = delete;
+  ReadingFile& operator=(const ReadingFile&) = delete;
+
+  // Reads up to `size` bytes into `buffer` and returns how many; 0 only at the end.
+  std::size_t Read(char* buffer, std::size_t size);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // A file that replaces `target` when committed. Every failure raises InOutError with
 // the code of its cause; until Commit succeeds the target is untouched, and a writer

@@ -30,6 +30,19 @@ std::filesystem::path ExecutablePath() {
 
 namespace {
 
+// A name with a NUL inside would silently name another file.
+void RefuseEmbeddedNul(const std::filesystem::path& name) {
+  if (name.native().find('\0') != std::string::npos) throw InOutError(InOutError::kInvalidFilename);
+}
+
+// Opening or creating a file where its folder does not exist is an invalid name, not a
+// missing file, as on Windows.
+InOutError OpenError(int errnoValue, const std::filesystem::path& name) {
+  if (errnoValue == ENOENT && name.has_parent_path() && !DirectoryExists(name.parent_path()))
+    return InOutError(InOutError::kInvalidFilename);
+  return InOutErrorFromErrno(errnoValue);
+}
+
 // A file that exists without write permission counts as read-only, also for root,
 // as the read-only attribute does on Windows.
 void RefuseReadOnlyTarget(const std::filesystem::path& target) {
@@ -39,13 +52,37 @@ void RefuseReadOnlyTarget(const std::filesystem::path& target) {
     throw InOutError(InOutError::kAccessDenied);
 }
 
-// Creating a file in a folder that does not exist is an invalid name, not a missing file.
-InOutError CreateError(int errnoValue) {
-  return errnoValue == ENOENT ? InOutError(InOutError::kInvalidFilename)
-                              : InOutErrorFromErrno(errnoValue);
+}  // namespace
+
+struct ReadingFile::Impl {
+  int fd = -1;
+};
+
+ReadingFile::ReadingFile(const std::filesystem::path& name) : impl_(std::make_unique<Impl>()) {
+  RefuseEmbeddedNul(name);
+  impl_->fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (impl_->fd < 0) throw OpenError(errno, name);
+  struct stat info {};
+  if (::fstat(impl_->fd, &info) != 0) {
+    const int cause = errno;
+    ::close(impl_->fd);
+    throw InOutErrorFromErrno(cause);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(impl_->fd);
+    throw InOutError(InOutError::kAccessDenied);
+  }
 }
 
-}  // namespace
+ReadingFile::~ReadingFile() { ::close(impl_->fd); }
+
+std::size_t ReadingFile::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(impl_->fd, buffer, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw InOutErrorFromErrno(errno);
+  }
+}
 
 struct ReplacingFile::Impl {
   std::filesystem::path target;
@@ -55,12 +92,13 @@ struct ReplacingFile::Impl {
 };
 
 ReplacingFile::ReplacingFile(const std::filesystem::path& target) : impl_(std::make_unique<Impl>()) {
+  RefuseEmbeddedNul(target);
   if (target.empty() || !target.has_filename()) throw InOutError(InOutError::kInvalidFilename);
   RefuseReadOnlyTarget(target);
   impl_->target = target;
   impl_->tempName = target.string() + ".XXXXXX";
   impl_->fd = ::mkstemp(impl_->tempName.data());
-  if (impl_->fd < 0) throw CreateError(errno);
+  if (impl_->fd < 0) throw OpenError(errno, target);
   struct stat info {};
   const mode_t mode = ::stat(target.c_str(), &info) == 0 ? info.st_mode & 07777 : 0666 & ~[] {
     const mode_t mask = ::umask(0);
