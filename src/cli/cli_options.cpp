@@ -1,0 +1,76 @@
+#include "cli/cli_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "platform/file_system.h"
+#include "shell/version_info.h"
+
+namespace brellum {
+namespace {
+
+// The width is read without the process locale, as every number Brellum reads.
+std::optional<double> ParseWidth(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || rest != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// Names given on the command line are relative to the working folder; the job wants
+// a folder part, so they are made absolute.
+std::string Absolute(const std::string& name) {
+  const std::u8string absolute = std::filesystem::absolute(PathFromUtf8(name)).u8string();
+  return std::string(absolute.begin(), absolute.end());
+}
+
+}  // namespace
+
+CliParse ParseCommandLine(const std::vector<std::string>& args) {
+  CLI::App app("Builds a corridor around an OziExplorer track and writes it as a closed-polygon track file.",
+               "brellum-cli");
+  app.set_version_flag("--version", std::string("brellum-cli ") + BRELLUM_VERSION_TEXT);
+
+  std::string width, input, output, ends = "flat";
+  bool extendEnds = false;
+  std::optional<int> loadSlot;
+  app.add_option("--width", width, "Corridor width on either side of the track (metres)")->required()->type_name("METRES");
+  const std::map<std::string, int> endShapes{{"flat", kFlat}, {"round", kRound}, {"pointed", kPointed},
+                                             {"none", kNoEndShape}};
+  app.add_option("--ends", ends, "End shape (default flat)")->check(CLI::IsMember({"flat", "round", "pointed", "none"}));
+  app.add_flag("--extend-ends", extendEnds, "Apply the width to the ends as well as the sides");
+  app.add_option("--load-slot", loadSlot, "Ask OziExplorer to load OUTPUT into this track slot")
+      ->check(CLI::Range(1, 75))->type_name("N");
+  app.add_option("INPUT", input, "OziExplorer track file to read")->required();
+  app.add_option("OUTPUT", output, "Corridor track file to write")->required();
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return {std::nullopt, 0, app.help()};
+  } catch (const CLI::CallForVersion&) {
+    return {std::nullopt, 0, app.version() + "\n"};
+  } catch (const CLI::ParseError& e) {
+    return {std::nullopt, 2, std::string(e.what()) + "\nRun with --help for more information.\n"};
+  }
+  const std::optional<double> metres = ParseWidth(width);
+  if (!metres) return {std::nullopt, 2, "--width: '" + width + "' is not a number of metres\n"};
+
+  CorridorJobChoices choices;
+  choices.TrackIn = Absolute(input);
+  choices.TrackOut = Absolute(output);
+  choices.CorridorWidth = *metres;
+  choices.EndShape = endShapes.at(ends);
+  choices.BufferEnds = extendEnds;
+  choices.AutoLoad = loadSlot.has_value();
+  choices.TrackSlot = loadSlot.value_or(1);
+  return {choices, 0, {}};
+}
+
+}  // namespace brellum

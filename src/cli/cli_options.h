@@ -1,0 +1,24 @@
+// The command line of brellum-cli, for batch use of the corridor job:
+//   brellum-cli --width METRES [--ends flat|round|pointed|none] [--extend-ends]
+//               [--load-slot N] INPUT OUTPUT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/corridor_job.h"
+
+namespace brellum {
+
+// The outcome of reading the arguments: either choices to run, or an exit code with the
+// text to print (help and version go to stdout with code 0, usage errors to stderr with 2).
+struct CliParse {
+  std::optional<CorridorJobChoices> choices;
+  int exitCode = 0;
+  std::string output;
+};
+
+CliParse ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace brellum
