@@ -1,0 +1,75 @@
+#include "trackfile/track_text.h"
+
+#include <cstring>
+
+namespace brellum {
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+constexpr char kEndOfText = 26;
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+TrackTextReader::TrackTextReader(ReadingFile& file) : file_(file), buffer_(kBlockSize) {}
+
+bool TrackTextReader::ReadMore() {
+  if (textEnded_) return false;
+  if (begin_ > 0) {  // keep the unread part, at the front
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (buffer_.size() - end_ < kBlockSize / 2) buffer_.resize(buffer_.size() * 2);  // a long line
+  const std::size_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
+  if (got == 0) {
+    textEnded_ = true;
+    return false;
+  }
+  const char* block = buffer_.data() + end_;
+  if (const void* stop = std::memchr(block, kEndOfText, got)) {
+    end_ += static_cast<std::size_t>(static_cast<const char*>(stop) - block);
+    textEnded_ = true;
+  } else {
+    end_ += got;
+  }
+  return true;
+}
+
+void TrackTextReader::SkipLineFeedOfLineEnd() {
+  if (!afterCarriageReturn_) return;
+  if (begin_ == end_) ReadMore();
+  if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
+  afterCarriageReturn_ = false;
+}
+
+bool TrackTextReader::AtEnd() {
+  SkipLineFeedOfLineEnd();
+  while (begin_ == end_)
+    if (!ReadMore()) return true;
+  return false;
+}
+
+std::string_view TrackTextReader::NextLine() {
+  SkipLineFeedOfLineEnd();
+  std::size_t scan = begin_;
+  for (;;) {
+    const char* data = buffer_.data();
+    while (scan < end_ && !IsLineEnd(data[scan])) ++scan;
+    if (scan < end_) break;
+    const std::size_t scanned = scan - begin_;
+    if (!ReadMore()) {
+      const std::string_view last(buffer_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      return last;
+    }
+    scan = begin_ + scanned;
+  }
+  const std::string_view line(buffer_.data() + begin_, scan - begin_);
+  afterCarriageReturn_ = buffer_[scan] == '\r';
+  begin_ = scan + 1;
+  return line;
+}
+
+}  // namespace brellum

@@ -1,0 +1,38 @@
+// The text of a track file as lines, read in large blocks. A line ends at a carriage
+// return, a carriage return with a line feed, or a line feed alone; the character of
+// code 26 ends the text, and the last line needs no line end. Lines have no length limit.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace brellum {
+
+class TrackTextReader {
+ public:
+  explicit TrackTextReader(ReadingFile& file);
+
+  // The text has ended: nothing but a line end's line feed is left before the end of
+  // the file or a character of code 26.
+  bool AtEnd();
+
+  // The next line without its line end, valid until the next call; empty at the end.
+  std::string_view NextLine();
+
+ private:
+  // Reads the next block behind the unread text; false when the text has ended.
+  bool ReadMore();
+  void SkipLineFeedOfLineEnd();
+
+  ReadingFile& file_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // first unread character
+  std::size_t end_ = 0;    // end of the text read so far
+  bool textEnded_ = false;
+  bool afterCarriageReturn_ = false;
+};
+
+}  // namespace brellum

@@ -1,0 +1,63 @@
+#include "trackfile/write_stamp.h"
+
+#include <chrono>
+
+#include "trackfile/fixed_text.h"
+
+namespace brellum {
+namespace {
+
+void AppendDigits(std::string& out, int value, int width) {
+  const std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  out += digits;
+}
+
+void AppendDate(std::string& out, const LocalDateTime& at, char separator) {
+  AppendDigits(out, at.Year, 4);
+  out += separator;
+  AppendDigits(out, at.Month, 2);
+  out += separator;
+  AppendDigits(out, at.Day, 2);
+}
+
+void AppendTime(std::string& out, const LocalDateTime& at, char separator) {
+  AppendDigits(out, at.Hour, 2);
+  out += separator;
+  AppendDigits(out, at.Minute, 2);
+  out += separator;
+  AppendDigits(out, at.Second, 2);
+}
+
+}  // namespace
+
+double DayNumber(const LocalDateTime& at) {
+  using namespace std::chrono;
+  const year_month_day date{year{at.Year}, month{static_cast<unsigned>(at.Month)},
+                            day{static_cast<unsigned>(at.Day)}};
+  const auto days = (sys_days{date} - sys_days{year{1899} / December / 30}).count();
+  constexpr double kMillisecondsPerDay = 86400000.0;
+  const int millisecondOfDay = ((at.Hour * 60 + at.Minute) * 60 + at.Second) * 1000 + at.Millisecond;
+  return static_cast<double>(days) + millisecondOfDay / kMillisecondsPerDay;
+}
+
+std::string HeaderDateTimeText(const LocalDateTime& at, const RegionalSettings& regional) {
+  std::string text;
+  AppendDate(text, at, regional.DateSeparator);
+  text += ' ';
+  AppendTime(text, at, regional.TimeSeparator);
+  return text;
+}
+
+std::string PointLineEnding(const LocalDateTime& at, const RegionalSettings& regional) {
+  std::string text = ",0, -777.0,";
+  AppendFixed(text, DayNumber(at), 7, 13);
+  text += ", ";
+  AppendDate(text, at, '-');
+  text += ", ";
+  AppendTime(text, at, regional.TimeSeparator);
+  text += "\r\n";
+  return text;
+}
+
+}  // namespace brellum
