@@ -1,7 +1,6 @@
 #include "shell/config_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <random>
@@ -36,7 +35,7 @@ std::string RecordBytes(const tConfig& config) {
 class ConfigFileTest : public ::testing::Test {
  protected:
   std::filesystem::path File() const { return folder.Path() / "Brellum.Cfg"; }
-  std::string FolderText() const { return folder.Path().string() + "/"; }
+  std::string FolderText() const { return ExeFolderText(folder.Path()); }
   TempFolder folder;
 };
 
@@ -154,7 +153,7 @@ TEST_F(ConfigFileTest, a_longer_file_loads_its_first_record_and_is_one_record_af
 TEST_F(ConfigFileTest, a_read_only_file_is_refused_for_loading_and_saving) {
   const std::string original = RandomBytes(532, 5);
   WriteBytes(File(), original);
-  ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
+  std::filesystem::permissions(File(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   tConfig config;
   try {
     LoadConfigFile(config, folder.Path());
@@ -188,11 +187,18 @@ TEST_F(ConfigFileTest, a_folder_longer_than_a_text_field_still_holds_the_file) {
   written.TrackNo = 33;
   SaveConfigFile(written, deep);
   EXPECT_TRUE(std::filesystem::exists(deep / "Brellum.Cfg"));
-  EXPECT_EQ(ConfigText(written.ExeFolder), (deep.string() + "/").substr(0, 128));
+  EXPECT_EQ(ConfigText(written.ExeFolder), (deep / "").string().substr(0, 128));
 
   tConfig read;
   LoadConfigFile(read, deep);
   EXPECT_EQ(read.TrackNo, 33);
+}
+
+TEST(ConfigText, the_exe_folder_ends_in_one_separator) {
+  const std::filesystem::path folder = std::filesystem::path("data") / "bin";
+  const std::string expected = folder.string() + static_cast<char>(std::filesystem::path::preferred_separator);
+  EXPECT_EQ(ExeFolderText(folder), expected);
+  EXPECT_EQ(ExeFolderText(folder / ""), expected);
 }
 
 TEST(ConfigText, a_length_byte_above_the_field_reads_as_the_whole_field) {

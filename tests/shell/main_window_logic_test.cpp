@@ -54,7 +54,7 @@ const FixedClock kClock({2024, 3, 15, 12, 0, 0, 0});
 
 class MainWindowLogicTest : public ::testing::Test {
  protected:
-  std::string FolderText() const { return folder.Path().string() + "/"; }
+  std::string FolderText() const { return ExeFolderText(folder.Path()); }
 
   // One run of the window: created, shown, used by `use`, closed.
   void Run(RecordingOziLink& ozi, const std::function<void(MainWindowLogic&, FakeView&)>& use) {

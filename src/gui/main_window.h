@@ -1,0 +1,106 @@
+// The Qt main window `TfrmMainMenu`: the controls, their places at 96 dpi, tab order
+// and access keys, the menu, the file dialogs and the message boxes. Everything it does
+// beyond moving values between widgets is MainWindowLogic's; every error a handler
+// raises is shown in the error box, and the window goes on working.
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+#include <functional>
+
+#include "ozi/ozi_link.h"
+#include "platform/clock.h"
+#include "platform/regional_settings.h"
+#include "shell/main_window_logic.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QDialog;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace brellum {
+
+class WholeNumberSpinBox;
+
+// What the window runs with. Tests give it a temporary executable folder, a recording
+// link, a fixed clock, and a `runModal` that answers dialogs instead of running them.
+struct MainWindowSetup {
+  std::filesystem::path exeFolder;
+  OziLink* ozi = nullptr;
+  const Clock* clock = nullptr;
+  std::function<RegionalSettings()> readRegionalSettings = ReadRegionalSettings;
+  // Runs a modal dialog to its end and returns its result code.
+  std::function<int(QDialog&)> runModal = RunDialog;
+
+  static int RunDialog(QDialog& dialog);
+};
+
+class TfrmMainMenu : public QMainWindow, private MainWindowView {
+ public:
+  // Creating the window runs FormCreate: settings, caption, probe, and the warning,
+  // all before the window is first shown.
+  explicit TfrmMainMenu(MainWindowSetup setup, QWidget* parent = nullptr);
+  ~TfrmMainMenu() override;
+
+  const MainWindowLogic& Logic() const { return logic_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenu();
+  void BuildDialogs();
+  void SetTabOrder();
+  void Connect();
+  void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
+  void ShowErrorBox(const std::string& text);
+  std::optional<std::string> RunFileDialog(QFileDialog& dialog, const std::string& initialFolder);
+
+  MainWindowControls Controls() const override;
+  void SetControls(const MainWindowControls& controls) override;
+  void EnableTrackNo(bool enabled) override;
+  void SetTrackIn(const std::string& name) override;
+  void SetTrackOut(const std::string& name) override;
+  void SetCaption(const std::string& caption) override;
+  void ShowWarning(const std::string& text) override;
+  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override;
+  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override;
+
+  MainWindowSetup setup_;
+  MainWindowLogic logic_;
+  bool shown_ = false;
+  bool closed_ = false;
+
+  QCheckBox* chkbxAutoLoad = nullptr;
+  QPushButton* btnExecute = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QLineEdit* edtTrackIn = nullptr;
+  QLineEdit* edtTrackOut = nullptr;
+  WholeNumberSpinBox* spnedtCorridorWidth = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label5 = nullptr;
+  QPushButton* btnOpenDialog = nullptr;
+  QPushButton* btnSaveDialog = nullptr;
+  QFileDialog* OpenDialog1 = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
+  WholeNumberSpinBox* SpinEdit1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QGroupBox* rdgrpEndShape = nullptr;
+  QButtonGroup* rdgrpEndShapeItems = nullptr;
+  QLabel* Label4 = nullptr;
+  QCheckBox* chkbxBufferEnds = nullptr;
+};
+
+}  // namespace brellum

@@ -1,0 +1,26 @@
+// A spin box that treats its text as the window's spin edits do: text that is not a
+// whole number stands for the lowest value, and a value outside the range is brought to
+// the nearer limit (control_ranges.h). Leaving the box shows the value it stands for.
+#pragma once
+
+#include <QSpinBox>
+
+#include "shell/control_ranges.h"
+
+namespace brellum {
+
+class WholeNumberSpinBox : public QSpinBox {
+ public:
+  WholeNumberSpinBox(SpinEditRange range, QWidget* parent);
+
+  // The value that the box's text stands for, even while it is being typed.
+  std::int32_t WholeNumber() const;
+
+ protected:
+  void fixup(QString& input) const override;
+
+ private:
+  SpinEditRange range_;
+};
+
+}  // namespace brellum

@@ -1,0 +1,553 @@
+// The Qt window driven as a user would: widgets found by object name, every dialog
+// answered by the test's `runModal` so that nothing modal blocks, and each test in its
+// own temporary executable folder.
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <deque>
+#include <memory>
+#include <random>
+
+#include "gui/main_window.h"
+#include "ozi/recording_ozi_link.h"
+#include "shell/corridor_job.h"
+#include "../support/temp_folder.h"
+
+namespace brellum {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const FixedClock kClock({2024, 3, 15, 12, 0, 0, 0});
+
+// What a dialog looked like when the window ran it.
+struct ShownDialog {
+  QString name, title, text, directory;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  bool windowVisible = false;
+};
+
+using Answer = std::function<int(QDialog&)>;
+
+Answer ChooseFile(const QString& path) {
+  return [path](QDialog& dialog) {
+    static_cast<QFileDialog&>(dialog).selectFile(path);
+    return int(QDialog::Accepted);
+  };
+}
+
+// A small track of three points, lines ending in CR LF.
+std::string SmallTrack() {
+  return "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+         "0,2,255,Test,0,0,2,8421376\r\n3\r\n"
+         "  52.000000,   4.000000,1, -777.0,45366.5000000, 2024-03-15, 12:00:00\r\n"
+         "  52.010000,   4.010000,0, -777.0,45366.5000000, 2024-03-15, 12:00:00\r\n"
+         "  52.020000,   4.000000,0, -777.0,45366.5000000, 2024-03-15, 12:00:00\r\n";
+}
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+void SetInt32(std::string& record, std::size_t offset, std::int32_t value) {
+  for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+}
+
+std::int32_t Int32At(const std::string& record, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(record[offset + i]);
+  return static_cast<std::int32_t>(value);
+}
+
+void SetText(std::string& record, std::size_t offset, const std::string& text) {
+  record[offset] = static_cast<char>(text.size());
+  record.replace(offset + 1, text.size(), text);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TempFolder> folder_;
+  std::unique_ptr<RecordingOziLink> ozi_;
+  std::vector<ShownDialog> shown_;
+  std::deque<Answer> answers_;
+  int regionalReads_ = 0;
+
+  std::filesystem::path SettingsFile() const { return folder_->Path() / "Brellum.Cfg"; }
+  std::filesystem::path InFolder(const char* name) const { return folder_->Path() / name; }
+
+  int RunModal(QDialog& dialog) {
+    ShownDialog seen;
+    seen.name = dialog.objectName();
+    seen.title = dialog.windowTitle();
+    seen.windowVisible = dialog.parentWidget() != nullptr && dialog.parentWidget()->isVisible();
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+      seen.text = box->text();
+      seen.icon = box->icon();
+      seen.buttons = box->standardButtons();
+    }
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) seen.directory = files->directory().absolutePath();
+    shown_.push_back(seen);
+    if (answers_.empty()) return QDialog::Rejected;
+    const Answer answer = answers_.front();
+    answers_.pop_front();
+    return answer(dialog);
+  }
+
+  // One run of the program: the window created (probe answered with `probe`) and shown.
+  std::unique_ptr<TfrmMainMenu> Open(std::int32_t probe = 0) {
+    ozi_ = std::make_unique<RecordingOziLink>(probe);
+    MainWindowSetup setup;
+    setup.exeFolder = folder_->Path();
+    setup.ozi = ozi_.get();
+    setup.clock = &kClock;
+    setup.readRegionalSettings = [this] {
+      ++regionalReads_;
+      return RegionalSettings{};
+    };
+    setup.runModal = [this](QDialog& dialog) { return RunModal(dialog); };
+    auto window = std::make_unique<TfrmMainMenu>(std::move(setup));
+    window->show();
+    return window;
+  }
+
+  template <typename Widget>
+  static Widget* Find(const QObject& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(name);
+    if (widget == nullptr) qFatal("no %s", name);
+    return widget;
+  }
+
+  static void TypeInto(QAbstractSpinBox* box, const QString& text) {
+    auto* edit = box->findChild<QLineEdit*>();
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+  }
+
+  static int CheckedEndShape(const TfrmMainMenu& window) {
+    const QList<QRadioButton*> items = Find<QGroupBox>(window, "rdgrpEndShape")->findChildren<QRadioButton*>();
+    for (int i = 0; i < items.size(); ++i)
+      if (items[i]->isChecked()) return i;
+    return -1;
+  }
+
+  void WriteCorridorWithJob(const std::string& in, const std::string& out, std::int32_t width, std::int32_t endShape,
+                            bool bufferEnds) {
+    CorridorJobChoices choices;
+    choices.TrackIn = in;
+    choices.TrackOut = out;
+    choices.CorridorWidth = width;
+    choices.EndShape = endShape;
+    choices.BufferEnds = bufferEnds;
+    CorridorJobState state;
+    RecordingOziLink link(1);
+    RunCorridorJob(choices, state, link, RegionalSettings{}, kClock);
+  }
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<TempFolder>();
+    shown_.clear();
+    answers_.clear();
+    regionalReads_ = 0;
+  }
+  void cleanup() { folder_.reset(); }
+
+  void controlsHaveTheirNamesCaptionsPlacesAndTabOrder() {
+    auto window = Open();
+    struct Expected {
+      const char* name;
+      QRect place;
+      QString text;
+    };
+    const Expected widgets[] = {
+        {"edtTrackIn", {136, 14, 561, 21}, ""},
+        {"btnOpenDialog", {710, 11, 29, 25}, "..."},
+        {"spnedtCorridorWidth", {136, 44, 121, 22}, ""},
+        {"chkbxBufferEnds", {296, 46, 193, 17}, "Apply to ends as well as sides"},
+        {"edtTrackOut", {136, 73, 561, 21}, ""},
+        {"btnSaveDialog", {710, 70, 29, 25}, "..."},
+        {"rdgrpEndShape", {136, 97, 289, 35}, ""},
+        {"chkbxAutoLoad", {16, 144, 133, 17}, "Load Trackfile in Ozi"},
+        {"SpinEdit1", {288, 140, 48, 22}, ""},
+        {"btnExecute", {665, 146, 75, 25}, "&Create"},
+    };
+    for (const Expected& e : widgets) {
+      QWidget* widget = Find<QWidget>(*window, e.name);
+      QCOMPARE(widget->geometry(), e.place);
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), e.text);
+    }
+    const Expected labels[] = {{"Label1", {16, 14, 94, 13}, "Input tracklog name"},
+                               {"Label2", {16, 48, 64, 13}, "Corridor width"},
+                               {"Label5", {16, 78, 102, 13}, "Output tracklog name"},
+                               {"Label4", {16, 110, 51, 13}, "End shape"},
+                               {"Label3", {184, 145, 86, 13}, "Load into track no"}};
+    for (const Expected& e : labels) {
+      auto* label = Find<QLabel>(*window, e.name);
+      QCOMPARE(label->text(), e.text);
+      QCOMPARE(label->pos(), e.place.topLeft());  // the width follows the text
+      QCOMPARE(label->height(), e.place.height());
+    }
+    QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->minimum(), 1);
+    QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->maximum(), 75);
+    QCOMPARE(Find<QSpinBox>(*window, "spnedtCorridorWidth")->minimum(), std::numeric_limits<int>::min());
+
+    QStringList items;
+    for (auto* item : Find<QGroupBox>(*window, "rdgrpEndShape")->findChildren<QRadioButton*>()) items << item->text();
+    QCOMPARE(items, (QStringList{"Flat", "Round", "Pointed"}));
+
+    QCOMPARE(Find<QPushButton>(*window, "btnExecute")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    auto* file = Find<QMenu>(*window, "File1");
+    QCOMPARE(file->title(), QString("&File"));
+    QCOMPARE(file->actions().size(), 2);
+    QVERIFY(file->actions()[0]->isSeparator());
+    QCOMPARE(file->actions()[0]->objectName(), QString("N1"));
+    QCOMPARE(file->actions()[1]->objectName(), QString("Exit1"));
+    QCOMPARE(file->actions()[1]->text(), QString("E&xit"));
+    for (const char* name : {"OpenDialog1", "SaveDialog1"}) {
+      auto* dialog = Find<QFileDialog>(*window, name);
+      QCOMPARE(dialog->nameFilters(), QStringList{"*.plt"});
+      QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+      QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+    QCOMPARE(Find<QFileDialog>(*window, "SaveDialog1")->acceptMode(), QFileDialog::AcceptSave);
+
+    // Tab order from the auto-load box, with Flat standing for the end shape group.
+    Find<QCheckBox>(*window, "chkbxAutoLoad")->setChecked(true);  // the track number box takes part
+    const QStringList order = {"chkbxAutoLoad",       "btnExecute",    "edtTrackIn",    "edtTrackOut",
+                               "spnedtCorridorWidth", "btnOpenDialog", "btnSaveDialog", "SpinEdit1",
+                               "rdgrpEndShapeFlat",   "rdgrpEndShapeRound", "rdgrpEndShapePointed",
+                               "chkbxBufferEnds"};
+    QWidget* widget = Find<QWidget>(*window, "chkbxAutoLoad");
+    for (const QString& name : order) {
+      QCOMPARE(widget->objectName(), name);
+      do widget = widget->nextInFocusChain();
+      while (!(widget->focusPolicy() & Qt::TabFocus) || widget->objectName().isEmpty() ||
+             widget->objectName().startsWith("qt_"));  // a spin box's own edit
+    }
+  }
+
+  void captionCarriesTheVersion() {
+    auto window = Open();
+    QCOMPARE(window->windowTitle(), QString("Brellum  v1.0.2.0"));
+  }
+
+  void firstRunShowsTheDefaults() {
+    auto window = Open();
+    QVERIFY(shown_.empty());
+    QCOMPARE(Find<QLineEdit>(*window, "edtTrackIn")->text(), QString());
+    QCOMPARE(Find<QLineEdit>(*window, "edtTrackOut")->text(), QString());
+    QCOMPARE(Find<QSpinBox>(*window, "spnedtCorridorWidth")->value(), 0);
+    QCOMPARE(CheckedEndShape(*window), 0);
+    QVERIFY(!Find<QCheckBox>(*window, "chkbxAutoLoad")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*window, "chkbxBufferEnds")->isChecked());
+    QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->value(), 1);
+    QVERIFY(!Find<QSpinBox>(*window, "SpinEdit1")->isEnabled());
+
+    Find<QPushButton>(*window, "btnOpenDialog")->click();
+    Find<QPushButton>(*window, "btnSaveDialog")->click();
+    QCOMPARE(shown_.size(), std::size_t{2});
+    for (const ShownDialog& dialog : shown_) QCOMPARE(dialog.directory, QString::fromStdString(folder_->Path().string()));
+    QCOMPARE(shown_[0].name, QString("OpenDialog1"));
+    QCOMPARE(shown_[1].name, QString("SaveDialog1"));
+  }
+
+  void settingsRestoreEveryControlInTheNextRun() {
+    std::filesystem::create_directory(InFolder("tracks"));
+    const QString in = QString::fromStdString(InFolder("tracks/in.plt").string());
+    const QString out = QString::fromStdString(InFolder("out.plt").string());
+    {
+      auto window = Open();
+      answers_ = {ChooseFile(in), ChooseFile(out)};
+      Find<QPushButton>(*window, "btnOpenDialog")->click();
+      Find<QPushButton>(*window, "btnSaveDialog")->click();
+      TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "-35");
+      Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
+      TypeInto(Find<QSpinBox>(*window, "SpinEdit1"), "42");
+      Find<QRadioButton>(*window, "rdgrpEndShapeRound")->click();
+      Find<QCheckBox>(*window, "chkbxBufferEnds")->click();
+      window->close();
+    }
+    auto window = Open();
+    QCOMPARE(Find<QLineEdit>(*window, "edtTrackIn")->text(), in);
+    QCOMPARE(Find<QLineEdit>(*window, "edtTrackOut")->text(), out);
+    QCOMPARE(Find<QSpinBox>(*window, "spnedtCorridorWidth")->value(), -35);
+    QVERIFY(Find<QCheckBox>(*window, "chkbxAutoLoad")->isChecked());
+    QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->value(), 42);
+    QVERIFY(Find<QSpinBox>(*window, "SpinEdit1")->isEnabled());
+    QCOMPARE(CheckedEndShape(*window), 1);
+    QVERIFY(Find<QCheckBox>(*window, "chkbxBufferEnds")->isChecked());
+    // Both dialogs now start in the input's folder.
+    Find<QPushButton>(*window, "btnSaveDialog")->click();
+    QCOMPARE(shown_.back().directory, QString::fromStdString(InFolder("tracks").string()));
+  }
+
+  void aNameWithoutFolderLeavesTheDialogsNoInitialFolder() {
+    {
+      auto window = Open();
+      Find<QLineEdit>(*window, "edtTrackIn")->setText("x.plt");
+      window->close();
+    }
+    auto window = Open();
+    Find<QPushButton>(*window, "btnOpenDialog")->click();
+    QCOMPARE(shown_.back().directory, QDir::currentPath());
+  }
+
+  void longNamesComeBackAsTheirFirst128Characters() {
+    const QString longName = QString(200, 'n');
+    {
+      auto window = Open();
+      Find<QLineEdit>(*window, "edtTrackOut")->setText(longName);
+      window->close();
+    }
+    auto window = Open();
+    QCOMPARE(Find<QLineEdit>(*window, "edtTrackOut")->text(), longName.left(128));
+  }
+
+  void storedValuesOutOfRangeShowInRange_data() {
+    QTest::addColumn<int>("trackNo");
+    QTest::addColumn<int>("endShape");
+    QTest::addColumn<int>("shownTrackNo");
+    QTest::addColumn<int>("shownEndShape");
+    QTest::newRow("slot 0, shape 5") << 0 << 5 << 1 << 2;
+    QTest::newRow("slot 99, shape -3") << 99 << -3 << 75 << -1;
+  }
+  void storedValuesOutOfRangeShowInRange() {
+    QFETCH(int, trackNo);
+    QFETCH(int, endShape);
+    QFETCH(int, shownTrackNo);
+    QFETCH(int, shownEndShape);
+    std::string record(532, '\0');
+    SetInt32(record, 520, trackNo);
+    SetInt32(record, 524, endShape);
+    WriteBytes(SettingsFile(), record);
+    {
+      auto window = Open();
+      QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->value(), shownTrackNo);
+      QCOMPARE(CheckedEndShape(*window), shownEndShape);
+      window->close();
+    }
+    const std::string saved = ReadBytes(SettingsFile());
+    QCOMPARE(Int32At(saved, 520), shownTrackNo);
+    QCOMPARE(Int32At(saved, 524), shownEndShape);
+  }
+
+  void bytesBehindTheTextsSurvive() {
+    std::string record = RandomBytes(532, 17);
+    SetText(record, 0, "x");
+    SetText(record, 129, "/t");
+    SetText(record, 258, "/t/in.plt");
+    SetText(record, 387, "out.plt");
+    SetInt32(record, 516, 120);
+    SetInt32(record, 520, 5);
+    SetInt32(record, 524, 1);
+    record[528] = 1;
+    record[529] = 0;
+    WriteBytes(SettingsFile(), record);
+    {
+      auto window = Open();
+      window->close();
+    }
+    const std::string saved = ReadBytes(SettingsFile());
+    QCOMPARE(saved.size(), std::size_t{532});
+    // Only ExeFolder's length and text differ: the folder this test runs in.
+    const std::string exeFolder = (folder_->Path() / "").string();
+    QCOMPARE(saved.substr(1, exeFolder.size()), exeFolder);
+    QCOMPARE(saved.substr(1 + exeFolder.size()), record.substr(1 + exeFolder.size()));
+  }
+
+  void badSettingsFilesShowAnErrorAndTheWindowStillWorks_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << 0 << "Read beyond end of file.";
+    QTest::newRow("531 bytes") << 531 << "Read beyond end of file.";
+  }
+  void badSettingsFilesShowAnErrorAndTheWindowStillWorks() {
+    QFETCH(int, size);
+    QFETCH(QString, message);
+    WriteBytes(SettingsFile(), RandomBytes(std::size_t(size), 3));
+    auto window = Open(1);
+    QCOMPARE(shown_.size(), std::size_t{1});  // the error box, and no warning: no probe
+    QCOMPARE(shown_[0].text, message);
+    QCOMPARE(shown_[0].title, QGuiApplication::applicationDisplayName());
+    QCOMPARE(shown_[0].icon, QMessageBox::Critical);
+    QCOMPARE(window->windowTitle(), QString("Brellum "));
+    QCOMPARE(ozi_->findCalls, 0);
+    QVERIFY(window->isVisible());
+    QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->value(), 1);
+    window->close();
+    QCOMPARE(ReadBytes(SettingsFile()).size(), std::size_t{532});
+  }
+
+  void randomSettingsBytesLoadWithoutError() {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      WriteBytes(SettingsFile(), RandomBytes(532, seed));
+      shown_.clear();
+      auto window = Open();
+      QVERIFY(shown_.empty());
+      const int trackNo = Find<QSpinBox>(*window, "SpinEdit1")->value();
+      QVERIFY(trackNo >= 1 && trackNo <= 75);
+      window->close();
+      QCOMPARE(ReadBytes(SettingsFile()).size(), std::size_t{532});
+    }
+  }
+
+  void aLongerSettingsFileIsOneRecordAfterClosing() {
+    std::string bytes(600, '\0');
+    SetText(bytes, 258, "kept.plt");
+    WriteBytes(SettingsFile(), bytes);
+    auto window = Open();
+    QCOMPARE(Find<QLineEdit>(*window, "edtTrackIn")->text(), QString("kept.plt"));
+    window->close();
+    QCOMPARE(ReadBytes(SettingsFile()).size(), std::size_t{532});
+  }
+
+  void aReadOnlySettingsFileIsReportedAndKept() {
+    const std::string original(532, '\0');
+    WriteBytes(SettingsFile(), original);
+    std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read);
+    auto window = Open();
+    QCOMPARE(shown_.size(), std::size_t{1});
+    QCOMPARE(shown_[0].text, QString("File access denied."));
+    window->close();
+    // The close reports the same cause and the window closes anyway.
+    QCOMPARE(shown_.size(), std::size_t{2});
+    QCOMPARE(shown_[1].text, QString("File access denied."));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(ReadBytes(SettingsFile()), original);
+  }
+
+  void anEmptyOrMinusWidthIsStoredAsZero_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("minus") << "-";
+  }
+  void anEmptyOrMinusWidthIsStoredAsZero() {
+    QFETCH(QString, typed);
+    auto window = Open();
+    auto* width = Find<QSpinBox>(*window, "spnedtCorridorWidth");
+    TypeInto(width, "75");
+    TypeInto(width, typed);
+    QCOMPARE(width->cleanText(), typed);
+    window->close();
+    QCOMPARE(Int32At(ReadBytes(SettingsFile()), 516), 0);
+  }
+
+  void withoutOziExplorerTheWarningComesFirstAndCloseMakesNoCall() {
+    auto window = Open(1);
+    QCOMPARE(shown_.size(), std::size_t{1});
+    const ShownDialog& warning = shown_[0];
+    QCOMPARE(warning.title, QString("Warning"));
+    QCOMPARE(warning.text, QString("OziExplorer NOT found. Load results manually."));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(!warning.windowVisible);
+    QVERIFY(!window->Logic().OziAvailable());
+    window->close();
+    QCOMPARE(ozi_->closeCalls, 0);
+  }
+
+  void withOziExplorerCloseReleasesTheLinkOnce() {
+    auto window = Open(0);
+    QVERIFY(shown_.empty());
+    Find<QAction>(*window, "Exit1")->trigger();
+    QVERIFY(!window->isVisible());
+    QVERIFY(std::filesystem::exists(SettingsFile()));
+    window->close();
+    QCOMPARE(ozi_->closeCalls, 1);
+  }
+
+  void theAutoLoadBoxEnablesTheTrackNumberBox() {
+    auto window = Open();
+    auto* autoLoad = Find<QCheckBox>(*window, "chkbxAutoLoad");
+    auto* trackNo = Find<QSpinBox>(*window, "SpinEdit1");
+    autoLoad->click();
+    QVERIFY(trackNo->isEnabled());
+    trackNo->setValue(12);
+    autoLoad->click();
+    QVERIFY(!trackNo->isEnabled());
+    QCOMPARE(trackNo->value(), 12);
+  }
+
+  void aLocaleChangeRereadsTheRegionalSettings() {
+    auto window = Open();
+    const int before = regionalReads_;
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(window.get(), &change);
+    QCOMPARE(regionalReads_, before + 1);
+  }
+
+  void createWritesWhatTheJobWrites() {
+    const std::string in = InFolder("in.plt").string();
+    WriteBytes(in, SmallTrack());
+    auto window = Open();
+    Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(in));
+    Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("window.plt").string()));
+    TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "250");
+    Find<QRadioButton>(*window, "rdgrpEndShapePointed")->click();
+    Find<QCheckBox>(*window, "chkbxBufferEnds")->click();
+    Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
+    TypeInto(Find<QSpinBox>(*window, "SpinEdit1"), "7");
+    Find<QPushButton>(*window, "btnExecute")->click();
+    QVERIFY2(shown_.empty(), shown_.empty() ? "" : qPrintable(shown_[0].text));
+
+    WriteCorridorWithJob(in, InFolder("job.plt").string(), 250, 2, true);
+    const std::string written = ReadBytes(InFolder("window.plt"));
+    QVERIFY(written.size() > SmallTrack().size());
+    QCOMPARE(written, ReadBytes(InFolder("job.plt")));
+    QCOMPARE(ozi_->loads.size(), std::size_t{1});
+    QCOMPARE(ozi_->loads[0].trackSlot, 7);
+    QCOMPARE(ozi_->loads[0].fileName, InFolder("window.plt").string());
+  }
+
+  void anErrorInCreateIsShownAndTheWindowGoesOn() {
+    const std::string in = InFolder("in.plt").string();
+    WriteBytes(in, SmallTrack());
+    std::filesystem::create_directory(InFolder("a-folder"));
+    auto window = Open();
+    Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(in));
+    Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("a-folder").string()));
+    TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "100");
+    Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
+    Find<QPushButton>(*window, "btnExecute")->click();
+    QCOMPARE(shown_.size(), std::size_t{1});
+    QCOMPARE(shown_[0].text, QString("File access denied."));
+    QCOMPARE(shown_[0].icon, QMessageBox::Critical);
+    QCOMPARE(shown_[0].title, QGuiApplication::applicationDisplayName());
+    QVERIFY(ozi_->loads.empty());
+
+    // The next Create works.
+    Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("out.plt").string()));
+    Find<QPushButton>(*window, "btnExecute")->click();
+    QCOMPARE(shown_.size(), std::size_t{1});
+    QVERIFY(std::filesystem::exists(InFolder("out.plt")));
+    QCOMPARE(ozi_->loads.size(), std::size_t{1});
+  }
+};
+
+}  // namespace brellum
+
+QTEST_MAIN(brellum::MainWindowTest)
+#include "main_window_test.moc"
