@@ -7,7 +7,7 @@
 #include "errors/errors.h"
 #include "platform/path_text.h"
 #include "platform/file_system.h"
-#include "shell/temp_folder.h"
+#include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 
 namespace brellum {

@@ -1,0 +1,73 @@
+// An independent reader: gpsbabel reads a corridor file that we wrote and finds the
+// same points. Skipped where gpsbabel is not installed (cross builds under Wine).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "trackfile/track_file.h"
+
+namespace brellum {
+namespace {
+
+#ifndef _WIN32
+struct LatLon {
+  double lat, lon;
+};
+
+bool GpsbabelInstalled() { return std::system("command -v gpsbabel >/dev/null 2>&1") == 0; }
+
+// The track points of `file` as gpsbabel reads them, by way of its unicsv output
+// ("No,Latitude,Longitude,...").
+std::vector<LatLon> ReadWithGpsbabel(const std::filesystem::path& file) {
+  const std::string command = "gpsbabel -t -i ozi -f '" + file.string() + "' -o unicsv -F -";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run gpsbabel");
+  std::string output;
+  char block[4096];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) output.append(block, got);
+  if (::pclose(pipe) != 0) throw std::runtime_error("gpsbabel failed:\n" + output);
+  std::istringstream lines(output);
+  std::string line;
+  std::getline(lines, line);
+  if (line.rfind("No,Latitude,Longitude", 0) != 0) throw std::runtime_error("unexpected header: " + line);
+  std::vector<LatLon> points;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string number, lat, lon;
+    std::getline(fields, number, ',');
+    std::getline(fields, lat, ',');
+    std::getline(fields, lon, ',');
+    points.push_back({std::stod(lat), std::stod(lon)});
+  }
+  return points;
+}
+
+TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
+  if (!GpsbabelInstalled()) GTEST_SKIP() << "gpsbabel is not installed";
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<long double> latitude(-89.9, 89.9), longitude(-179.9, 179.9);
+  tEarthShape outline;
+  for (int i = 0; i < 2000; ++i) outline.push_back({latitude(random), longitude(random), 0});
+  outline.push_back({-0.0000004L, 179.9999996L, 0});
+  outline.push_back(kTerminator);
+  testing::TempFolder folder;
+  const auto file = folder.Path() / "corridor.plt";
+  WriteCorridorFile(file.string(), outline, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
+
+  const std::vector<LatLon> read = ReadWithGpsbabel(file);
+  ASSERT_EQ(read.size(), outline.size() - 1);
+  constexpr double kHalfLastDecimal = 0.5e-6 + 1e-12;  // degrees
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_NEAR(read[i].lat, static_cast<double>(outline[i].Lat), kHalfLastDecimal) << i;
+    EXPECT_NEAR(read[i].lon, static_cast<double>(outline[i].Lon), kHalfLastDecimal) << i;
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace brellum

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include <algorithm>
+#include <charconv>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "errors/errors.h"
+#include "platform/file_system.h"
+#include "platform/path_text.h"
+#include "support/temp_folder.h"
+#include "trackfile/track_file.h"
+
+namespace brellum {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const LocalDateTime kMorning{2024, 3, 15, 9, 5, 7, 250};
+const RegionalSettings kPointSlashColon{'.', '/', ':'};
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(start) + "<no line end>");
+      break;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+tEarthShape Outline(std::vector<tGeoPoint> points) {
+  points.push_back(kTerminator);
+  return points;
+}
+
+class TrackWriteTest : public ::testing::Test {
+ protected:
+  std::string Write(const tEarthShape& outline, const RegionalSettings& regional = kPointSlashColon,
+                    const Clock& clock = FixedClock(kMorning)) {
+    WriteCorridorFile(out_.string(), outline, regional, clock);
+    return ReadBytes(out_);
+  }
+  TempFolder folder_;
+  std::filesystem::path out_ = folder_.Path() / "out.plt";
+};
+
+TEST_F(TrackWriteTest, golden_small_track_gives_the_exact_corridor_bytes) {
+  const std::string data = BRELLUM_TEST_DATA "/trackfile/";
+  tEarthShape points(9999);
+  std::int32_t lastPointIndex = 0;
+  ASSERT_TRUE(ReadTrackFile(data + "small.plt", points, lastPointIndex));
+  points.resize(static_cast<std::size_t>(lastPointIndex) + 1);
+  EXPECT_EQ(Write(Outline(points)), ReadBytes(data + "small_corridor.plt"));
+}
+
+TEST_F(TrackWriteTest, point_lines_and_line_5_follow_the_patterns) {
+  const FixedClock noon({2024, 3, 15, 12, 0, 0, 0});
+  const auto lines = Lines(Write(Outline({{52.1234567L, 4.1234567L, 1}, {-9.5L, -153.123456L, 0}}),
+                                 kPointSlashColon, noon));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[4], "0,4,255,2024/03/15 12:00:00Corridor ,0,10,3,255");
+  EXPECT_EQ(lines[5], "2");
+  EXPECT_EQ(lines[6], "  52.123457,   4.123457,0, -777.0,45366.5000000, 2024-03-15, 12:00:00");
+  EXPECT_EQ(lines[7], "  -9.500000,-153.123456,0, -777.0,45366.5000000, 2024-03-15, 12:00:00");
+}
+
+TEST_F(TrackWriteTest, numbers_keep_the_point_while_dates_and_times_take_the_regional_separators) {
+  const RegionalSettings finnish{',', '.', '.'};
+  const auto lines = Lines(Write(Outline({{60.1699L, 24.9384L, 0}}), finnish));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[4], "0,4,255,2024.03.15 09.05.07Corridor ,0,10,3,255");
+  EXPECT_EQ(lines[6], "  60.169900,  24.938400,0, -777.0,45366.3785561, 2024-03-15, 09.05.07");
+}
+
+TEST_F(TrackWriteTest, writing_stops_at_the_first_terminator) {
+  const struct {
+    tEarthShape outline;
+    std::size_t pointLines;
+  } cases[] = {
+      {{kTerminator, {1, 2, 0}}, 0},
+      {{{1, 2, 0}, {3, 4, 0}, kTerminator, {5, 6, 0}, kTerminator}, 2},
+      {{{1, 2, 0}, {-999.5L, 4, 0}, {5, -999, 0}, kTerminator}, 3},  // only Lat -999 ends it
+      {{{1, 2, 0}, {3, 4, 0}}, 2},                                     // no terminator at all
+      {{}, 0},
+  };
+  for (const auto& c : cases) {
+    const auto lines = Lines(Write(c.outline));
+    ASSERT_EQ(lines.size(), 6 + c.pointLines);
+    EXPECT_EQ(lines[0], "OziExplorer Track Point File Version 2.1");
+    EXPECT_EQ(lines[1], "WGS 84");
+    EXPECT_EQ(lines[2], "Altitude is in Feet");
+    EXPECT_EQ(lines[3], "reserved 3");
+    EXPECT_EQ(lines[5], std::to_string(c.pointLines));
+  }
+}
+
+// A clock that moves on by 1 h 1 min 1.001 s each time it is read.
+class RunningClock : public Clock {
+ public:
+  LocalDateTime Now() const override {
+    const long long ms = 3661001LL * reads_++;
+    return {2024, 12, 31, static_cast<int>(ms / 3600000 % 24), static_cast<int>(ms / 60000 % 60),
+            static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000)};
+  }
+
+ private:
+  mutable long long reads_ = 0;
+};
+
+TEST_F(TrackWriteTest, each_point_line_bears_the_moment_of_its_writing) {
+  const auto lines = Lines(Write(Outline(tEarthShape(20, tGeoPoint{1, 2, 0})), kPointSlashColon, RunningClock()));
+  ASSERT_EQ(lines.size(), 26u);
+  std::string previousTime;
+  for (std::size_t i = 6; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    // "...,-777.0,DDDDD.DDDDDDD, 2024-12-31, HH:NN:SS": the day number's fraction agrees with the time.
+    std::istringstream fields(lines[i].substr(lines[i].find("-777.0,") + 7));
+    double dayNumber = 0;
+    std::string date, time;
+    char comma = 0;
+    fields >> dayNumber >> comma >> date >> time;
+    EXPECT_EQ(date, "2024-12-31,");
+    const int seconds = std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 +
+                        std::stoi(time.substr(6, 2));
+    EXPECT_NEAR(dayNumber, 45657 + seconds / 86400.0, 1.0 / 86400);
+    EXPECT_NE(time, previousTime);
+    previousTime = time;
+  }
+}
+
+// What a six-decimal text of the value reads back as.
+long double RoundedToSixDecimals(long double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+  long double rounded = 0;
+  std::from_chars(text, end, rounded);
+  return rounded;
+}
+
+TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_code_0) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<long double> latitude(-90, 90), longitude(-180, 180);
+  tEarthShape outline;
+  for (int i = 0; i < 5000; ++i) outline.push_back({latitude(random), longitude(random), 1});
+  outline.push_back({1e-7L, -0.0000004L, 1});
+  outline.push_back({0.0078125L, 0.0234375L, 1});  // exact ties at the sixth decimal
+  outline.push_back(kTerminator);
+  Write(outline);
+  tEarthShape read(9999);
+  std::int32_t lastPointIndex = 0;
+  ASSERT_TRUE(ReadTrackFile(out_.string(), read, lastPointIndex));
+  ASSERT_EQ(lastPointIndex, static_cast<std::int32_t>(outline.size()) - 2);
+  for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
+    ASSERT_EQ(read[i].Lat, RoundedToSixDecimals(outline[i].Lat)) << i;
+    ASSERT_EQ(read[i].Lon, RoundedToSixDecimals(outline[i].Lon)) << i;
+    ASSERT_EQ(read[i].Code, 0) << i;
+  }
+}
+
+TEST_F(TrackWriteTest, names_with_blanks_and_non_ascii_letters_are_written) {
+  const std::string name = (folder_.Path() / "Couloir de l’Île – Köln.plt").string();
+  WriteCorridorFile(name, Outline({{1, 2, 0}}), kPointSlashColon, FixedClock(kMorning));
+  EXPECT_EQ(Lines(ReadBytes(PathFromUtf8(name))).size(), 7u);
+}
+
+class TrackWriteFailureTest : public TrackWriteTest {
+ protected:
+  // The names in the folder, sorted.
+  std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void ExpectWriteFails(const std::filesystem::path& target, int code) {
+    try {
+      WriteCorridorFile(target.string(), Outline({{1, 2, 0}}), kPointSlashColon, FixedClock(kMorning));
+      ADD_FAILURE() << "no error";
+    } catch (const InOutError& error) {
+      EXPECT_EQ(error.Code(), code);
+    }
+  }
+};
+
+TEST_F(TrackWriteFailureTest, a_missing_folder_is_an_invalid_filename) {
+  ExpectWriteFails(folder_.Path() / "no such folder" / "out.plt", InOutError::kInvalidFilename);
+  EXPECT_TRUE(FolderNames().empty());
+}
+
+TEST_F(TrackWriteFailureTest, a_folder_in_place_of_the_file_is_access_denied) {
+  std::filesystem::create_directory(out_);
+  ExpectWriteFails(out_, InOutError::kAccessDenied);
+  EXPECT_TRUE(std::filesystem::is_empty(out_));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+}
+
+TEST_F(TrackWriteFailureTest, a_read_only_file_is_access_denied_and_kept) {
+  WriteBytes(out_, "earlier corridor\r\n");
+  std::filesystem::permissions(out_, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  ExpectWriteFails(out_, InOutError::kAccessDenied);
+  EXPECT_EQ(ReadBytes(out_), "earlier corridor\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+}
+
+TEST_F(TrackWriteFailureTest, a_name_with_a_nul_inside_is_an_invalid_filename) {
+  WriteBytes(out_, "earlier corridor\r\n");
+  ExpectWriteFails(out_.string() + std::string(1, '\0') + ".tmp", InOutError::kInvalidFilename);
+  EXPECT_EQ(ReadBytes(out_), "earlier corridor\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+}
+
+TEST_F(TrackWriteFailureTest, an_existing_file_is_replaced_whole) {
+  WriteBytes(out_, std::string(1 << 20, 'x'));
+  WriteCorridorFile(out_.string(), Outline({{1, 2, 0}}), kPointSlashColon, FixedClock(kMorning));
+  EXPECT_EQ(Lines(ReadBytes(out_)).size(), 7u);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+}
+
+#ifndef _WIN32
+// Files of this process may not grow beyond `bytes` while it lives: a write past the
+// limit fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(TrackWriteFailureTest, a_full_disk_keeps_the_earlier_file_whole) {
+  const std::string earlier = ReadBytes(BRELLUM_TEST_DATA "/trackfile/small_corridor.plt");
+  WriteBytes(out_, earlier);
+  const tEarthShape outline = Outline(tEarthShape(100000, tGeoPoint{45, 7, 0}));
+  try {
+    const FileSizeLimit limit(1 << 20);
+    WriteCorridorFile(out_.string(), outline, kPointSlashColon, FixedClock(kMorning));
+    ADD_FAILURE() << "no error";
+  } catch (const InOutError& error) {
+    EXPECT_EQ(error.Code(), InOutError::kDiskFull);
+    EXPECT_EQ(error.what(), std::string("Disk full"));
+  }
+  EXPECT_EQ(ReadBytes(out_), earlier);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+}
+#endif
+
+}  // namespace
+}  // namespace brellum
