@@ -97,6 +97,8 @@ TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup, QWidget* parent)
       setup_(std::move(setup)),
       logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, setup_.readRegionalSettings()) {
   setObjectName("frmMainMenu");
+  // The design's font, or a narrow sans serif of similar width where it is missing.
+  QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans Narrow", "DejaVu Sans Condensed"});
   QFont font("MS Sans Serif");
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
