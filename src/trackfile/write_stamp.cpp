@@ -1,32 +1,36 @@
 #include "trackfile/write_stamp.h"
 
 #include <chrono>
+#include <initializer_list>
 
 #include "trackfile/fixed_text.h"
 
 namespace brellum {
 namespace {
 
-void AppendDigits(std::string& out, int value, int width) {
-  const std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), '0');
-  out += digits;
+struct Field {
+  int value;
+  int width;  // digits at least, zero-padded
+};
+
+void AppendJoined(std::string& out, std::initializer_list<Field> fields, char separator) {
+  bool first = true;
+  for (const Field& field : fields) {
+    if (!first) out += separator;
+    first = false;
+    const std::string digits = std::to_string(field.value);
+    if (static_cast<int>(digits.size()) < field.width)
+      out.append(static_cast<std::size_t>(field.width) - digits.size(), '0');
+    out += digits;
+  }
 }
 
 void AppendDate(std::string& out, const LocalDateTime& at, char separator) {
-  AppendDigits(out, at.Year, 4);
-  out += separator;
-  AppendDigits(out, at.Month, 2);
-  out += separator;
-  AppendDigits(out, at.Day, 2);
+  AppendJoined(out, {{at.Year, 4}, {at.Month, 2}, {at.Day, 2}}, separator);
 }
 
 void AppendTime(std::string& out, const LocalDateTime& at, char separator) {
-  AppendDigits(out, at.Hour, 2);
-  out += separator;
-  AppendDigits(out, at.Minute, 2);
-  out += separator;
-  AppendDigits(out, at.Second, 2);
+  AppendJoined(out, {{at.Hour, 2}, {at.Minute, 2}, {at.Second, 2}}, separator);
 }
 
 }  // namespace

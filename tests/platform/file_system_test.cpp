@@ -6,29 +6,23 @@
 #include <sys/stat.h>
 #endif
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "errors/errors.h"
+#include "support/folder_listing.h"
 #include "support/temp_folder.h"
 
 namespace brellum {
 namespace {
 
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
 class FileSystemTest : public ::testing::Test {
  protected:
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   TempFolder folder_;
   std::filesystem::path target_ = folder_.Path() / "target.plt";
 };
@@ -71,7 +65,7 @@ TEST_F(FileSystemTest, replacing_file_changes_nothing_until_committed) {
     EXPECT_EQ(ReadBytes(target_), "earlier");
   }
   EXPECT_EQ(ReadBytes(target_), "earlier");
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"target.plt"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"target.plt"});
 }
 
 TEST_F(FileSystemTest, replacing_file_replaces_whole_when_committed) {
@@ -82,7 +76,7 @@ TEST_F(FileSystemTest, replacing_file_replaces_whole_when_committed) {
     file.Write("text");
     file.Commit();
     EXPECT_EQ(ReadBytes(target_), "new text");
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"target.plt"});
+    EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"target.plt"});
   }
 }
 
@@ -96,7 +90,7 @@ TEST_F(FileSystemTest, a_failed_commit_leaves_no_temporary_file) {
     EXPECT_THROW(file.Commit(), InOutError);
   }
   EXPECT_TRUE(std::filesystem::exists(inner));
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"target.plt"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"target.plt"});
 }
 
 #ifndef _WIN32

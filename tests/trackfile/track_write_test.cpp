@@ -6,7 +6,6 @@
 #include <csignal>
 #endif
 
-#include <algorithm>
 #include <charconv>
 #include <random>
 #include <sstream>
@@ -16,12 +15,14 @@
 #include "errors/errors.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
+#include "support/folder_listing.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 
 namespace brellum {
 namespace {
 
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -180,14 +181,6 @@ TEST_F(TrackWriteTest, names_with_blanks_and_non_ascii_letters_are_written) {
 
 class TrackWriteFailureTest : public TrackWriteTest {
  protected:
-  // The names in the folder, sorted.
-  std::vector<std::string> FolderNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   void ExpectWriteFails(const std::filesystem::path& target, int code) {
     try {
       WriteCorridorFile(target.string(), Outline({{1, 2, 0}}), kPointSlashColon, FixedClock(kMorning));
@@ -200,14 +193,14 @@ class TrackWriteFailureTest : public TrackWriteTest {
 
 TEST_F(TrackWriteFailureTest, a_missing_folder_is_an_invalid_filename) {
   ExpectWriteFails(folder_.Path() / "no such folder" / "out.plt", InOutError::kInvalidFilename);
-  EXPECT_TRUE(FolderNames().empty());
+  EXPECT_TRUE(NamesIn(folder_.Path()).empty());
 }
 
 TEST_F(TrackWriteFailureTest, a_folder_in_place_of_the_file_is_access_denied) {
   std::filesystem::create_directory(out_);
   ExpectWriteFails(out_, InOutError::kAccessDenied);
   EXPECT_TRUE(std::filesystem::is_empty(out_));
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
 
 TEST_F(TrackWriteFailureTest, a_read_only_file_is_access_denied_and_kept) {
@@ -217,21 +210,21 @@ TEST_F(TrackWriteFailureTest, a_read_only_file_is_access_denied_and_kept) {
                                std::filesystem::perm_options::remove);
   ExpectWriteFails(out_, InOutError::kAccessDenied);
   EXPECT_EQ(ReadBytes(out_), "earlier corridor\r\n");
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
 
 TEST_F(TrackWriteFailureTest, a_name_with_a_nul_inside_is_an_invalid_filename) {
   WriteBytes(out_, "earlier corridor\r\n");
   ExpectWriteFails(out_.string() + std::string(1, '\0') + ".tmp", InOutError::kInvalidFilename);
   EXPECT_EQ(ReadBytes(out_), "earlier corridor\r\n");
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
 
 TEST_F(TrackWriteFailureTest, an_existing_file_is_replaced_whole) {
   WriteBytes(out_, std::string(1 << 20, 'x'));
   WriteCorridorFile(out_.string(), Outline({{1, 2, 0}}), kPointSlashColon, FixedClock(kMorning));
   EXPECT_EQ(Lines(ReadBytes(out_)).size(), 7u);
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
 
 #ifndef _WIN32
@@ -271,7 +264,7 @@ TEST_F(TrackWriteFailureTest, a_full_disk_keeps_the_earlier_file_whole) {
     EXPECT_EQ(error.what(), std::string("Disk full"));
   }
   EXPECT_EQ(ReadBytes(out_), earlier);
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.plt"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
 #endif
 
