@@ -455,6 +455,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(Int32At(ReadBytes(SettingsFile()), 516), 0);
   }
 
+  void leavingASpinBoxShowsTheValueItsTextStandsFor_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty width") << "spnedtCorridorWidth" << "" << "0";
+    QTest::newRow("minus width") << "spnedtCorridorWidth" << "-" << "0";
+    QTest::newRow("negative width") << "spnedtCorridorWidth" << "-12" << "-12";
+    QTest::newRow("empty slot") << "SpinEdit1" << "" << "1";
+    QTest::newRow("slot 0") << "SpinEdit1" << "0" << "1";
+  }
+  void leavingASpinBoxShowsTheValueItsTextStandsFor() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    auto window = Open();
+    auto* spin = Find<QSpinBox>(*window, qPrintable(box));
+    spin->setEnabled(true);
+    TypeInto(spin, "5");
+    TypeInto(spin, typed);
+    spin->interpretText();  // what leaving the box does
+    QCOMPARE(spin->cleanText(), shown);
+    QCOMPARE(spin->value(), shown.toInt());
+  }
+
   void withoutOziExplorerTheWarningComesFirstAndCloseMakesNoCall() {
     auto window = Open(1);
     QCOMPARE(shown_.size(), std::size_t{1});
