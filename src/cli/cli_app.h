@@ -1,0 +1,19 @@
+// brellum-cli as a function: reads the arguments, runs one corridor job and reports on
+// the given streams. Exit codes: 0 done, 1 the job failed (one message on `err`), 2 a
+// usage error. Where the window ends a job silently, this names the cause.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ozi/ozi_link.h"
+#include "platform/clock.h"
+#include "platform/regional_settings.h"
+
+namespace brellum {
+
+int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, OziLink& ozi,
+                  const RegionalSettings& regional, const Clock& clock);
+
+}  // namespace brellum

@@ -1,0 +1,155 @@
+#include "cli/cli_app.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "corridor_geometry.h"
+#include "ozi/recording_ozi_link.h"
+#include "../support/temp_folder.h"
+#include "trackfile/track_file.h"
+
+namespace brellum {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+const std::string kTracks = BRELLUM_TEST_DATA "/tracks/";
+
+struct CliRun {
+  int exitCode;
+  std::string out, err;
+};
+
+class BrellumCli : public ::testing::Test {
+ protected:
+  CliRun Run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunBrellumCli(args, out, err, ozi, RegionalSettings{}, clock);
+    return {code, out.str(), err.str()};
+  }
+  std::string Name(const std::string& file) const { return (folder.Path() / file).string(); }
+
+  testing::TempFolder folder;
+  RecordingOziLink ozi;
+  FixedClock clock{{2026, 12, 14, 9, 30, 5, 250}};
+};
+
+tEarthShape ReadPoints(const std::string& name) {
+  tEarthShape points;
+  std::int32_t last = -1;
+  EXPECT_TRUE(ReadTrackFile(name, points, last));
+  points.resize(static_cast<std::size_t>(last + 1));
+  return points;
+}
+
+TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
+  const double width = 40;
+  const std::vector<std::vector<std::string>> shapes = {
+      {"--ends", "flat"},  {"--ends", "flat", "--extend-ends"},   {"--ends", "round"},
+      {"--ends", "pointed"}, {"--ends", "pointed", "--extend-ends"}, {"--ends", "none", "--extend-ends"},
+      {"--ends", "round", "--extend-ends"}};
+  for (const char* track : {"vezelay-short.plt", "bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt"}) {
+    const tEarthShape points = ReadPoints(kTracks + track);
+    const testing::TrackNeighbourhood neighbourhood(points, 2.25 * width);
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(::testing::Message() << track << " " << shape[1] << (shape.size() > 2 ? " extended" : ""));
+      std::vector<std::string> args = {"--width", "40"};
+      args.insert(args.end(), shape.begin(), shape.end());
+      args.insert(args.end(), {kTracks + track, Name("out.plt")});
+      const CliRun run = Run(args);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      const tEarthShape outline = ReadPoints(Name("out.plt"));
+      EXPECT_NE(run.out.find(std::to_string(points.size()) + " track points read, " +
+                             std::to_string(outline.size()) + " outline points written to "),
+                std::string::npos)
+          << run.out;
+      std::size_t strays = 0;
+      for (const tGeoPoint& p : outline) strays += neighbourhood.IsWithin(p, 2.25 * width) ? 0 : 1;
+      EXPECT_EQ(strays, 0u) << "points farther than 2.25 W from the track";
+    }
+  }
+}
+
+TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {
+  WriteBytes(Name("notatrack.plt"), "Hello\r\n");
+  WriteBytes(Name("bad.plt"), ReadBytes(kTracks + "vezelay-short.plt").substr(0, 300) + ",x\r\n");
+  WriteBytes(Name("one.plt"), "OziExplorer Track Point File Version 2.1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n1,2,0\r\n");
+  struct Case { std::string input, output, message; };
+  const Case cases[] = {
+      {Name("nothere.plt"), Name("out.plt"), "brellum-cli: no input file named '" + Name("nothere.plt") + "'\n"},
+      {Name("notatrack.plt"), Name("out.plt"), "brellum-cli: '" + Name("notatrack.plt") + "' is not an OziExplorer track file.\n"},
+      {kTracks + "bike-nyc.plt", Name("missing/out.plt"), "brellum-cli: the folder of '" + Name("missing/out.plt") + "' does not exist.\n"},
+      {Name("one.plt"), Name("out.plt"), "brellum-cli: The track needs at least two different points.\n"},
+      {kTracks + "bike-nyc.plt", folder.Path().string(), "brellum-cli: File access denied.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const CliRun run = Run({"--width", "10", c.input, c.output});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+  const CliRun conversion = Run({"--width", "10", Name("bad.plt"), Name("out.plt")});
+  EXPECT_EQ(conversion.exitCode, 1);
+  EXPECT_NE(conversion.err.find("is not a valid floating point value."), std::string::npos) << conversion.err;
+  EXPECT_FALSE(std::filesystem::exists(Name("out.plt")));
+}
+
+TEST_F(BrellumCli, usage_errors_exit_2) {
+  const std::string in = kTracks + "bike-nyc.plt", out = Name("out.plt");
+  const std::vector<std::vector<std::string>> cases = {
+      {in, out},                                   // no width
+      {"--width", "abc", in, out},
+      {"--width", "nan", in, out},
+      {"--width", "1e999", in, out},
+      {"--width", "10", "--ends", "square", in, out},
+      {"--width", "10", "--load-slot", "0", in, out},
+      {"--width", "10", "--load-slot", "76", in, out},
+      {"--width", "10", in},
+      {"--width", "10", in, out, "extra"},
+  };
+  for (const auto& args : cases) {
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 2) << ::testing::PrintToString(args);
+    EXPECT_FALSE(run.err.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(BrellumCli, help_and_version) {
+  const CliRun version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "brellum-cli 1.0.2.0\n");
+  const CliRun help = Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--width METRES"), std::string::npos);
+}
+
+TEST_F(BrellumCli, decimal_zero_and_negative_widths) {
+  for (const char* width : {"12.5", "0", "-7", "1e1"}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(Run({"--width", width, kTracks + "vezelay-short.plt", Name("out.plt")}).exitCode, 0);
+  }
+}
+
+TEST_F(BrellumCli, load_slot_asks_ozi_when_present) {
+  const CliRun run = Run({"--width", "10", "--load-slot", "75", kTracks + "bike-nyc.plt", Name("out.plt")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ozi.loads, (std::vector<RecordingOziLink::LoadRequest>{{75, Name("out.plt")}}));
+  EXPECT_EQ(ozi.closeCalls, 1);
+
+  RecordingOziLink absent(1);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBrellumCli({"--width", "10", "--load-slot", "3", kTracks + "bike-nyc.plt", Name("out.plt")}, out,
+                          err, absent, RegionalSettings{}, clock),
+            0);
+  EXPECT_EQ(err.str(), "brellum-cli: OziExplorer NOT found. Load results manually.\n");
+  EXPECT_TRUE(absent.loads.empty());
+  EXPECT_EQ(absent.closeCalls, 0);
+}
+
+}  // namespace
+}  // namespace brellum
