@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cfloat>
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 
@@ -89,7 +90,10 @@ bool ParseDecimal(std::string_view text, DecimalNumber& number) {
   return i == text.size();
 }
 
-// The exact value by way of the standard conversion, for what the fast path cannot take.
+// The exact value by way of the C library, for what the fast path cannot take. The
+// text handed over holds digits and an exponent only, no decimal separator, so the
+// process locale cannot change how it reads. (std::from_chars is not used here: some
+// standard libraries convert long double through double.)
 bool ConvertInFull(const DecimalNumber& number, long double& value) {
   std::string text;
   text.reserve(number.significand.size() + 16);
@@ -97,17 +101,11 @@ bool ConvertInFull(const DecimalNumber& number, long double& value) {
     if (c != '.' && (c != '0' || !text.empty())) text += c;
   while (text.back() == '0') text.pop_back();
   const std::int64_t leadingDigitExponent = number.exponent + static_cast<std::int64_t>(text.size()) - 1;
+  if (leadingDigitExponent > LDBL_MAX_10_EXP) return false;  // too large for the float
   text += 'e';
   text += std::to_string(number.exponent);
-  long double magnitude = 0;
-  const char* last = text.data() + text.size();
-  const auto [end, error] = std::from_chars(text.data(), last, magnitude, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
-    if (leadingDigitExponent > 0) return false;  // too large for the float
-    magnitude = 0;                               // too small: underflow is no error
-  } else if (error != std::errc() || end != last) {
-    return false;
-  }
+  const long double magnitude = std::strtold(text.c_str(), nullptr);
+  if (std::isinf(magnitude)) return false;
   value = number.negative ? -magnitude : magnitude;
   return true;
 }

@@ -3,7 +3,7 @@
 // an optional exponent ("E" or "e", an optional sign, digits). A text with neither a
 // digit nor the point fails, and so does one with any other character or a value too
 // large for the 80-bit extended float. The value is the correctly rounded nearest
-// extended float (values below the smallest normal one read as zero).
+// extended float; a value too small for it reads as zero, as no error.
 #pragma once
 
 #include <string_view>

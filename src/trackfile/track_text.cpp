@@ -12,22 +12,28 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-TrackTextReader::TrackTextReader(ReadingFile& file) : file_(file), buffer_(kBlockSize) {}
+TrackTextReader::TrackTextReader(ReadingFile& file)
+    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBlockSize)), capacity_(kBlockSize) {}
 
 bool TrackTextReader::ReadMore() {
   if (textEnded_) return false;
   if (begin_ > 0) {  // keep the unread part, at the front
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  if (buffer_.size() - end_ < kBlockSize / 2) buffer_.resize(buffer_.size() * 2);  // a long line
-  const std::size_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
+  if (capacity_ - end_ < kBlockSize / 2) {  // a long line
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
+    capacity_ *= 2;
+  }
+  const std::size_t got = file_.Read(buffer_.get() + end_, capacity_ - end_);
   if (got == 0) {
     textEnded_ = true;
     return false;
   }
-  const char* block = buffer_.data() + end_;
+  const char* block = buffer_.get() + end_;
   if (const void* stop = std::memchr(block, kEndOfText, got)) {
     end_ += static_cast<std::size_t>(static_cast<const char*>(stop) - block);
     textEnded_ = true;
@@ -55,18 +61,18 @@ std::string_view TrackTextReader::NextLine() {
   SkipLineFeedOfLineEnd();
   std::size_t scan = begin_;
   for (;;) {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     while (scan < end_ && !IsLineEnd(data[scan])) ++scan;
     if (scan < end_) break;
     const std::size_t scanned = scan - begin_;
     if (!ReadMore()) {
-      const std::string_view last(buffer_.data() + begin_, end_ - begin_);
+      const std::string_view last(buffer_.get() + begin_, end_ - begin_);
       begin_ = end_;
       return last;
     }
     scan = begin_ + scanned;
   }
-  const std::string_view line(buffer_.data() + begin_, scan - begin_);
+  const std::string_view line(buffer_.get() + begin_, scan - begin_);
   afterCarriageReturn_ = buffer_[scan] == '\r';
   begin_ = scan + 1;
   return line;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/file_system.h"
 
@@ -28,7 +28,8 @@ class TrackTextReader {
   void SkipLineFeedOfLineEnd();
 
   ReadingFile& file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // not zeroed: only what was read is looked at
+  std::size_t capacity_;
   std::size_t begin_ = 0;  // first unread character
   std::size_t end_ = 0;    // end of the text read so far
   bool textEnded_ = false;

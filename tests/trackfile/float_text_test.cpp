@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <random>
 #include <string>
@@ -25,6 +25,8 @@ TEST(TextToFloat, follows_the_number_grammar) {
       {"0.000000000000000000000000000012345678901234567890123", 1.2345678901234567890123e-29L},
       {"123456789012345678901234567890", 123456789012345678901234567890.0L},
       {"40.781704000000000000000000000000", 40.781704L},
+      {"1.5e-4940", 1.5e-4940L},  // below the smallest normal extended float
+      {"1.18973149535723176502e+4932", 1.18973149535723176502e+4932L},
   };
   for (const auto& n : numbers) {
     SCOPED_TRACE(n.text);
@@ -49,7 +51,7 @@ TEST(TextToFloat, negative_zero_keeps_its_sign) {
 }
 
 TEST(TextToFloat, gives_the_correctly_rounded_extended_value) {
-  // The reference is the standard conversion of the same digits.
+  // The reference is the C library's conversion of the same text in the C locale.
   std::mt19937_64 random(3);
   for (int i = 0; i < 20000; ++i) {
     const int digits = 1 + static_cast<int>(random() % 25);
@@ -62,8 +64,7 @@ TEST(TextToFloat, gives_the_correctly_rounded_extended_value) {
       text += std::to_string(static_cast<int>(random() % 80) - 40);
     }
     SCOPED_TRACE(text);
-    long double expected = 0;
-    std::from_chars(text.data(), text.data() + text.size(), expected);
+    const long double expected = std::strtold(text.c_str(), nullptr);
     EXPECT_EQ(TextToFloat(text), expected);
     EXPECT_EQ(TextToFloat("-" + text), -expected);
   }
