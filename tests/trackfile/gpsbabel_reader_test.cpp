@@ -47,7 +47,12 @@ std::vector<LatLon> ReadWithGpsbabel(const std::filesystem::path& file) {
   return points;
 }
 
+#endif
+
 TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
+#ifdef _WIN32
+  GTEST_SKIP() << "gpsbabel runs in native builds only";
+#else
   if (!GpsbabelInstalled()) GTEST_SKIP() << "gpsbabel is not installed";
   std::mt19937_64 random(11);
   std::uniform_real_distribution<long double> latitude(-89.9, 89.9), longitude(-179.9, 179.9);
@@ -66,8 +71,8 @@ TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
     EXPECT_NEAR(read[i].lat, static_cast<double>(outline[i].Lat), kHalfLastDecimal) << i;
     EXPECT_NEAR(read[i].lon, static_cast<double>(outline[i].Lon), kHalfLastDecimal) << i;
   }
-}
 #endif
+}
 
 }  // namespace
 }  // namespace brellum

@@ -7,6 +7,7 @@
 #endif
 
 #include <charconv>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -144,13 +145,12 @@ TEST_F(TrackWriteTest, each_point_line_bears_the_moment_of_its_writing) {
   }
 }
 
-// What a six-decimal text of the value reads back as.
+// What a six-decimal text of the value reads back as (the C library's conversion in
+// the C locale).
 long double RoundedToSixDecimals(long double value) {
   char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
-  long double rounded = 0;
-  std::from_chars(text, end, rounded);
-  return rounded;
+  *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 6).ptr = '\0';
+  return std::strtold(text, nullptr);
 }
 
 TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_code_0) {
