@@ -239,6 +239,19 @@ TEST_F(TrackReadTest, a_line_of_a_megabyte_is_read_whole) {
             "'" + longNumber + "' is not a valid floating point value");
 }
 
+TEST_F(TrackReadTest, a_cr_lf_split_between_read_blocks_is_one_line_end) {
+  constexpr std::size_t kBlock = 1 << 20;  // the reader's block size
+  for (std::size_t crAt = kBlock - 2; crAt <= kBlock + 1; ++crAt) {
+    std::string bytes = kHeader + "1,2,0,";
+    bytes.append(crAt - bytes.size(), 'x');
+    bytes += "\r\n3,4,0\r\n";
+    Track track;
+    ASSERT_TRUE(Read(bytes, track)) << crAt;
+    EXPECT_EQ(track.lastPointIndex, 1) << crAt;
+    EXPECT_EQ(track.points[1], (tGeoPoint{3, 4, 0})) << crAt;
+  }
+}
+
 TEST_F(TrackReadTest, binary_junk_is_not_a_track_file_or_fails_to_convert) {
   std::mt19937 random(2024);
   std::string junk(1 << 16, '\0');
