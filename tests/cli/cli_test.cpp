@@ -6,7 +6,7 @@
 
 #include "corridor_geometry.h"
 #include "ozi/recording_ozi_link.h"
-#include "../support/temp_folder.h"
+#include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 
 namespace brellum {

@@ -23,7 +23,7 @@
 #include "gui/main_window.h"
 #include "ozi/recording_ozi_link.h"
 #include "shell/corridor_job.h"
-#include "../support/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brellum {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <iostream>
 
-#include "../support/temp_folder.h"
+#include "support/temp_folder.h"
 #include "gui/main_window.h"
 #include "ozi/recording_ozi_link.h"
 #include "shell/config_file.h"

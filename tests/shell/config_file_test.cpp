@@ -6,7 +6,7 @@
 #include <random>
 
 #include "errors/errors.h"
-#include "../support/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brellum {
 namespace {

@@ -5,7 +5,7 @@
 #include "errors/errors.h"
 #include "geo/corridor.h"
 #include "ozi/recording_ozi_link.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 
 namespace brellum {

@@ -8,7 +8,7 @@
 #include "ozi/recording_ozi_link.h"
 #include "shell/control_ranges.h"
 #include "shell/error_box.h"
-#include "../support/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brellum {
 namespace {

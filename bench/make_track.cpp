@@ -1,0 +1,25 @@
+// Writes a synthetic track of N points as an OziExplorer track file, for benchmarks
+// of whole commands: make_track N FILE
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/clock.h"
+#include "synthetic_track.h"
+#include "trackfile/track_file.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_track POINTS FILE\n");
+    return 2;
+  }
+  try {
+    brellum::tEarthShape track = brellum::bench::SyntheticTrack(std::strtoul(argv[1], nullptr, 10));
+    track.push_back(brellum::kTerminator);
+    brellum::WriteCorridorFile(argv[2], track, brellum::RegionalSettings{}, brellum::SystemClock());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_track: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
