@@ -35,7 +35,9 @@ InOutError InOutErrorFromErrno(int errnoValue) {
     case EBUSY:
     case ETXTBSY: return InOutError(InOutError::kAccessDenied);
     case ENOSPC:
+#ifdef EDQUOT  // not in the Windows C library
     case EDQUOT:
+#endif
     case EFBIG: return InOutError(InOutError::kDiskFull);
     default: return InOutError(errnoValue);
   }

@@ -1,0 +1,5 @@
+# Cross-compiling for Windows on i686 with MinGW-w64 (Debian's g++-mingw-w64-i686-posix):
+#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(BRELLUM_MINGW_TRIPLET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
