@@ -35,6 +35,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App app("Builds a corridor around an OziExplorer track and writes it as a closed-polygon track file.",
                "brellum-cli");
   app.set_version_flag("--version", std::string("brellum-cli ") + BRELLUM_VERSION_TEXT);
+  // On Windows the library would take "/name" for an option; it is a name there too.
+  app.allow_windows_style_options(false);
 
   std::string width, input, output, ends = "flat";
   bool extendEnds = false;
