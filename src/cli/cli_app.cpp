@@ -10,12 +10,6 @@
 namespace brellum {
 namespace {
 
-std::size_t OutlinePoints(const tEarthShape& outline) {
-  std::size_t n = 0;
-  while (n < outline.size() && !IsTerminator(outline[n])) ++n;
-  return n;
-}
-
 // The cause of a job that ended without writing, or empty when it wrote its file.
 std::string SilentEndCause(CorridorJobEnd end, const CorridorJobChoices& choices) {
   switch (end) {
@@ -55,7 +49,7 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
     err << "brellum-cli: " << ErrorBoxText(e.what()) << '\n';
     return 1;
   }
-  out << state.LastPointIndex + 1 << " track points read, " << OutlinePoints(state.CorridorPoints)
+  out << state.LastPointIndex + 1 << " track points read, " << OutlineLength(state.CorridorPoints)
       << " outline points written to " << choices.TrackOut << '\n';
   return 0;
 }

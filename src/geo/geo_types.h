@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,13 @@ inline constexpr long double kTerminatorLat = -999;
 inline constexpr tGeoPoint kTerminator{kTerminatorLat, -999, 0};
 
 inline bool IsTerminator(const tGeoPoint& p) { return p.Lat == kTerminatorLat; }
+
+// The number of outline points before the first terminator (all of them without one).
+inline std::size_t OutlineLength(const tEarthShape& outline) {
+  std::size_t count = 0;
+  while (count < outline.size() && !IsTerminator(outline[count])) ++count;
+  return count;
+}
 
 // End shape of a corridor: the item index of the end shape choice.
 enum EndShapeIndex : std::int32_t { kNoEndShape = -1, kFlat = 0, kRound = 1, kPointed = 2 };

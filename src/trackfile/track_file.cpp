@@ -53,12 +53,6 @@ void StorePoint(tEarthShape& points, std::size_t index, const tGeoPoint& point) 
     points.push_back(point);
 }
 
-std::size_t PointsBeforeTerminator(const tEarthShape& outline) {
-  std::size_t count = 0;
-  while (count < outline.size() && !IsTerminator(outline[count])) ++count;
-  return count;
-}
-
 // Collects the text and hands it to the file in large blocks.
 class BlockWriter {
  public:
@@ -111,7 +105,7 @@ bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32
 
 void WriteCorridorFile(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
                        const Clock& clock) {
-  const std::size_t pointCount = PointsBeforeTerminator(outline);
+  const std::size_t pointCount = OutlineLength(outline);
   ReplacingFile file(PathFromUtf8(name));
   BlockWriter writer(file);
   std::string& out = writer.Text();

@@ -52,12 +52,6 @@ tGeoPoint PointAtExactBearing(const tGeoPoint& from, double bearing, long double
   return guess;
 }
 
-std::size_t OutlineCount(const tEarthShape& outline) {
-  std::size_t n = 0;
-  while (!IsTerminator(outline.at(n))) ++n;
-  return n;
-}
-
 void ExpectSamePoint(const tGeoPoint& actual, const tGeoPoint& expected, double tolerance = 0) {
   EXPECT_NEAR(static_cast<double>(actual.Lat), static_cast<double>(expected.Lat), tolerance);
   EXPECT_NEAR(static_cast<double>(actual.Lon), static_cast<double>(expected.Lon), tolerance);
@@ -93,7 +87,7 @@ TEST(BuildCorridor, point_counts_of_the_end_shapes) {
                         {kNoEndShape, true, 4}, {3, true, 4},        {-7, false, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "shape " << c.shape << " buffer " << c.buffer);
-    EXPECT_EQ(OutlineCount(BuildCorridor(kTwoPoints, 1, c.shape, kW, c.buffer)), c.count);
+    EXPECT_EQ(OutlineLength(BuildCorridor(kTwoPoints, 1, c.shape, kW, c.buffer)), c.count);
   }
 }
 
@@ -177,7 +171,7 @@ TEST(BuildCorridor, hairpin_mitre_is_limited_by_the_shorter_leg) {
   const long double shorter = std::min(Solve(t0, t1).dist, Solve(t1, t2).dist);
   const long double limit = std::sqrt(kW * kW + shorter * shorter);
   EXPECT_NEAR(static_cast<double>(Solve(t1, outline[1]).dist), static_cast<double>(limit), 1e-6);
-  for (std::size_t i = 0; i < OutlineCount(outline); ++i) {
+  for (std::size_t i = 0; i < OutlineLength(outline); ++i) {
     long double nearest = 1e30L;
     for (const tGeoPoint& t : track) nearest = std::min(nearest, Solve(t, outline[i]).dist);
     EXPECT_LT(static_cast<double>(nearest), static_cast<double>(limit) + 1e-6) << i;
@@ -223,7 +217,7 @@ TEST(BuildCorridor, codes_are_ignored_and_the_track_is_unchanged) {
   const tEarthShape outline = BuildCorridor(coded, 2, kRound, kW, true);
   EXPECT_EQ(coded, copy);
   EXPECT_EQ(outline, BuildCorridor(uncoded, 2, kRound, kW, true));
-  for (std::size_t i = 0; i < OutlineCount(outline); ++i) ASSERT_EQ(outline[i].Code, 0);
+  for (std::size_t i = 0; i < OutlineLength(outline); ++i) ASSERT_EQ(outline[i].Code, 0);
 }
 
 TEST(BuildCorridor, zero_and_negative_widths_pass_through) {
@@ -233,7 +227,7 @@ TEST(BuildCorridor, zero_and_negative_widths_pass_through) {
   // A negative width puts the right-hand walk on the left.
   ExpectSamePoint(negative[0], Reach(kTwoPoints[0], BearingSum(Solve(kTwoPoints[0], kTwoPoints[1]).fwd, -90), kW),
                   1e-12);
-  EXPECT_EQ(OutlineCount(negative), 4u);
+  EXPECT_EQ(OutlineLength(negative), 4u);
 }
 
 TEST(BuildCorridor, long_outlines_grow_the_result) {
@@ -241,7 +235,7 @@ TEST(BuildCorridor, long_outlines_grow_the_result) {
   tEarthShape zigzag;
   for (int i = 0; i < 4000; ++i) zigzag.push_back({i * 0.0001L, (i % 2) * 0.002L, 0});
   const tEarthShape outline = BuildCorridor(zigzag, 3999, kRound, kW, false);
-  const std::size_t count = OutlineCount(outline);
+  const std::size_t count = OutlineLength(outline);
   EXPECT_GT(count, kCorridorCapacity);
   EXPECT_EQ(outline.size(), count + 1);
 }
