@@ -1,0 +1,378 @@
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/regional_settings.h"
+#include "shell/error_box.h"
+#include "win32/control_ids.h"
+#include "win32/wide_text.h"
+
+namespace brellum::win32 {
+namespace {
+
+// Places at 96 dpi: left, top, width, height within the window's client area.
+struct Place {
+  int left, top, width, height;
+};
+
+// The design's outer size, 759 by 225, is that of a frame with a 4-pixel border, a
+// 19-pixel caption and a one-line menu bar around this client area. The client area is
+// kept, so that every control shows whatever frame the system draws.
+constexpr Place kDesignWindow{118, 116, 751, 179};
+constexpr int kDesignFontHeight = -11;  // 8 points at 96 dpi
+
+// Places and sizes at the system's dpi.
+class Scale {
+ public:
+  explicit Scale(int dpi) : dpi_(dpi) {}
+  int operator()(int length) const { return MulDiv(length, dpi_, 96); }
+  RECT operator()(Place place) const {
+    const int left = (*this)(place.left), top = (*this)(place.top);
+    return {left, top, left + (*this)(place.width), top + (*this)(place.height)};
+  }
+
+ private:
+  int dpi_;
+};
+
+int ScreenDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+int TextWidth(HWND control, HFONT font, const std::wstring& text) {
+  const HDC context = GetDC(control);
+  const HGDIOBJ previous = SelectObject(context, font);
+  SIZE size{};
+  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(context, previous);
+  ReleaseDC(control, context);
+  return size.cx;
+}
+
+// Makes the window's child controls in the order of their z-order, which is the order in
+// which the Tab key visits them.
+class ControlMaker {
+ public:
+  ControlMaker(HWND parent, HFONT font, Scale scale)
+      : parent_(parent),
+        instance_(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE))),
+        font_(font),
+        scale_(scale) {}
+
+  HWND Make(const wchar_t* windowClass, const wchar_t* text, DWORD style, int id, Place place,
+            DWORD extendedStyle = 0) const {
+    const RECT bounds = scale_(place);
+    const HWND control = CreateWindowExW(extendedStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style,
+                                         bounds.left, bounds.top, bounds.right - bounds.left,
+                                         bounds.bottom - bounds.top, parent_,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return control;
+  }
+
+  // Labels size themselves to their text, from their design place.
+  void Label(int id, const wchar_t* text, Place place) const {
+    const HWND label = Make(L"STATIC", text, SS_LEFT | SS_NOPREFIX | WS_GROUP, id, place);
+    const RECT bounds = scale_(place);
+    const int width = std::max<int>(bounds.right - bounds.left, TextWidth(label, font_, text));
+    SetWindowPos(label, nullptr, 0, 0, width, bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER);
+  }
+  // A check box whose caption stands left of the box.
+  void CheckBox(int id, const wchar_t* text, Place place) const {
+    Make(L"BUTTON", text, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP | WS_GROUP, id, place);
+  }
+  void Button(int id, const wchar_t* text, Place place) const {
+    Make(L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, id, place);
+  }
+  void Edit(int id, const wchar_t* text, Place place) const {
+    Make(L"EDIT", text, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, id, place, WS_EX_CLIENTEDGE);
+  }
+  std::unique_ptr<SpinEdit> Spin(int editId, int buttonsId, SpinEditRange range, std::int32_t value,
+                                 Place place) const {
+    return std::make_unique<SpinEdit>(parent_, editId, buttonsId, scale_(place), range, value, font_);
+  }
+  // A radio group without a caption, its items in columns side by side: one Tab stop,
+  // the arrow keys move between the items.
+  void RadioGroup(int id, int firstItemId, const std::vector<const wchar_t*>& items, Place place) const {
+    Make(L"BUTTON", L"", BS_GROUPBOX | WS_GROUP, id, place);
+    constexpr int kMargin = 8, kTop = 14, kItemHeight = 16;
+    const int columnWidth = (place.width - 10) / static_cast<int>(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      const DWORD firstItem = index == 0 ? WS_GROUP | WS_TABSTOP : 0;
+      const Place item{place.left + kMargin + static_cast<int>(index) * columnWidth, place.top + kTop,
+                       columnWidth - 4, kItemHeight};
+      Make(L"BUTTON", items[index], BS_AUTORADIOBUTTON | firstItem, firstItemId + static_cast<int>(index), item);
+    }
+  }
+
+ private:
+  HWND parent_;
+  HINSTANCE instance_;
+  HFONT font_;
+  Scale scale_;
+};
+
+HMENU MakeMainMenu1() {
+  const HMENU File1 = CreatePopupMenu();
+  AppendMenuW(File1, MF_SEPARATOR, 0, nullptr);  // N1
+  AppendMenuW(File1, MF_STRING, kExit1, L"E&xit");
+  const HMENU MainMenu1 = CreateMenu();
+  AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(File1), L"&File");
+  return MainMenu1;
+}
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kMainWindowClass;
+  RegisterClassExW(&windowClass);  // fails harmlessly when a second window registers it again
+}
+
+constexpr int kEndShapeItemCount = 3;
+
+}  // namespace
+
+TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup)
+    : setup_(std::move(setup)),
+      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, ReadRegionalSettings()),
+      dpi_(ScreenDpi()) {
+  RegisterWindowClass(setup_.instance, &TfrmMainMenu::WindowProc);
+  const Scale scale(dpi_);
+  font_ = CreateFontW(scale(kDesignFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                      L"MS Sans Serif");
+  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+  RECT frame{0, 0, scale(kDesignWindow.width), scale(kDesignWindow.height)};
+  AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
+  const std::wstring caption = WideFromUtf8(kDesignCaption);
+  CreateWindowExW(0, kMainWindowClass, caption.c_str(), kStyle, kDesignWindow.left, kDesignWindow.top,
+                  frame.right - frame.left, frame.bottom - frame.top, nullptr, MakeMainMenu1(), setup_.instance,
+                  this);
+  if (window_ == nullptr) throw std::runtime_error("The main window cannot be created");
+  BuildControls();
+  Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormCreate(view); });
+}
+
+TfrmMainMenu::~TfrmMainMenu() {
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void TfrmMainMenu::BuildControls() {
+  const ControlMaker make(window_, font_, Scale(dpi_));
+  make.Label(kLabel1, L"Input tracklog name", {16, 14, 94, 13});
+  make.Label(kLabel2, L"Corridor width", {16, 48, 64, 13});
+  make.Label(kLabel5, L"Output tracklog name", {16, 78, 102, 13});
+  make.Label(kLabel4, L"End shape", {16, 110, 51, 13});
+  make.Label(kLabel3, L"Load into track no", {184, 145, 86, 13});
+  // From here on in tab order.
+  make.CheckBox(kchkbxAutoLoad, L"Load Trackfile in Ozi", {16, 144, 133, 17});
+  make.Button(kbtnExecute, L"&Create", {665, 146, 75, 25});
+  make.Edit(kedtTrackIn, L"edtTrackIn", {136, 14, 561, 21});
+  make.Edit(kedtTrackOut, L"edtTrackOut", {136, 73, 561, 21});
+  spnedtCorridorWidth_ =
+      make.Spin(kspnedtCorridorWidth, kspnedtCorridorWidthButtons, kCorridorWidthRange, 0, {136, 44, 121, 22});
+  make.Button(kbtnOpenDialog, L"...", {710, 11, 29, 25});
+  make.Button(kbtnSaveDialog, L"...", {710, 70, 29, 25});
+  SpinEdit1_ = make.Spin(kSpinEdit1, kSpinEdit1Buttons, kTrackNoRange, 1, {288, 140, 48, 22});
+  make.RadioGroup(krdgrpEndShape, krdgrpEndShapeFlat, {L"Flat", L"Round", L"Pointed"}, {136, 97, 289, 35});
+  make.CheckBox(kchkbxBufferEnds, L"Apply to ends as well as sides", {296, 46, 193, 17});
+}
+
+void TfrmMainMenu::Show(int showCommand) {
+  Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormShow(view); });
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+  SetFocus(Control(kchkbxAutoLoad));
+}
+
+int TfrmMainMenu::RunMessageLoop() {
+  MSG message{};
+  for (;;) {
+    const BOOL result = GetMessageW(&message, nullptr, 0, 0);
+    if (result == 0) return static_cast<int>(message.wParam);
+    if (result == -1) return 1;
+    // Tab, the arrow keys and the access keys (Alt+C) move between and press controls.
+    if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+LRESULT CALLBACK TfrmMainMenu::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<TfrmMainMenu*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TfrmMainMenu*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return self != nullptr ? self->OnMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_SETTINGCHANGE:
+      logic_.RegionalSettingsChanged(ReadRegionalSettings());
+      break;
+    case WM_ACTIVATE:
+      // Keyboard focus comes back to the control that had it, after a box or another program.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        focusBeforeDeactivation_ = GetFocus();
+      } else if (focusBeforeDeactivation_ != nullptr && IsChild(window_, focusBeforeDeactivation_)) {
+        SetFocus(focusBeforeDeactivation_);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void TfrmMainMenu::OnCommand(int id, int notification) {
+  if (notification == EN_KILLFOCUS) {
+    if (id == kspnedtCorridorWidth) spnedtCorridorWidth_->OnKillFocus();
+    if (id == kSpinEdit1) SpinEdit1_->OnKillFocus();
+    return;
+  }
+  if (notification != BN_CLICKED) return;  // menu items come as 0, which is BN_CLICKED
+  switch (id) {
+    case kbtnOpenDialog:
+      Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.btnOpenDialogClick(view); });
+      break;
+    case kbtnSaveDialog:
+      Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.btnSaveDialogClick(view); });
+      break;
+    case kchkbxAutoLoad:
+      Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.chkbxAutoLoadClick(view); });
+      break;
+    case kbtnExecute:
+      Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.btnExecuteClick(view); });
+      break;
+    case kExit1:
+      // File > Exit closes the window as its close box does.
+      PostMessageW(window_, WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT TfrmMainMenu::OnNotify(const NMHDR& header) {
+  if (header.code == UDN_DELTAPOS) {
+    const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+    if (header.idFrom == kspnedtCorridorWidthButtons) return spnedtCorridorWidth_->OnDeltaPos(change);
+    if (header.idFrom == kSpinEdit1Buttons) return SpinEdit1_->OnDeltaPos(change);
+  }
+  return 0;
+}
+
+void TfrmMainMenu::OnClose() {
+  if (!closed_) {
+    closed_ = true;
+    Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormClose(view); });
+  }
+  // The window closes even when the settings could not be written: the error box has
+  // told the user, and a window that cannot close (say, in a read-only folder) helps no one.
+  DestroyWindow(window_);
+}
+
+void TfrmMainMenu::Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler) {
+  RunReportingErrors([&] { handler(logic_, *this); }, [this](const std::string& text) { ShowErrorBox(text); });
+}
+
+void TfrmMainMenu::ShowErrorBox(const std::string& text) {
+  MessageBoxW(window_, WideFromUtf8(text).c_str(), setup_.applicationTitle.c_str(), MB_ICONERROR | MB_OK);
+}
+
+MainWindowControls TfrmMainMenu::Controls() const {
+  MainWindowControls controls;
+  controls.TrackIn = WindowTextUtf8(Control(kedtTrackIn));
+  controls.TrackOut = WindowTextUtf8(Control(kedtTrackOut));
+  controls.CorridorWidth = spnedtCorridorWidth_->Value();
+  controls.AutoLoad = IsDlgButtonChecked(window_, kchkbxAutoLoad) == BST_CHECKED;
+  controls.TrackNo = SpinEdit1_->Value();
+  controls.EndShape = kLowestEndShapeIndex;
+  for (int index = 0; index < kEndShapeItemCount; ++index)
+    if (IsDlgButtonChecked(window_, krdgrpEndShapeFlat + index) == BST_CHECKED) controls.EndShape = index;
+  controls.BufferEnds = IsDlgButtonChecked(window_, kchkbxBufferEnds) == BST_CHECKED;
+  return controls;
+}
+
+void TfrmMainMenu::SetControls(const MainWindowControls& controls) {
+  SetTrackIn(controls.TrackIn);
+  SetTrackOut(controls.TrackOut);
+  spnedtCorridorWidth_->SetValue(controls.CorridorWidth);
+  CheckDlgButton(window_, kchkbxAutoLoad, controls.AutoLoad ? BST_CHECKED : BST_UNCHECKED);
+  SpinEdit1_->SetValue(controls.TrackNo);
+  for (int index = 0; index < kEndShapeItemCount; ++index)
+    CheckDlgButton(window_, krdgrpEndShapeFlat + index, index == controls.EndShape ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(window_, kchkbxBufferEnds, controls.BufferEnds ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEdit1_->Enable(enabled); }
+void TfrmMainMenu::SetTrackIn(const std::string& name) { SetWindowTextUtf8(Control(kedtTrackIn), name); }
+void TfrmMainMenu::SetTrackOut(const std::string& name) { SetWindowTextUtf8(Control(kedtTrackOut), name); }
+void TfrmMainMenu::SetCaption(const std::string& caption) { SetWindowTextUtf8(window_, caption); }
+
+void TfrmMainMenu::ShowWarning(const std::string& text) {
+  MessageBoxW(window_, WideFromUtf8(text).c_str(), L"Warning", MB_ICONWARNING | MB_OK);
+}
+
+std::optional<std::string> TfrmMainMenu::RunFileDialog(bool save, const std::string& initialFolder) {
+  std::vector<wchar_t> name(32768, L'\0');
+  const std::wstring folder = WideFromUtf8(initialFolder);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = L"*.plt\0*.plt\0";  // the one filter, shown as its own pattern
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = static_cast<DWORD>(name.size());
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  // The open dialog takes names of files that do not exist yet, and the save dialog does
+  // not ask before an existing file is chosen.
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (!chosen) return std::nullopt;
+  return Utf8FromWide(name.data());
+}
+
+std::optional<std::string> TfrmMainMenu::RunOpenDialog(const std::string& initialFolder) {
+  return RunFileDialog(false, initialFolder);
+}
+
+std::optional<std::string> TfrmMainMenu::RunSaveDialog(const std::string& initialFolder) {
+  return RunFileDialog(true, initialFolder);
+}
+
+}  // namespace brellum::win32

@@ -1,0 +1,81 @@
+// The Windows main window `TfrmMainMenu`, built on the Win32 API: the controls at their
+// places (96 dpi, scaled to the system's dpi), the tab order and access keys, the File
+// menu, the file dialogs and the message boxes. Everything it does beyond moving values
+// between its controls and MainWindowLogic is the logic's; an error a handler raises is
+// shown in the error box, and the window goes on working.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ozi/ozi_link.h"
+#include "platform/clock.h"
+#include "shell/main_window_logic.h"
+#include "win32/spin_edit.h"
+
+namespace brellum::win32 {
+
+// What the window runs with; the link and the clock must outlive it.
+struct MainWindowSetup {
+  HINSTANCE instance = nullptr;
+  std::filesystem::path exeFolder;
+  OziLink* ozi = nullptr;
+  const Clock* clock = nullptr;
+  // The error box's caption: the executable's name without its extension.
+  std::wstring applicationTitle;
+};
+
+class TfrmMainMenu : private MainWindowView {
+ public:
+  // Makes the window hidden and runs FormCreate: settings, caption, probe, and the
+  // warning, all before the window is first shown.
+  explicit TfrmMainMenu(MainWindowSetup setup);
+  ~TfrmMainMenu() override;
+  TfrmMainMenu(const TfrmMainMenu&) = delete;
+  TfrmMainMenu& operator=(const TfrmMainMenu&) = delete;
+
+  // Runs FormShow, then shows the window.
+  void Show(int showCommand);
+  // Runs the message loop until the window has closed; returns the exit code.
+  int RunMessageLoop();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id, int notification);
+  LRESULT OnNotify(const NMHDR& header);
+  void OnClose();
+
+  void BuildControls();
+  HWND Control(int id) const { return GetDlgItem(window_, id); }
+  void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
+  void ShowErrorBox(const std::string& text);
+  std::optional<std::string> RunFileDialog(bool save, const std::string& initialFolder);
+
+  MainWindowControls Controls() const override;
+  void SetControls(const MainWindowControls& controls) override;
+  void EnableTrackNo(bool enabled) override;
+  void SetTrackIn(const std::string& name) override;
+  void SetTrackOut(const std::string& name) override;
+  void SetCaption(const std::string& caption) override;
+  void ShowWarning(const std::string& text) override;
+  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override;
+  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override;
+
+  MainWindowSetup setup_;
+  MainWindowLogic logic_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  int dpi_ = 96;
+  std::unique_ptr<SpinEdit> spnedtCorridorWidth_;
+  std::unique_ptr<SpinEdit> SpinEdit1_;
+  HWND focusBeforeDeactivation_ = nullptr;
+  bool closed_ = false;
+};
+
+}  // namespace brellum::win32

@@ -1,0 +1,53 @@
+#include "win32/spin_edit.h"
+
+#include <commctrl.h>
+
+#include <limits>
+#include <string>
+
+#include "win32/wide_text.h"
+
+namespace brellum::win32 {
+
+SpinEdit::SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, SpinEditRange range,
+                   std::int32_t value, HFONT font)
+    : range_(range) {
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+  edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, bounds.left,
+                          bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(editId)), instance, nullptr);
+  SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // The buttons leave the text to the window, which applies the box's own rules to
+  // every step (UDN_DELTAPOS); they only align themselves in the edit box and step on
+  // the arrow keys. UDS_NOTHOUSANDS: a separator would make the text no whole number.
+  buttons_ = CreateWindowExW(0, UPDOWN_CLASSW, L"",
+                             WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0,
+                             0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttonsId)), instance,
+                             nullptr);
+  SendMessageW(buttons_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);
+  const bool limited = range.MinValue != range.MaxValue;
+  SendMessageW(buttons_, UDM_SETRANGE32, limited ? range.MinValue : std::numeric_limits<std::int32_t>::min(),
+               limited ? range.MaxValue : std::numeric_limits<std::int32_t>::max());
+  SetValue(value);
+}
+
+std::int32_t SpinEdit::Value() const { return SpinEditValue(WindowTextUtf8(edit_), range_); }
+
+void SpinEdit::SetValue(std::int64_t value) {
+  SetWindowTextW(edit_, std::to_wstring(ClampToRange(value, range_)).c_str());
+}
+
+void SpinEdit::Enable(bool enabled) {
+  EnableWindow(edit_, enabled);
+  EnableWindow(buttons_, enabled);
+}
+
+LRESULT SpinEdit::OnDeltaPos(const NMUPDOWN& change) {
+  SetValue(std::int64_t{Value()} + change.iDelta);
+  return TRUE;
+}
+
+void SpinEdit::OnKillFocus() { SetValue(Value()); }
+
+}  // namespace brellum::win32
