@@ -21,4 +21,4 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 # GCC 12 reports overlaps that cannot happen inside libstdc++'s std::string code once it
 # is inlined at -O3 on 32-bit targets (GCC bug 105329); the warning says nothing there.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+set(CMAKE_CXX_FLAGS_INIT "${BRELLUM_MINGW_ARCH_FLAGS} -Wno-restrict")
