@@ -1,0 +1,388 @@
+// The real Brellum.exe, run in a temporary folder with the fake OziExplorer API library
+// beside it and driven from outside through its window: the controls' places and
+// captions, what a run leaves in the corridor file, in Brellum.Cfg and in the calls that
+// reached the API library, and what the next run shows.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ozi/recording_ozi_link.h"
+#include "platform/file_system.h"
+#include "shell/config_file.h"
+#include "shell/corridor_job.h"
+#include "shell/error_box.h"
+#include "shell/main_window_logic.h"
+#include "support/temp_folder.h"
+#include "trackfile/track_file.h"
+#include "win32/control_ids.h"
+#include "win32/wide_text.h"
+#include "win32/window_driver.h"
+
+namespace brellum {
+namespace {
+
+using namespace win32;
+using testing::BrellumProcess;
+using testing::ControlText;
+using testing::IsChecked;
+using testing::ReadBytes;
+using testing::SetControlText;
+using testing::ShownBox;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+std::vector<tGeoPoint> TrackPointsOf(const std::filesystem::path& file) {
+  tEarthShape points;
+  std::int32_t last = -1;
+  EXPECT_TRUE(ReadTrackFile(Utf8FromWide(file.wstring()), points, last)) << file.string();
+  return {points.begin(), points.begin() + (last + 1)};
+}
+
+void ExpectSamePoints(const std::vector<tGeoPoint>& actual, const std::vector<tGeoPoint>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].Lat, expected[i].Lat) << "point " << i;
+    EXPECT_EQ(actual[i].Lon, expected[i].Lon) << "point " << i;
+    EXPECT_EQ(actual[i].Code, expected[i].Code) << "point " << i;
+  }
+}
+
+// Each test runs Brellum.exe in a folder of its own, with a copy of a real track and the
+// fake API library's log beside it.
+class BrellumExe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CopyFileW(std::filesystem::path(BRELLUM_EXE_PATH).c_str(), Exe().c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(std::filesystem::path(BRELLUM_FAKE_OZIAPI_PATH).c_str(),
+                          (folder_.Path() / "oziapi.dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((std::filesystem::path(BRELLUM_TEST_DATA) / "tracks" / "vezelay-short.plt").c_str(),
+                          InFolder(L"track.plt").c_str(), FALSE));
+    SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_LOG", InFolder(L"calls.log").c_str());
+    SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_PROBE", nullptr);
+  }
+  void TearDown() override {
+    SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_LOG", nullptr);
+    SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_PROBE", nullptr);
+  }
+
+  std::filesystem::path Exe() const { return folder_.Path() / "Brellum.exe"; }
+  std::filesystem::path InFolder(const wchar_t* name) const { return folder_.Path() / name; }
+  std::filesystem::path SettingsFile() const { return InFolder(L"Brellum.Cfg"); }
+
+  std::vector<std::string> Calls() const {
+    std::istringstream lines(ReadBytes(InFolder(L"calls.log")));
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(lines, line);) calls.push_back(line);
+    return calls;
+  }
+
+  tConfig SavedConfig() const {
+    tConfig config;
+    LoadConfigFile(config, folder_.Path());
+    return config;
+  }
+
+  // What RunCorridorJob makes of the same choices: its corridor points, or its error box text.
+  std::vector<tGeoPoint> ReferenceCorridor(CorridorJobChoices choices) const {
+    choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
+    CorridorJobState state;
+    RecordingOziLink link;
+    RunCorridorJob(choices, state, link, RegionalSettings{}, SystemClock());
+    return TrackPointsOf(InFolder(L"reference.plt"));
+  }
+  std::string ReferenceErrorBoxText(const CorridorJobChoices& choices) const {
+    CorridorJobState state;
+    RecordingOziLink link;
+    try {
+      RunCorridorJob(choices, state, link, RegionalSettings{}, SystemClock());
+    } catch (const std::exception& error) {
+      return ErrorBoxText(error.what());
+    }
+    return "no error";
+  }
+
+  TempFolder folder_;
+};
+
+// Starts Brellum.exe and waits for its window; the test fails when it never shows.
+#define OPEN_WINDOW(process, window)          \
+  BrellumProcess process(Exe());              \
+  const HWND window = process.WaitForMainWindow(); \
+  ASSERT_NE(window, nullptr) << "the main window never showed"
+
+void Click(BrellumProcess& process, HWND window, int id) {
+  ASSERT_TRUE(process.Send(GetDlgItem(window, id), BM_CLICK)) << "control " << id << " did not answer";
+}
+
+int CheckedEndShape(HWND window) {
+  int checked = -1;
+  for (int index = 0; index < 3; ++index)
+    if (IsChecked(window, krdgrpEndShapeFlat + index)) checked = checked == -1 ? index : -2;
+  return checked;
+}
+
+TEST_F(BrellumExe, controls_stand_at_their_places_with_their_captions) {
+  OPEN_WINDOW(process, window);
+  struct Expected {
+    int id;
+    RECT place;
+    const wchar_t* text;
+  };
+  const Expected controls[] = {
+      {kLabel1, {16, 14, 16 + 94, 14 + 13}, L"Input tracklog name"},
+      {kedtTrackIn, {136, 14, 136 + 561, 14 + 21}, L""},
+      {kbtnOpenDialog, {710, 11, 710 + 29, 11 + 25}, L"..."},
+      {kLabel2, {16, 48, 16 + 64, 48 + 13}, L"Corridor width"},
+      {kchkbxBufferEnds, {296, 46, 296 + 193, 46 + 17}, L"Apply to ends as well as sides"},
+      {kLabel5, {16, 78, 16 + 102, 78 + 13}, L"Output tracklog name"},
+      {kedtTrackOut, {136, 73, 136 + 561, 73 + 21}, L""},
+      {kbtnSaveDialog, {710, 70, 710 + 29, 70 + 25}, L"..."},
+      {kLabel4, {16, 110, 16 + 51, 110 + 13}, L"End shape"},
+      {krdgrpEndShape, {136, 97, 136 + 289, 97 + 35}, L""},
+      {kchkbxAutoLoad, {16, 144, 16 + 133, 144 + 17}, L"Load Trackfile in Ozi"},
+      {kLabel3, {184, 145, 184 + 86, 145 + 13}, L"Load into track no"},
+      {kbtnExecute, {665, 146, 665 + 75, 146 + 25}, L"&Create"},
+  };
+  for (const Expected& control : controls) {
+    const RECT place = testing::ControlPlace(window, control.id);
+    EXPECT_EQ(place.left, control.place.left) << "control " << control.id;
+    EXPECT_EQ(place.top, control.place.top) << "control " << control.id;
+    EXPECT_EQ(place.bottom, control.place.bottom) << "control " << control.id;
+    // Labels may grow to their text in another font; the rest keep their width.
+    EXPECT_GE(place.right, control.place.right) << "control " << control.id;
+    EXPECT_EQ(ControlText(window, control.id), control.text) << "control " << control.id;
+  }
+  // A spin edit is its edit box with the buttons at its right end.
+  for (auto [edit, buttons, expected] : {std::tuple{kspnedtCorridorWidth, kspnedtCorridorWidthButtons,
+                                                    RECT{136, 44, 136 + 121, 44 + 22}},
+                                         std::tuple{kSpinEdit1, kSpinEdit1Buttons, RECT{288, 140, 288 + 48, 140 + 22}}}) {
+    const RECT editPlace = testing::ControlPlace(window, edit), buttonsPlace = testing::ControlPlace(window, buttons);
+    EXPECT_EQ(editPlace.left, expected.left);
+    EXPECT_EQ(editPlace.top, expected.top);
+    EXPECT_EQ(buttonsPlace.right, expected.right);
+    EXPECT_EQ(buttonsPlace.bottom, expected.bottom);
+  }
+  const wchar_t* const items[] = {L"Flat", L"Round", L"Pointed"};
+  for (int index = 0; index < 3; ++index) EXPECT_EQ(ControlText(window, krdgrpEndShapeFlat + index), items[index]);
+  EXPECT_EQ(process.Close(), 0);
+}
+
+TEST_F(BrellumExe, first_run_then_create_and_close_keep_every_choice_for_the_next_run) {
+  const std::wstring in = InFolder(L"track.plt").wstring(), out = InFolder(L"corridor.plt").wstring();
+  {
+    OPEN_WINDOW(process, window);
+    EXPECT_EQ(testing::WindowCaption(window), L"Brellum  v1.0.2.0");
+    // First run: no settings file, so the design texts never show.
+    EXPECT_EQ(ControlText(window, kedtTrackIn), L"");
+    EXPECT_EQ(ControlText(window, kedtTrackOut), L"");
+    EXPECT_EQ(ControlText(window, kspnedtCorridorWidth), L"0");
+    EXPECT_EQ(ControlText(window, kSpinEdit1), L"1");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kSpinEdit1)));
+    EXPECT_EQ(CheckedEndShape(window), kFlat);
+    EXPECT_FALSE(IsChecked(window, kchkbxAutoLoad));
+    EXPECT_FALSE(IsChecked(window, kchkbxBufferEnds));
+
+    SetControlText(window, kedtTrackIn, in);
+    SetControlText(window, kedtTrackOut, out);
+    SetControlText(window, kspnedtCorridorWidth, L"250");
+    Click(process, window, kchkbxBufferEnds);
+    Click(process, window, kchkbxAutoLoad);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kSpinEdit1)));
+    SetControlText(window, kSpinEdit1, L"7");
+    Click(process, window, krdgrpEndShapeRound);
+    Click(process, window, kbtnExecute);
+    EXPECT_EQ(process.Close(), 0);
+    EXPECT_TRUE(process.Boxes().empty());
+  }
+
+  CorridorJobChoices choices;
+  choices.TrackIn = Utf8FromWide(in);
+  choices.CorridorWidth = 250;
+  choices.EndShape = kRound;
+  choices.BufferEnds = true;
+  ExpectSamePoints(TrackPointsOf(out), ReferenceCorridor(choices));
+
+  const tConfig config = SavedConfig();
+  EXPECT_EQ(ConfigText(config.TrackIn), Utf8FromWide(in));
+  EXPECT_EQ(ConfigText(config.TrackOut), Utf8FromWide(out));
+  EXPECT_EQ(ConfigText(config.LastFolder), LastFolderOf(Utf8FromWide(in)));
+  EXPECT_EQ(config.CorridorWidth, 250);
+  EXPECT_EQ(config.TrackNo, 7);
+  EXPECT_EQ(config.EndShape, kRound);
+  EXPECT_EQ(config.AutoLoad, 1);
+  EXPECT_EQ(config.BufferEnds, 1);
+  const std::vector<std::string> calls = {"oziFindOzi", "oziLoadTRKfile 7 " + Utf8FromWide(out), "oziCloseApi"};
+  EXPECT_EQ(Calls(), calls);
+
+  OPEN_WINDOW(process, window);
+  EXPECT_EQ(ControlText(window, kedtTrackIn), in);
+  EXPECT_EQ(ControlText(window, kedtTrackOut), out);
+  EXPECT_EQ(ControlText(window, kspnedtCorridorWidth), L"250");
+  EXPECT_EQ(ControlText(window, kSpinEdit1), L"7");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kSpinEdit1)));
+  EXPECT_EQ(CheckedEndShape(window), kRound);
+  EXPECT_TRUE(IsChecked(window, kchkbxAutoLoad));
+  EXPECT_TRUE(IsChecked(window, kchkbxBufferEnds));
+  EXPECT_EQ(process.Close(), 0);
+}
+
+TEST_F(BrellumExe, without_ozi_the_warning_comes_before_the_window_and_no_call_follows) {
+  SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_PROBE", L"1");
+  OPEN_WINDOW(process, window);
+  ASSERT_EQ(process.Boxes().size(), 1u);
+  EXPECT_EQ(process.Boxes()[0].title, L"Warning");
+  EXPECT_EQ(process.Boxes()[0].text, WideFromUtf8(kOziNotFoundWarning));
+  EXPECT_FALSE(process.Boxes()[0].mainWindowVisible);
+
+  SetControlText(window, kedtTrackIn, InFolder(L"track.plt").wstring());
+  SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  Click(process, window, kchkbxAutoLoad);
+  Click(process, window, kbtnExecute);
+  EXPECT_EQ(process.Close(), 0);
+  EXPECT_EQ(process.Boxes().size(), 1u);
+  EXPECT_TRUE(FileExists(InFolder(L"corridor.plt")));
+  EXPECT_EQ(Calls(), std::vector<std::string>{"oziFindOzi"});
+}
+
+TEST_F(BrellumExe, an_error_in_create_shows_the_error_box_and_the_window_goes_on) {
+  OPEN_WINDOW(process, window);
+  // An output name that names an existing folder cannot be written.
+  CorridorJobChoices choices;
+  choices.TrackIn = Utf8FromWide(InFolder(L"track.plt").wstring());
+  choices.TrackOut = Utf8FromWide(folder_.Path().wstring());
+  choices.CorridorWidth = 100;
+  SetControlText(window, kedtTrackIn, WideFromUtf8(choices.TrackIn));
+  SetControlText(window, kedtTrackOut, WideFromUtf8(choices.TrackOut));
+  SetControlText(window, kspnedtCorridorWidth, L"100");
+  Click(process, window, kbtnExecute);
+  ASSERT_EQ(process.Boxes().size(), 1u);
+  EXPECT_EQ(process.Boxes()[0].title, L"Brellum");
+  EXPECT_EQ(process.Boxes()[0].text, WideFromUtf8(ReferenceErrorBoxText(choices)));
+  EXPECT_TRUE(process.Boxes()[0].mainWindowVisible);
+
+  // Alt+C presses Create once the name is fixed.
+  SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  PostMessageW(GetDlgItem(window, kedtTrackOut), WM_SYSCHAR, L'c', 1 << 29);
+  EXPECT_TRUE(process.WaitUntil([&] { return FileExists(InFolder(L"corridor.plt")); }));
+  EXPECT_EQ(process.Close(), 0);
+  EXPECT_EQ(process.Boxes().size(), 1u);
+}
+
+TEST_F(BrellumExe, tab_visits_the_controls_in_their_order) {
+  OPEN_WINDOW(process, window);
+  Click(process, window, kchkbxAutoLoad);  // enables the track number box, a Tab stop
+  SetControlText(window, kspnedtCorridorWidth, L"12x");
+  const int order[] = {kbtnExecute, kedtTrackIn,         kedtTrackOut,     kspnedtCorridorWidth,
+                       kbtnOpenDialog, kbtnSaveDialog, kSpinEdit1, krdgrpEndShapeFlat,
+                       kchkbxBufferEnds, kchkbxAutoLoad};
+  auto focus = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(process.ThreadId(), &info);
+    return info.hwndFocus;
+  };
+  ASSERT_TRUE(process.WaitUntil([&] { return focus() == GetDlgItem(window, kchkbxAutoLoad); }));
+  for (int id : order) {
+    PostMessageW(focus(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(process.WaitUntil([&] { return focus() == GetDlgItem(window, id); })) << "control " << id;
+  }
+  // Leaving a spin edit shows the value its text stands for.
+  EXPECT_EQ(ControlText(window, kspnedtCorridorWidth), L"0");
+  EXPECT_EQ(process.Close(), 0);
+}
+
+TEST_F(BrellumExe, the_arrow_keys_step_the_spin_edits_within_their_range) {
+  struct Case {
+    int box;
+    const wchar_t* text;
+    WPARAM key;
+    const wchar_t* stepped;
+  };
+  const Case cases[] = {
+      {kSpinEdit1, L" 75", VK_UP, L"75"},   {kSpinEdit1, L"abc", VK_UP, L"2"},
+      {kSpinEdit1, L" 1", VK_DOWN, L"1"},   {kSpinEdit1, L"200", VK_DOWN, L"74"},
+      {kspnedtCorridorWidth, L"-5", VK_DOWN, L"-6"},
+      {kspnedtCorridorWidth, L"+2147483647", VK_UP, L"2147483647"},
+  };
+  // Every text is one that a step rewrites, so the step shows as a change of text.
+  OPEN_WINDOW(process, window);
+  Click(process, window, kchkbxAutoLoad);
+  for (const Case& each : cases) {
+    SetControlText(window, each.box, each.text);
+    PostMessageW(GetDlgItem(window, each.box), WM_KEYDOWN, each.key, 0);
+    EXPECT_TRUE(process.WaitUntil([&] { return ControlText(window, each.box) != each.text; }));
+    EXPECT_EQ(ControlText(window, each.box), each.stepped) << Utf8FromWide(each.text);
+  }
+  EXPECT_EQ(process.Close(), 0);
+}
+
+// Bad input in the boxes: the boxes' own rules, and names stored cut to 128 characters.
+TEST_F(BrellumExe, bad_input_reads_as_the_boxes_rules_say) {
+  struct Case {
+    const wchar_t* width;
+    const wchar_t* trackNo;
+    std::int32_t storedWidth, storedTrackNo;
+  };
+  const Case cases[] = {{L"abc", L"0", 0, 1}, {L"-", L"200", 0, 75}, {L"12x", L"-5", 0, 1}};
+  const std::wstring longName(200, L'n');
+  for (const Case& each : cases) {
+    OPEN_WINDOW(process, window);
+    SetControlText(window, kedtTrackIn, longName);
+    SetControlText(window, kedtTrackOut, longName + L"o");
+    SetControlText(window, kspnedtCorridorWidth, each.width);
+    Click(process, window, kchkbxAutoLoad);
+    SetControlText(window, kSpinEdit1, each.trackNo);
+    Click(process, window, kbtnExecute);  // no such input file: ends without a word
+    EXPECT_EQ(process.Close(), 0);
+    EXPECT_TRUE(process.Boxes().empty());
+    const tConfig config = SavedConfig();
+    EXPECT_EQ(ConfigText(config.TrackIn), std::string(128, 'n'));
+    EXPECT_EQ(ConfigText(config.TrackOut), std::string(128, 'n'));
+    EXPECT_EQ(config.CorridorWidth, each.storedWidth) << Utf8FromWide(each.width);
+    EXPECT_EQ(config.TrackNo, each.storedTrackNo) << Utf8FromWide(each.trackNo);
+  }
+}
+
+TEST_F(BrellumExe, a_short_settings_file_is_reported_before_the_window_which_then_shows) {
+  WriteBytes(SettingsFile(), std::string(100, '\x07'));
+  OPEN_WINDOW(process, window);
+  ASSERT_EQ(process.Boxes().size(), 1u);
+  EXPECT_EQ(process.Boxes()[0].title, L"Brellum");
+  EXPECT_EQ(process.Boxes()[0].text, L"Read beyond end of file.");
+  EXPECT_FALSE(process.Boxes()[0].mainWindowVisible);
+  // The rest of creation was skipped: the design caption, and no probe.
+  EXPECT_EQ(testing::WindowCaption(window), L"Brellum ");
+  EXPECT_EQ(ControlText(window, kSpinEdit1), L"1");
+  EXPECT_EQ(process.Close(), 0);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(tConfig));
+}
+
+TEST_F(BrellumExe, a_settings_file_of_random_bytes_shows_values_in_range_and_never_crashes) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    std::mt19937 random(seed);
+    std::string bytes(sizeof(tConfig), '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    WriteBytes(SettingsFile(), bytes);
+    OPEN_WINDOW(process, window);
+    const int trackNo = std::stoi(ControlText(window, kSpinEdit1));
+    EXPECT_GE(trackNo, 1);
+    EXPECT_LE(trackNo, 75);
+    EXPECT_NE(CheckedEndShape(window), -2) << "two end shapes chosen";
+    EXPECT_EQ(process.Close(), 0) << "seed " << seed;
+    // A text that the code page cannot hold back is refused in an error box, never a crash.
+    for (const ShownBox& box : process.Boxes()) {
+      EXPECT_EQ(box.title, L"Brellum");
+      EXPECT_FALSE(box.text.empty());
+    }
+    EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(tConfig));
+  }
+}
+
+}  // namespace
+}  // namespace brellum
