@@ -231,6 +231,28 @@ TEST_F(BrellumExe, first_run_then_create_and_close_keep_every_choice_for_the_nex
   EXPECT_EQ(process.Close(), 0);
 }
 
+TEST_F(BrellumExe, both_file_dialogs_start_in_the_last_folder_and_take_any_name) {
+  const std::filesystem::path tracks = InFolder(L"tracks");
+  std::filesystem::create_directory(tracks);
+  {
+    OPEN_WINDOW(process, window);
+    SetControlText(window, kedtTrackIn, (tracks / L"walk.plt").wstring());
+    EXPECT_EQ(process.Close(), 0);
+  }
+  WriteBytes(tracks / L"existing.plt", "");
+  OPEN_WINDOW(process, window);
+  // A name without a folder lands in the dialog's initial folder. The open dialog takes a
+  // file that does not exist; the save dialog takes an existing one without asking.
+  process.AnswerFileDialogsWith(L"new.plt");
+  Click(process, window, kbtnOpenDialog);
+  EXPECT_EQ(ControlText(window, kedtTrackIn), (tracks / L"new.plt").wstring());
+  process.AnswerFileDialogsWith(L"existing.plt");
+  Click(process, window, kbtnSaveDialog);
+  EXPECT_EQ(ControlText(window, kedtTrackOut), (tracks / L"existing.plt").wstring());
+  ASSERT_EQ(process.Boxes().size(), 2u);
+  EXPECT_EQ(process.Close(), 0);
+}
+
 TEST_F(BrellumExe, without_ozi_the_warning_comes_before_the_window_and_no_call_follows) {
   SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_PROBE", L"1");
   OPEN_WINDOW(process, window);

@@ -46,6 +46,14 @@ std::wstring BoxText(HWND box) {
   return found;
 }
 
+// The file name box of a file dialog (the explorer style's combo box, or the older
+// edit box); nullptr for a message box.
+HWND FileNameBox(HWND dialog) {
+  constexpr int kExplorerFileNameBox = 0x47C, kFileNameEdit = 0x480;
+  if (HWND box = GetDlgItem(dialog, kExplorerFileNameBox)) return box;
+  return GetDlgItem(dialog, kFileNameEdit);
+}
+
 }  // namespace
 
 BrellumProcess::BrellumProcess(const std::filesystem::path& exe) {
@@ -94,6 +102,8 @@ HWND BrellumProcess::MainWindow() const {
 void BrellumProcess::AnswerBoxes() {
   for (HWND box : TopLevelWindows(L"#32770")) {
     boxes_.push_back({WindowCaption(box), BoxText(box), MainWindow() != nullptr});
+    if (HWND fileName = FileNameBox(box))
+      SendMessageW(fileName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileDialogAnswer_.c_str()));
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (IsWindow(box) && IsWindowVisible(box) && std::chrono::steady_clock::now() < deadline)

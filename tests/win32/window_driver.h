@@ -12,7 +12,7 @@
 
 namespace brellum::testing {
 
-// A modal box as the driver found it before pressing its OK button.
+// A modal box or file dialog as the driver found it before pressing its OK button.
 struct ShownBox {
   std::wstring title;
   std::wstring text;
@@ -40,6 +40,9 @@ class BrellumProcess {
   template <typename Condition>
   bool WaitUntil(Condition done);
 
+  // The file name typed into every file dialog before its OK button is pressed.
+  void AnswerFileDialogsWith(const std::wstring& fileName) { fileDialogAnswer_ = fileName; }
+
   const std::vector<ShownBox>& Boxes() const { return boxes_; }
   DWORD ThreadId() const { return thread_.dwThreadId; }
 
@@ -51,6 +54,7 @@ class BrellumProcess {
 
   PROCESS_INFORMATION thread_{};
   std::vector<ShownBox> boxes_;
+  std::wstring fileDialogAnswer_;
 };
 
 template <typename Condition>
