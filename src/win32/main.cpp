@@ -14,8 +14,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   SetProcessDPIAware();
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  const std::wstring title = brellum::ExecutablePath().stem().wstring();
+  std::wstring title = L"Brellum";
   try {
+    title = brellum::ExecutablePath().stem().wstring();
     const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
     brellum::win32::MainWindowSetup setup;
     setup.instance = instance;

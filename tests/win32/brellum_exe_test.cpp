@@ -385,6 +385,36 @@ TEST_F(BrellumExe, a_short_settings_file_is_reported_before_the_window_which_the
   EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(tConfig));
 }
 
+TEST_F(BrellumExe, a_read_only_settings_file_is_reported_at_start_and_at_close_and_the_window_closes) {
+  WriteBytes(SettingsFile(), std::string(sizeof(tConfig), '\0'));
+  ASSERT_TRUE(SetFileAttributesW(SettingsFile().c_str(), FILE_ATTRIBUTE_READONLY));
+  std::string loadError, saveError;
+  try {
+    tConfig config;
+    LoadConfigFile(config, folder_.Path());
+  } catch (const std::exception& error) {
+    loadError = ErrorBoxText(error.what());
+  }
+  try {
+    tConfig config;
+    SaveConfigFile(config, folder_.Path());
+  } catch (const std::exception& error) {
+    saveError = ErrorBoxText(error.what());
+  }
+  ASSERT_FALSE(loadError.empty());
+  ASSERT_FALSE(saveError.empty());
+  {
+    OPEN_WINDOW(process, window);
+    EXPECT_EQ(process.Close(), 0);
+    ASSERT_EQ(process.Boxes().size(), 2u);
+    EXPECT_EQ(process.Boxes()[0].text, WideFromUtf8(loadError));
+    EXPECT_FALSE(process.Boxes()[0].mainWindowVisible);
+    EXPECT_EQ(process.Boxes()[1].title, L"Brellum");
+    EXPECT_EQ(process.Boxes()[1].text, WideFromUtf8(saveError));
+  }
+  SetFileAttributesW(SettingsFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(BrellumExe, a_settings_file_of_random_bytes_shows_values_in_range_and_never_crashes) {
   for (unsigned seed : {1u, 2u, 3u}) {
     std::mt19937 random(seed);
