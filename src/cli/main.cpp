@@ -5,9 +5,34 @@
 
 #include "cli/cli_app.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/wide_text.h"
+#endif
+
+namespace {
+
+// The arguments as UTF-8. Windows hands `main` its arguments in the ANSI code page,
+// which loses letters that the code page lacks, so there they are read as typed.
+std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+#ifdef _WIN32
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(brellum::Utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return args;
+#else
+  return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
   const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
-  return brellum::RunBrellumCli(args, std::cout, std::cerr, *ozi, brellum::ReadRegionalSettings(),
+  return brellum::RunBrellumCli(Arguments(argc, argv), std::cout, std::cerr, *ozi, brellum::ReadRegionalSettings(),
                                 brellum::SystemClock());
 }
