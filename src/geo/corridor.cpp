@@ -21,33 +21,6 @@ constexpr int kRoundEndPoints = 179;   // a half circle, 1 degree apart
 constexpr int kMaxArcPoints = 72;      // a full turn; no arc can need more
 constexpr ext kDegToRad = 3.141592653589793238462643383279502884L / 180;
 
-// The bearings and length of the geodesic between two neighbouring track points.
-struct Segment {
-  double fwd;   // bearing at the start towards the end
-  double back;  // bearing at the end back towards the start
-  ext length;   // metres
-};
-
-Segment SolveSegment(const tGeoPoint& from, const tGeoPoint& to) {
-  tGeodesic g;
-  g.Ellipsoid = kWgs84;
-  g.P1 = from;
-  g.P2 = to;
-  GeoInverse(g);
-  return {static_cast<double>(g.Az12), static_cast<double>(g.Az21), g.Dist};
-}
-
-// The point reached from `from` along `bearing` over `dist` metres, with Code 0.
-tGeoPoint Reach(const tGeoPoint& from, double bearing, ext dist) {
-  tGeodesic g;
-  g.Ellipsoid = kWgs84;
-  g.P1 = from;
-  g.Az12 = bearing;
-  g.Dist = dist;
-  GeoDirect(g);
-  return {g.P2.Lat, g.P2.Lon, 0};
-}
-
 // The ring of outline points as it grows.
 class Outline {
  public:
@@ -55,7 +28,7 @@ class Outline {
 
   // Appends the point reached from `from` along `bearing` over `dist` and returns it.
   tGeoPoint Append(const tGeoPoint& from, double bearing, ext dist) {
-    points_.push_back(Reach(from, bearing, dist));
+    points_.push_back(ReachOnWgs84(from, bearing, dist));
     return points_.back();
   }
 
@@ -89,19 +62,19 @@ ext MitreDistance(double m, double width, ext shorterSegment) {
 }
 
 // The points at vertex V, reached along `in`, leaving along `out` (none at the end).
-void AppendVertex(Outline& outline, const tGeoPoint& vertex, const Segment& in, const Segment* out,
+void AppendVertex(Outline& outline, const tGeoPoint& vertex, const GeodesicLine& in, const GeodesicLine* out,
                   double width) {
-  const double turn = out ? BearingDiff(in.fwd, out->fwd) : 0;
+  const double turn = out ? BearingDiff(in.Fwd, out->Fwd) : 0;
   if (turn > kTurnThreshold) {
-    const double bisector = BearingSum(BearingSum(in.fwd, turn / 2), kSideOffset);
-    const double m = std::fabs(BearingDiff(in.back, bisector));
-    outline.Append(vertex, bisector, MitreDistance(m, width, std::min(in.length, out->length)));
+    const double bisector = BearingSum(BearingSum(in.Fwd, turn / 2), kSideOffset);
+    const double m = std::fabs(BearingDiff(in.Back, bisector));
+    outline.Append(vertex, bisector, MitreDistance(m, width, std::min(in.Length, out->Length)));
     return;
   }
-  double side = BearingSum(in.fwd, kSideOffset);
+  double side = BearingSum(in.Fwd, kSideOffset);
   outline.Append(vertex, side, width);
   if (turn > -kTurnThreshold) return;
-  const double outgoingSide = BearingSum(out->fwd, kSideOffset);
+  const double outgoingSide = BearingSum(out->Fwd, kSideOffset);
   for (int k = 0; k < kMaxArcPoints; ++k) {
     side = BearingSum(side, kArcStep);
     outline.Append(vertex, side, width);
@@ -111,16 +84,16 @@ void AppendVertex(Outline& outline, const tGeoPoint& vertex, const Segment& in, 
 
 // One side of the corridor: the right-hand side of the points in the order given.
 WalkEnd WalkSide(Outline& outline, const std::vector<const tGeoPoint*>& points, double width) {
-  Segment in = SolveSegment(*points[0], *points[1]);
-  outline.Append(*points[0], BearingSum(in.fwd, kSideOffset), width);
+  GeodesicLine in = SolveLineOnWgs84(*points[0], *points[1]);
+  outline.Append(*points[0], BearingSum(in.Fwd, kSideOffset), width);
   const std::size_t last = points.size() - 1;
   for (std::size_t v = 1; v < last; ++v) {
-    const Segment out = SolveSegment(*points[v], *points[v + 1]);
+    const GeodesicLine out = SolveLineOnWgs84(*points[v], *points[v + 1]);
     AppendVertex(outline, *points[v], in, &out, width);
     in = out;
   }
   AppendVertex(outline, *points[last], in, nullptr, width);
-  return {points[last], in.fwd};
+  return {points[last], in.Fwd};
 }
 
 // The cap beyond a walk's end point E, with heading H and the walk's last point Q.
@@ -139,7 +112,7 @@ void AppendEndCap(Outline& outline, const WalkEnd& end, std::int32_t endShape, d
       }
       break;
     case kRound: {
-      const tGeoPoint centre = bufferEnds ? Reach(e, h, width) : e;
+      const tGeoPoint centre = bufferEnds ? ReachOnWgs84(e, h, width) : e;
       for (int j = 1; j <= kRoundEndPoints; ++j) outline.Append(centre, BearingSum(side, -j), width);
       break;
     }

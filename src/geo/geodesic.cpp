@@ -204,4 +204,23 @@ void GeoDirect(tGeodesic& g) {
   g.P2.Lon = CheckedResult(lam2 * kRadToDeg);
 }
 
+GeodesicLine SolveLineOnWgs84(const tGeoPoint& from, const tGeoPoint& to) {
+  tGeodesic g;
+  g.Ellipsoid = kWgs84;
+  g.P1 = from;
+  g.P2 = to;
+  GeoInverse(g);
+  return {static_cast<double>(g.Az12), static_cast<double>(g.Az21), g.Dist};
+}
+
+tGeoPoint ReachOnWgs84(const tGeoPoint& from, double bearing, long double dist) {
+  tGeodesic g;
+  g.Ellipsoid = kWgs84;
+  g.P1 = from;
+  g.Az12 = bearing;
+  g.Dist = dist;
+  GeoDirect(g);
+  return {g.P2.Lat, g.P2.Lon, 0};
+}
+
 }  // namespace brellum

@@ -31,4 +31,15 @@ void GeoInverse(tGeodesic& g);
 // P2.Lat and P2.Lon (degrees) only. The longitude is not folded into [−180, 180].
 void GeoDirect(tGeodesic& g);
 
+// The two problems on WGS 84 in the form the corridor builder uses them.
+struct GeodesicLine {
+  double Fwd;          // bearing at the start towards the end (degrees)
+  double Back;         // bearing at the end back towards the start (degrees)
+  long double Length;  // metres
+};
+GeodesicLine SolveLineOnWgs84(const tGeoPoint& from, const tGeoPoint& to);
+
+// The point reached from `from` along `bearing` (degrees) over `dist` metres, Code 0.
+tGeoPoint ReachOnWgs84(const tGeoPoint& from, double bearing, long double dist);
+
 }  // namespace brellum

@@ -12,39 +12,15 @@ namespace {
 
 constexpr double kW = 25;
 
-struct Line {
-  double fwd, back;
-  long double dist;
-};
-
-Line Solve(const tGeoPoint& a, const tGeoPoint& b) {
-  tGeodesic g;
-  g.Ellipsoid = kWgs84;
-  g.P1 = a;
-  g.P2 = b;
-  GeoInverse(g);
-  return {static_cast<double>(g.Az12), static_cast<double>(g.Az21), g.Dist};
-}
-
-tGeoPoint Reach(const tGeoPoint& from, double bearing, long double dist) {
-  tGeodesic g;
-  g.Ellipsoid = kWgs84;
-  g.P1 = from;
-  g.Az12 = bearing;
-  g.Dist = dist;
-  GeoDirect(g);
-  return {g.P2.Lat, g.P2.Lon, 0};
-}
-
 // A point about `dist` metres from `from` whose inverse bearing from `from` is exactly
 // `bearing`: bisection on its latitude, as long as the bearing keeps rounding elsewhere.
 tGeoPoint PointAtExactBearing(const tGeoPoint& from, double bearing, long double dist) {
-  const tGeoPoint guess = Reach(from, bearing, dist);
+  const tGeoPoint guess = ReachOnWgs84(from, bearing, dist);
   long double lo = guess.Lat - 1e-6L, hi = guess.Lat + 1e-6L;
-  const bool rising = Solve(from, {lo, guess.Lon, 0}).fwd < Solve(from, {hi, guess.Lon, 0}).fwd;
+  const bool rising = SolveLineOnWgs84(from, {lo, guess.Lon, 0}).Fwd < SolveLineOnWgs84(from, {hi, guess.Lon, 0}).Fwd;
   for (int i = 0; i < 200; ++i) {
     const long double mid = (lo + hi) / 2;
-    const double fwd = Solve(from, {mid, guess.Lon, 0}).fwd;
+    const double fwd = SolveLineOnWgs84(from, {mid, guess.Lon, 0}).Fwd;
     if (fwd == bearing) return {mid, guess.Lon, 0};
     if ((fwd < bearing) == rising) lo = mid; else hi = mid;
   }
@@ -61,7 +37,7 @@ void ExpectSamePoint(const tGeoPoint& actual, const tGeoPoint& expected, double 
 // at exactly `secondBearing`: the turn at the middle point is exactly secondBearing − 90.
 tEarthShape TrackTurningTo(double secondBearing) {
   const tGeoPoint t0{0, 0, 0}, t1{0, 0.01L, 0};
-  EXPECT_EQ(Solve(t0, t1).fwd, 90);
+  EXPECT_EQ(SolveLineOnWgs84(t0, t1).Fwd, 90);
   return {t0, t1, PointAtExactBearing(t1, secondBearing, 1000)};
 }
 
@@ -70,12 +46,12 @@ const tEarthShape kTwoPoints{{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}};
 TEST(BuildCorridor, two_point_flat_outline_is_the_four_side_points) {
   const tEarthShape outline = BuildCorridor(kTwoPoints, 1, kFlat, kW, false);
   const tGeoPoint &t0 = kTwoPoints[0], &t1 = kTwoPoints[1];
-  const double fwd01 = Solve(t0, t1).fwd, fwd10 = Solve(t1, t0).fwd;
+  const double fwd01 = SolveLineOnWgs84(t0, t1).Fwd, fwd10 = SolveLineOnWgs84(t1, t0).Fwd;
   ASSERT_EQ(outline.size(), kCorridorCapacity);
-  ExpectSamePoint(outline[0], Reach(t0, BearingSum(fwd01, 90), kW));
-  ExpectSamePoint(outline[1], Reach(t1, BearingSum(fwd01, 90), kW));
-  ExpectSamePoint(outline[2], Reach(t1, BearingSum(fwd10, 90), kW));
-  ExpectSamePoint(outline[3], Reach(t0, BearingSum(fwd10, 90), kW));
+  ExpectSamePoint(outline[0], ReachOnWgs84(t0, BearingSum(fwd01, 90), kW));
+  ExpectSamePoint(outline[1], ReachOnWgs84(t1, BearingSum(fwd01, 90), kW));
+  ExpectSamePoint(outline[2], ReachOnWgs84(t1, BearingSum(fwd10, 90), kW));
+  ExpectSamePoint(outline[3], ReachOnWgs84(t0, BearingSum(fwd10, 90), kW));
   EXPECT_EQ(outline[4], kTerminator);
   for (std::size_t i = 5; i < outline.size(); ++i) ASSERT_EQ(outline[i], tGeoPoint{}) << i;
 }
@@ -93,23 +69,23 @@ TEST(BuildCorridor, point_counts_of_the_end_shapes) {
 
 TEST(BuildCorridor, extended_ends_lie_beyond_the_track_ends) {
   const tGeoPoint &t0 = kTwoPoints[0], &t1 = kTwoPoints[1];
-  const double h = Solve(t0, t1).fwd;  // heading at the far end
+  const double h = SolveLineOnWgs84(t0, t1).Fwd;  // heading at the far end
   const tEarthShape flat = BuildCorridor(kTwoPoints, 1, kFlat, kW, true);
-  const tGeoPoint x1 = Reach(flat[1], h, kW);
+  const tGeoPoint x1 = ReachOnWgs84(flat[1], h, kW);
   ExpectSamePoint(flat[2], x1);
-  ExpectSamePoint(flat[3], Reach(x1, BearingSum(h, -90), 2 * kW));
+  ExpectSamePoint(flat[3], ReachOnWgs84(x1, BearingSum(h, -90), 2 * kW));
 
   const tEarthShape pointed = BuildCorridor(kTwoPoints, 1, kPointed, kW, true);
-  ExpectSamePoint(pointed[3], Reach(t1, h, 2 * kW));
+  ExpectSamePoint(pointed[3], ReachOnWgs84(t1, h, 2 * kW));
   const tEarthShape tip = BuildCorridor(kTwoPoints, 1, kPointed, kW, false);
-  ExpectSamePoint(tip[2], Reach(t1, h, kW));
+  ExpectSamePoint(tip[2], ReachOnWgs84(t1, h, kW));
 
   // A round end's points lie W from its centre, which moves W beyond the end when buffered.
   const tEarthShape round = BuildCorridor(kTwoPoints, 1, kRound, kW, true);
-  const tGeoPoint centre = Reach(t1, h, kW);
+  const tGeoPoint centre = ReachOnWgs84(t1, h, kW);
   for (std::size_t i = 2; i < 2 + 179; ++i)
-    EXPECT_NEAR(static_cast<double>(Solve(centre, round[i]).dist), kW, 1e-6) << i;
-  ExpectSamePoint(round[2], Reach(centre, BearingSum(BearingSum(h, 90), -1), kW));
+    EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(centre, round[i]).Length), kW, 1e-6) << i;
+  ExpectSamePoint(round[2], ReachOnWgs84(centre, BearingSum(BearingSum(h, 90), -1), kW));
 }
 
 TEST(BuildCorridor, ring_runs_anticlockwise_from_the_right_of_the_start) {
@@ -138,42 +114,42 @@ TEST(BuildCorridor, turn_thresholds_mitres_and_arcs) {
     SCOPED_TRACE(c.secondBearing);
     const tEarthShape track = TrackTurningTo(c.secondBearing);
     const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
-    const tGeoPoint side = Reach(track[1], 180, kW);  // right of the incoming bearing 90
+    const tGeoPoint side = ReachOnWgs84(track[1], 180, kW);  // right of the incoming bearing 90
     if (c.mitre) {
       EXPECT_GT(std::fabs(outline[1].Lon - side.Lon), 1e-9L);
     } else {
       ExpectSamePoint(outline[1], side);
     }
     for (std::size_t k = 1; k <= c.arcPoints; ++k)
-      ExpectSamePoint(outline[1 + k], Reach(track[1], BearingSum(180, -5.0 * k), kW));
+      ExpectSamePoint(outline[1 + k], ReachOnWgs84(track[1], BearingSum(180, -5.0 * k), kW));
     // The walk's last point follows the arc at once.
     ExpectSamePoint(outline[2 + c.arcPoints],
-                    Reach(track[2], BearingSum(Solve(track[1], track[2]).fwd, 90), kW));
+                    ReachOnWgs84(track[2], BearingSum(SolveLineOnWgs84(track[1], track[2]).Fwd, 90), kW));
   }
 }
 
 TEST(BuildCorridor, ordinary_mitre_keeps_w_over_sin_m) {
   const tEarthShape track = TrackTurningTo(120);  // a right turn of 30 degrees, long legs
   const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
-  const Line in = Solve(track[0], track[1]);
-  const double c = BearingSum(BearingSum(in.fwd, 15), 90);
-  const double m = std::fabs(BearingDiff(in.back, c));
+  const GeodesicLine in = SolveLineOnWgs84(track[0], track[1]);
+  const double c = BearingSum(BearingSum(in.Fwd, 15), 90);
+  const double m = std::fabs(BearingDiff(in.Back, c));
   const long double expected = kW / std::sin(m * 3.141592653589793238L / 180);
-  EXPECT_NEAR(static_cast<double>(Solve(track[1], outline[1]).dist), static_cast<double>(expected), 1e-6);
+  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length), static_cast<double>(expected), 1e-6);
   EXPECT_GT(static_cast<double>(expected), kW / std::cos(15 * 3.14159265358979 / 180) - 0.01);
 }
 
 TEST(BuildCorridor, hairpin_mitre_is_limited_by_the_shorter_leg) {
   // North 200 m, then sharply back right, 3 m east of the way up: a 179-degree right turn.
-  const tGeoPoint t0{45, 7, 0}, t1 = Reach(t0, 0, 200), t2 = Reach(t0, 90, 3);
+  const tGeoPoint t0{45, 7, 0}, t1 = ReachOnWgs84(t0, 0, 200), t2 = ReachOnWgs84(t0, 90, 3);
   const tEarthShape track{t0, t1, t2};
   const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
-  const long double shorter = std::min(Solve(t0, t1).dist, Solve(t1, t2).dist);
+  const long double shorter = std::min(SolveLineOnWgs84(t0, t1).Length, SolveLineOnWgs84(t1, t2).Length);
   const long double limit = std::sqrt(kW * kW + shorter * shorter);
-  EXPECT_NEAR(static_cast<double>(Solve(t1, outline[1]).dist), static_cast<double>(limit), 1e-6);
+  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(t1, outline[1]).Length), static_cast<double>(limit), 1e-6);
   for (std::size_t i = 0; i < OutlineLength(outline); ++i) {
     long double nearest = 1e30L;
-    for (const tGeoPoint& t : track) nearest = std::min(nearest, Solve(t, outline[i]).dist);
+    for (const tGeoPoint& t : track) nearest = std::min(nearest, SolveLineOnWgs84(t, outline[i]).Length);
     EXPECT_LT(static_cast<double>(nearest), static_cast<double>(limit) + 1e-6) << i;
   }
 }
@@ -182,8 +158,8 @@ TEST(BuildCorridor, straight_reversal_needs_no_division_by_zero) {
   // Due north, then straight back south along the same meridian: the turn is +180.
   const tEarthShape track{{10, 5, 0}, {10.01L, 5, 0}, {10.005L, 5, 0}};
   const tEarthShape outline = BuildCorridor(track, 2, kRound, kW, false);
-  const long double shorter = std::min(Solve(track[0], track[1]).dist, Solve(track[1], track[2]).dist);
-  EXPECT_NEAR(static_cast<double>(Solve(track[1], outline[1]).dist),
+  const long double shorter = std::min(SolveLineOnWgs84(track[0], track[1]).Length, SolveLineOnWgs84(track[1], track[2]).Length);
+  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length),
               static_cast<double>(std::sqrt(kW * kW + shorter * shorter)), 1e-6);
 }
 
@@ -225,7 +201,7 @@ TEST(BuildCorridor, zero_and_negative_widths_pass_through) {
   ExpectSamePoint(zero[0], kTwoPoints[0], 1e-12);
   const tEarthShape negative = BuildCorridor(kTwoPoints, 1, kFlat, -kW, false);
   // A negative width puts the right-hand walk on the left.
-  ExpectSamePoint(negative[0], Reach(kTwoPoints[0], BearingSum(Solve(kTwoPoints[0], kTwoPoints[1]).fwd, -90), kW),
+  ExpectSamePoint(negative[0], ReachOnWgs84(kTwoPoints[0], BearingSum(SolveLineOnWgs84(kTwoPoints[0], kTwoPoints[1]).Fwd, -90), kW),
                   1e-12);
   EXPECT_EQ(OutlineLength(negative), 4u);
 }
