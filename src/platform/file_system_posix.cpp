@@ -52,6 +52,16 @@ void RefuseReadOnlyTarget(const std::filesystem::path& target) {
     throw InOutError(InOutError::kAccessDenied);
 }
 
+// The permissions the new file takes: those of the file it replaces, or what a newly
+// created file gets under the process's umask.
+mode_t PermissionsFor(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 struct ReadingFile::Impl {
@@ -99,13 +109,7 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& target) : impl_(std::m
   impl_->tempName = target.string() + ".XXXXXX";
   impl_->fd = ::mkstemp(impl_->tempName.data());
   if (impl_->fd < 0) throw OpenError(errno, target);
-  struct stat info {};
-  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? info.st_mode & 07777 : 0666 & ~[] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-  }();
-  ::fchmod(impl_->fd, mode);
+  ::fchmod(impl_->fd, PermissionsFor(target));
 }
 
 ReplacingFile::~ReplacingFile() {
