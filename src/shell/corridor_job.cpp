@@ -13,24 +13,38 @@ constexpr std::size_t kTrackPointsAtStart = 9999;
 
 }  // namespace
 
-CorridorJobEnd RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
-                              const RegionalSettings& regional, const Clock& clock) {
+CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
+                                  const RegionalSettings& regional, const Clock& clock) {
+  CorridorJobOutcome outcome;
+  outcome.InputName = choices.TrackIn;
+  outcome.TrackSlot = choices.TrackSlot;
   state.TrackPoints.resize(kTrackPointsAtStart);
   // The name exactly as typed must name a file; reading then uses it trimmed.
-  if (!FileExists(PathFromUtf8(choices.TrackIn))) return CorridorJobEnd::NoInputFile;
-  if (!ReadTrackFile(TrimControlChars(choices.TrackIn), state.TrackPoints, state.LastPointIndex))
-    return CorridorJobEnd::NotATrackFile;
+  if (!FileExists(PathFromUtf8(choices.TrackIn))) {
+    outcome.End = CorridorJobEnd::NoInputFile;
+    return outcome;
+  }
+  if (!ReadTrackFile(TrimControlChars(choices.TrackIn), state.TrackPoints, state.LastPointIndex, outcome.Datum)) {
+    outcome.End = CorridorJobEnd::NotATrackFile;
+    return outcome;
+  }
+  outcome.PointsRead = static_cast<std::size_t>(state.LastPointIndex + 1);
 
   state.CorridorPoints = BuildCorridor(state.TrackPoints, state.LastPointIndex, choices.EndShape,
                                        choices.CorridorWidth, choices.BufferEnds);
 
-  const std::string output = TrimControlChars(choices.TrackOut);
-  const bool folderExists = DirectoryExists(PathFromUtf8(FolderPartWithSeparator(output)));
-  if (folderExists) WriteCorridorFile(output, state.CorridorPoints, regional, clock);
+  outcome.OutputName = TrimControlChars(choices.TrackOut);
+  if (DirectoryExists(PathFromUtf8(FolderPartWithSeparator(outcome.OutputName)))) {
+    WriteCorridorFile(outcome.OutputName, state.CorridorPoints, regional, clock, outcome.Datum);
+    outcome.PointsWritten = OutlineLength(state.CorridorPoints);
+  } else {
+    outcome.End = CorridorJobEnd::NoOutputFolder;
+  }
 
   // OziExplorer is asked to load the name even when nothing could be written there.
-  if (choices.AutoLoad && state.OziAvailable) ozi.oziLoadTRKfile(choices.TrackSlot, output);
-  return folderExists ? CorridorJobEnd::Written : CorridorJobEnd::NoOutputFolder;
+  outcome.LoadRequested = choices.AutoLoad && state.OziAvailable;
+  if (outcome.LoadRequested) ozi.oziLoadTRKfile(choices.TrackSlot, outcome.OutputName);
+  return outcome;
 }
 
 }  // namespace brellum

@@ -7,6 +7,7 @@
 // Every other failure is an error raised by a step, which ends the job at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,7 +40,19 @@ struct CorridorJobState {
 // How a job that raised no error ended.
 enum class CorridorJobEnd { Written, NoInputFile, NotATrackFile, NoOutputFolder };
 
-CorridorJobEnd RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
+// What a job that raised no error did, for telling the user (job_status.h).
+struct CorridorJobOutcome {
+  CorridorJobEnd End = CorridorJobEnd::Written;
+  std::size_t PointsRead = 0;       // track points read; 0 when the input was not read
+  std::size_t PointsWritten = 0;    // outline points in the written file; 0 when none was written
+  std::string InputName;            // as typed
+  std::string OutputName;           // as written or asked to load: trimmed
+  std::string Datum;                // the input's line 2, carried to the output; empty when not read
+  bool LoadRequested = false;       // OziExplorer was asked to load OutputName
+  std::int32_t TrackSlot = 1;       // into this slot
+};
+
+CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
                               const RegionalSettings& regional, const Clock& clock);
 
 }  // namespace brellum

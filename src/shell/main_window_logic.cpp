@@ -85,7 +85,7 @@ void MainWindowLogic::chkbxAutoLoadClick(MainWindowView& view) {
   view.EnableTrackNo(view.Controls().AutoLoad);
 }
 
-CorridorJobEnd MainWindowLogic::btnExecuteClick(MainWindowView& view) {
+CorridorJobOutcome MainWindowLogic::btnExecuteClick(MainWindowView& view) {
   return RunCorridorJob(JobChoicesFrom(view.Controls()), job_, ozi_, regional_, clock_);
 }
 

@@ -84,7 +84,7 @@ class MainWindowLogic {
   void btnOpenDialogClick(MainWindowView& view);
   void btnSaveDialogClick(MainWindowView& view);
   void chkbxAutoLoadClick(MainWindowView& view);
-  CorridorJobEnd btnExecuteClick(MainWindowView& view);
+  CorridorJobOutcome btnExecuteClick(MainWindowView& view);
   void RegionalSettingsChanged(const RegionalSettings& regional) { regional_ = regional; }
 
   const tConfig& Config() const { return config_; }

@@ -72,10 +72,11 @@ class BlockWriter {
   std::string buffer_;
 };
 
-void AppendHeader(std::string& out, std::size_t pointCount, const LocalDateTime& at,
+void AppendHeader(std::string& out, std::string_view datum, std::size_t pointCount, const LocalDateTime& at,
                   const RegionalSettings& regional) {
-  out += "OziExplorer Track Point File Version 2.1\r\n"
-         "WGS 84\r\n"
+  out += "OziExplorer Track Point File Version 2.1\r\n";
+  out += datum;
+  out += "\r\n"
          "Altitude is in Feet\r\n"
          "reserved 3\r\n"
          "0,4,255,";
@@ -87,11 +88,13 @@ void AppendHeader(std::string& out, std::size_t pointCount, const LocalDateTime&
 
 }  // namespace
 
-bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex) {
+bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex,
+                   std::string& datum) {
   ReadingFile file(PathFromUtf8(name));
   TrackTextReader text(file);
   if (!PassesHeaderTest(text.NextLine())) return false;
-  for (int line = 2; line <= kHeaderLines; ++line) text.NextLine();
+  datum = text.NextLine();
+  for (int line = 3; line <= kHeaderLines; ++line) text.NextLine();
   std::size_t count = 0;
   while (!text.AtEnd()) {
     if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -103,13 +106,18 @@ bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32
   return true;
 }
 
+bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex) {
+  std::string datum;
+  return ReadTrackFile(name, trackPoints, lastPointIndex, datum);
+}
+
 void WriteCorridorFile(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
-                       const Clock& clock) {
+                       const Clock& clock, std::string_view datum) {
   const std::size_t pointCount = OutlineLength(outline);
   ReplacingFile file(PathFromUtf8(name));
   BlockWriter writer(file);
   std::string& out = writer.Text();
-  AppendHeader(out, pointCount, clock.Now(), regional);
+  AppendHeader(out, datum, pointCount, clock.Now(), regional);
   // Every line bears the clock's moment of its writing; the texts of that moment are
   // made again only when the clock has moved on.
   LocalDateTime endingMoment = clock.Now();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "geo/geo_types.h"
 #include "platform/clock.h"
@@ -21,13 +22,21 @@ namespace brellum {
 // (growing the array when the file holds more points than it), sets lastPointIndex to
 // the number of points minus 1 and returns true. A field that does not convert raises
 // ConversionError: the points before it stay stored and lastPointIndex is unchanged.
-// Failing to open or read raises InOutError.
+// Failing to open or read raises InOutError. `datum` receives line 2, the datum that
+// the coordinates are given in, as it stands (empty when the file has no line 2).
+bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex,
+                   std::string& datum);
 bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex);
 
+// The datum line that Brellum writes when it has none of an input to carry.
+inline constexpr std::string_view kWgs84Datum = "WGS 84";
+
 // Writes the outline's points before its first terminator as a closed-polygon track
-// file `name` (UTF-8), stamped with the clock's time. The file is replaced only when
+// file `name` (UTF-8), stamped with the clock's time, with `datum` as line 2 (the
+// datum of the track the outline was built around). The file is replaced only when
 // complete: a failure raises InOutError and leaves an earlier file whole.
 void WriteCorridorFile(const std::string& name, const tEarthShape& outline,
-                       const RegionalSettings& regional, const Clock& clock);
+                       const RegionalSettings& regional, const Clock& clock,
+                       std::string_view datum = kWgs84Datum);
 
 }  // namespace brellum

@@ -62,10 +62,8 @@ TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
       ASSERT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(run.err, "");
       const tEarthShape outline = ReadPoints(Name("out.plt"));
-      EXPECT_NE(run.out.find(std::to_string(points.size()) + " track points read, " +
-                             std::to_string(outline.size()) + " outline points written to "),
-                std::string::npos)
-          << run.out;
+      EXPECT_EQ(run.out, std::to_string(outline.size()) + " corridor points written to '" + Name("out.plt") + "' (" +
+                             std::to_string(points.size()) + " track points read)\n");
       std::size_t strays = 0;
       for (const tGeoPoint& p : outline) strays += neighbourhood.IsWithin(p, 2.25 * width) ? 0 : 1;
       EXPECT_EQ(strays, 0u) << "points farther than 2.25 W from the track";
@@ -79,9 +77,9 @@ TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {
   WriteBytes(Name("one.plt"), "OziExplorer Track Point File Version 2.1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n1,2,0\r\n");
   struct Case { std::string input, output, message; };
   const Case cases[] = {
-      {Name("nothere.plt"), Name("out.plt"), "brellum-cli: no input file named '" + Name("nothere.plt") + "'\n"},
+      {Name("nothere.plt"), Name("out.plt"), "brellum-cli: No input file named '" + Name("nothere.plt") + "'\n"},
       {Name("notatrack.plt"), Name("out.plt"), "brellum-cli: '" + Name("notatrack.plt") + "' is not an OziExplorer track file.\n"},
-      {kTracks + "bike-nyc.plt", Name("missing/out.plt"), "brellum-cli: the folder of '" + Name("missing/out.plt") + "' does not exist.\n"},
+      {kTracks + "bike-nyc.plt", Name("missing/out.plt"), "brellum-cli: The folder of '" + Name("missing/out.plt") + "' does not exist: nothing was written.\n"},
       {Name("one.plt"), Name("out.plt"), "brellum-cli: The track needs at least two different points.\n"},
       {kTracks + "bike-nyc.plt", folder.Path().string(), "brellum-cli: File access denied.\n"},
   };

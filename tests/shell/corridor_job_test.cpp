@@ -1,4 +1,5 @@
 #include "shell/corridor_job.h"
+#include "shell/job_status.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ class CorridorJob : public ::testing::Test {
   }
 
   std::string Name(const std::string& file) const { return (folder.Path() / file).string(); }
-  CorridorJobEnd Run() { return RunCorridorJob(choices, state, ozi, RegionalSettings{}, clock); }
+  CorridorJobEnd Run() { return RunOutcome().End; }
+  CorridorJobOutcome RunOutcome() { return RunCorridorJob(choices, state, ozi, RegionalSettings{}, clock); }
 
   // A job that ran before, whose leftovers the failures must keep.
   void RunEarlierJob() {
@@ -165,6 +167,71 @@ TEST_F(CorridorJob, width_and_end_shape_pass_through_unchanged) {
   choices.BufferEnds = true;
   EXPECT_EQ(Run(), CorridorJobEnd::Written);
   EXPECT_EQ(state.CorridorPoints, BuildCorridor(state.TrackPoints, 2, kNoEndShape, -15, true));
+}
+
+TEST_F(CorridorJob, carries_the_input_datum_line_to_the_output) {
+  const std::string europe = "OziExplorer Track Point File Version 2.1\r\nEuropean 1950\r\n";
+  WriteBytes(Name("in.plt"), europe + kThreePoints.substr(kThreePoints.find("Altitude")));
+  const CorridorJobOutcome outcome = RunOutcome();
+  EXPECT_EQ(outcome.Datum, "European 1950");
+  EXPECT_EQ(ReadBytes(Name("out.plt")).substr(0, europe.size()), europe);
+}
+
+// The status line of every end, as the windows show it after Create.
+TEST_F(CorridorJob, status_line_tells_what_each_job_did) {
+  const std::string europe = "OziExplorer Track Point File Version 2.1\r\nEuropean 1950\r\n" +
+                             kThreePoints.substr(kThreePoints.find("Altitude"));
+  struct Case {
+    std::string what, input, trackIn, trackOut;
+    bool autoLoad, oziAvailable;
+    std::string expected;  // {N}: the number of outline points that the builder made
+  };
+  const std::string in = Name("in.plt"), out = Name("out.plt"), missing = Name("missing/out.plt");
+  const Case cases[] = {
+      {"written, loaded", kThreePoints, in, out, true, true,
+       "{N} corridor points written to '" + out + "' (3 track points read); OziExplorer was asked to load '" + out +
+           "' into track slot 12"},
+      {"written, not loaded", kThreePoints, in, out, false, true,
+       "{N} corridor points written to '" + out + "' (3 track points read)"},
+      {"OziExplorer absent", kThreePoints, in, out, true, false,
+       "{N} corridor points written to '" + out + "' (3 track points read)"},
+      {"other datum", europe, in, out, false, false,
+       "{N} corridor points written to '" + out + "' (3 track points read); datum 'European 1950' kept from the track"},
+      {"no input file", kThreePoints, Name("nothere.plt"), out, true, true,
+       "No input file named '" + Name("nothere.plt") + "'"},
+      {"empty input name", kThreePoints, "", out, true, true, "No input file named ''"},
+      {"not a track file", "OziExplorer Tracks\r\n", in, out, true, true,
+       "'" + in + "' is not an OziExplorer track file"},
+      {"no output folder", kThreePoints, in, missing, false, true,
+       "The folder of '" + missing + "' does not exist: nothing was written"},
+      {"no output folder, loaded", kThreePoints, in, missing, true, true,
+       "The folder of '" + missing + "' does not exist: nothing was written; OziExplorer was asked to load '" +
+           missing + "' into track slot 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Name("in.plt"), c.input);
+    choices.TrackIn = c.trackIn;
+    choices.TrackOut = c.trackOut;
+    choices.AutoLoad = c.autoLoad;
+    state.OziAvailable = c.oziAvailable;
+    state.CorridorPoints.clear();
+    const CorridorJobOutcome outcome = RunOutcome();
+    std::string expected = c.expected;
+    if (const std::size_t n = expected.find("{N}"); n != std::string::npos)
+      expected.replace(n, 3, std::to_string(OutlineLength(state.CorridorPoints)));
+    EXPECT_EQ(StatusLineText(outcome), expected);
+  }
+}
+
+TEST_F(CorridorJob, status_line_of_an_error_says_nothing_was_written) {
+  WriteBytes(Name("in.plt"), kHeader + "  48.5,   4.5,0\r\n");
+  try {
+    Run();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(StatusLineForError(e.what()), "Nothing was written: The track needs at least two different points.");
+  }
 }
 
 }  // namespace

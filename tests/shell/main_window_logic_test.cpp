@@ -217,7 +217,7 @@ TEST_F(MainWindowLogicTest, a_failed_save_raises_and_leaves_the_link_alone) {
 TEST_F(MainWindowLogicTest, create_runs_the_job_with_the_controls_values) {
   Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
     view.controls = {"/no/such/input.plt", "/tmp/out.plt", 10, true, 7, kRound, false};
-    EXPECT_EQ(logic.btnExecuteClick(view), CorridorJobEnd::NoInputFile);
+    EXPECT_EQ(logic.btnExecuteClick(view).End, CorridorJobEnd::NoInputFile);
     EXPECT_TRUE(ozi.loads.empty());
   });
   const CorridorJobChoices choices =
