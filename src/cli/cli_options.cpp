@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "shell/version_info.h"
@@ -23,10 +24,25 @@ std::optional<double> ParseWidth(const std::string& text) {
 }
 
 // Names given on the command line are relative to the working folder; the job wants
-// a folder part, so they are made absolute.
-std::string Absolute(const std::string& name) {
-  const std::u8string absolute = std::filesystem::absolute(PathFromUtf8(name)).u8string();
+// a folder part, so they are made absolute. Nothing when the working folder is gone.
+std::optional<std::string> Absolute(const std::string& name) {
+  std::error_code error;
+  const std::u8string absolute = std::filesystem::absolute(PathFromUtf8(name), error).u8string();
+  if (error) return std::nullopt;
   return std::string(absolute.begin(), absolute.end());
+}
+
+// Makes both file names absolute in place; the refusal when one cannot be used.
+std::optional<CliParse> RefuseOrMakeAbsolute(std::string& input, std::string& output) {
+  for (auto [what, name] : {std::pair{"INPUT", &input}, std::pair{"OUTPUT", &output}}) {
+    if (name->empty()) return CliParse{std::nullopt, 2, std::string(what) + ": an empty name names no file\n"};
+    const std::optional<std::string> absolute = Absolute(*name);
+    if (!absolute)
+      return CliParse{std::nullopt, 1,
+                      "brellum-cli: '" + *name + "' is relative to the working folder, which no longer exists.\n"};
+    *name = *absolute;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -64,9 +80,11 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   const std::optional<double> metres = ParseWidth(width);
   if (!metres) return {std::nullopt, 2, "--width: '" + width + "' is not a number of metres\n"};
 
+  if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(input, output)) return *refused;
+
   CorridorJobChoices choices;
-  choices.TrackIn = Absolute(input);
-  choices.TrackOut = Absolute(output);
+  choices.TrackIn = input;
+  choices.TrackOut = output;
   choices.CorridorWidth = *metres;
   choices.EndShape = endShapes.at(ends);
   choices.BufferEnds = extendEnds;

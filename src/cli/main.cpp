@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "shell/error_box.h"
+#include "shell/last_resort.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,10 +31,20 @@ std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] c
 #endif
 }
 
+void ReportOnErrorStream(const std::string& message) {
+  std::cerr << "brellum-cli: " << brellum::ErrorBoxText(message) << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
-  return brellum::RunBrellumCli(Arguments(argc, argv), std::cout, std::cerr, *ozi, brellum::ReadRegionalSettings(),
-                                brellum::SystemClock());
+  brellum::InstallLastResortHandler(ReportOnErrorStream);
+  try {
+    const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
+    return brellum::RunBrellumCli(Arguments(argc, argv), std::cout, std::cerr, *ozi,
+                                  brellum::ReadRegionalSettings(), brellum::SystemClock());
+  } catch (...) {
+    ReportOnErrorStream(brellum::CurrentErrorText());
+    return 1;
+  }
 }

@@ -3,34 +3,46 @@
 
 #include <commctrl.h>
 
-#include <exception>
+#include <string>
 
 #include "platform/file_system.h"
 #include "shell/error_box.h"
+#include "shell/last_resort.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
+
+namespace {
+
+// The error box's caption: the executable's name once it is known.
+std::wstring applicationTitle = L"Brellum";
+
+void ShowErrorBox(const std::string& message) {
+  MessageBoxW(nullptr, brellum::WideFromUtf8(brellum::ErrorBoxText(message)).c_str(), applicationTitle.c_str(),
+              MB_ICONERROR | MB_OK);
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   SetProcessDPIAware();
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  std::wstring title = L"Brellum";
+  brellum::InstallLastResortHandler(ShowErrorBox);
   try {
-    title = brellum::ExecutablePath().stem().wstring();
+    applicationTitle = brellum::ExecutablePath().stem().wstring();
     const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
     brellum::win32::MainWindowSetup setup;
     setup.instance = instance;
     setup.exeFolder = brellum::ExecutablePath().parent_path();
     setup.ozi = ozi.get();
     setup.clock = &brellum::SystemClock();
-    setup.applicationTitle = title;
+    setup.applicationTitle = applicationTitle;
     brellum::win32::TfrmMainMenu frmMainMenu(std::move(setup));
     frmMainMenu.Show(showCommand);
     return frmMainMenu.RunMessageLoop();
-  } catch (const std::exception& error) {
+  } catch (...) {
     // Only a window that cannot be made at all gets here; handlers report their own errors.
-    MessageBoxW(nullptr, brellum::WideFromUtf8(brellum::ErrorBoxText(error.what())).c_str(), title.c_str(),
-                MB_ICONERROR | MB_OK);
+    ShowErrorBox(brellum::CurrentErrorText());
     return 1;
   }
 }

@@ -149,5 +149,48 @@ TEST_F(BrellumCli, load_slot_asks_ozi_when_present) {
   EXPECT_EQ(absent.closeCalls, 0);
 }
 
+// Windows refuses to remove a process's working folder.
+#ifdef _WIN32
+constexpr bool kWorkingFolderCanBeDeleted = false;
+#else
+constexpr bool kWorkingFolderCanBeDeleted = true;
+#endif
+
+// Names that cannot be used end with one message, never with an abort.
+TEST_F(BrellumCli, unusable_names_give_one_message) {
+  const std::string in = kTracks + "bike-nyc.plt";
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    bool inDeletedFolder;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"empty input", {"--width", "50", "", Name("out.plt")}, false, 2, "INPUT: an empty name names no file\n"},
+      {"empty output", {"--width", "50", in, ""}, false, 2, "OUTPUT: an empty name names no file\n"},
+      {"relative input, working folder deleted", {"--width", "50", "in.plt", Name("out.plt")}, true, 1,
+       "brellum-cli: 'in.plt' is relative to the working folder, which no longer exists.\n"},
+      {"relative output, working folder deleted", {"--width", "50", in, "out.plt"}, true, 1,
+       "brellum-cli: 'out.plt' is relative to the working folder, which no longer exists.\n"},
+  };
+  const std::filesystem::path start = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.inDeletedFolder && !kWorkingFolderCanBeDeleted) continue;
+    if (c.inDeletedFolder) {
+      std::filesystem::create_directory(Name("gone"));
+      std::filesystem::current_path(Name("gone"));
+      std::filesystem::remove(Name("gone"));
+    }
+    const CliRun run = Run(c.args);
+    std::filesystem::current_path(start);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(Name("out.plt")));
+}
+
 }  // namespace
 }  // namespace brellum
