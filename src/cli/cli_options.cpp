@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "geo/corridor.h"
 #include "platform/file_system.h"
 #include "shell/version_info.h"
 
@@ -21,6 +22,15 @@ std::optional<double> ParseWidth(const std::string& text) {
   const auto [rest, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc() || rest != end || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<CliParse> RefuseUnservableWidthAsUsage(double metres) {
+  try {
+    RefuseUnservableWidth(metres);
+  } catch (const CorridorWidthError& error) {
+    return CliParse{std::nullopt, 2, std::string("--width: ") + error.what() + "\n"};
+  }
+  return std::nullopt;
 }
 
 // Names given on the command line are relative to the working folder; the job wants
@@ -79,6 +89,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   }
   const std::optional<double> metres = ParseWidth(width);
   if (!metres) return {std::nullopt, 2, "--width: '" + width + "' is not a number of metres\n"};
+  if (std::optional<CliParse> refused = RefuseUnservableWidthAsUsage(*metres)) return *refused;
 
   if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(input, output)) return *refused;
 

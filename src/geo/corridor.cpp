@@ -1,7 +1,10 @@
 #include "geo/corridor.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geo/ellipsoid.h"
@@ -159,6 +162,16 @@ tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std:
   const WalkEnd start = WalkSide(outline, points, corridorWidth);
   AppendEndCap(outline, start, endShape, corridorWidth, bufferEnds);
   return std::move(outline).Finish();
+}
+
+void RefuseUnservableWidth(double corridorWidth) {
+  if (std::fabs(corridorWidth) <= kWidestCorridor) return;
+  // Plain digits as typed, but no 300-digit number.
+  const auto format = std::fabs(corridorWidth) < 1e15 ? std::chars_format::fixed : std::chars_format::scientific;
+  std::array<char, 64> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), corridorWidth, format);
+  throw CorridorWidthError("A corridor width of " + std::string(text.data(), result.ptr) +
+                           " m cannot be built: the method serves widths up to 10,000 km either way");
 }
 
 }  // namespace brellum

@@ -27,6 +27,19 @@ class TrackShapeError : public Error {
   using Error::Error;
 };
 
+// The widest corridor the method serves, on either side of the track (metres). Wider,
+// the offset points pass a quarter of the way round the earth and the sides cross.
+inline constexpr double kWidestCorridor = 10'000'000;
+
+// A corridor width beyond kWidestCorridor either way, or not a number.
+class CorridorWidthError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Raises CorridorWidthError for a width (metres) the method cannot serve.
+void RefuseUnservableWidth(double corridorWidth);
+
 // Reads track[0..lastIndex] (its Codes are ignored) and returns the outline from
 // index 0, then the terminator, then zero elements up to at least kCorridorCapacity
 // elements. Every outline point has Code 0. W's sign and size are not tested;

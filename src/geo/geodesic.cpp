@@ -45,6 +45,12 @@ constexpr ext kRadToDeg = 180 / kPi;
 constexpr ext kLambdaTolerance = 5e-23L;
 constexpr double kSigmaTolerance = 5e-15;
 
+// Doubles hold the arc σ to that tolerance only below 32 radians (a distance about five
+// times round the earth); beyond it the test could never be met, or would be met only
+// because the change vanishes in rounding, leaving a point anywhere on the earth.
+constexpr double kLargestSigma = 32;
+constexpr const char* kDistanceTooLong = "The point at this distance cannot be computed: the distance is too long";
+
 // Lines of any length settle in a few dozen passes; beyond this the iteration is either
 // alternating within rounding or wandering (nearly antipodal points).
 constexpr int kMaxPasses = 200;
@@ -175,6 +181,8 @@ void GeoDirect(tGeodesic& g) {
   const double sigma0 = s / r / a / A;
 
   double sigma = StoreDouble(sigma0);
+  if (std::fabs(sigma) >= kLargestSigma)
+    throw GeodesicError(kDistanceTooLong);
   double sy, cy, m, e;
   for (int pass = 1;; ++pass) {
     sy = std::sin(sigma);
@@ -188,7 +196,7 @@ void GeoDirect(tGeodesic& g) {
     if (std::fabs(static_cast<ext>(sigma) - sigmaOld) <= kSigmaTolerance) break;
     if (pass == kMaxPasses) {
       if (WithinRounding(sigmaOld, sigma)) break;
-      throw GeodesicError("The point at this distance cannot be computed: the distance is too long");
+      throw GeodesicError(kDistanceTooLong);
     }
   }
 

@@ -8,7 +8,9 @@
 //
 // Both iterations are bounded. Where the last passes only alternate within rounding
 // the last value is used; where they have not settled (nearly antipodal points for the
-// inverse problem) a GeodesicError is raised. Floating-point faults raise FloatError.
+// inverse problem) a GeodesicError is raised, as it is for a direct distance beyond
+// about five times round the earth, which doubles cannot resolve to the tolerance.
+// Floating-point faults raise FloatError.
 #pragma once
 
 #include "errors/errors.h"

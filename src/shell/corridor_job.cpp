@@ -15,6 +15,7 @@ constexpr std::size_t kTrackPointsAtStart = 9999;
 
 CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
                                   const RegionalSettings& regional, const Clock& clock) {
+  RefuseUnservableWidth(choices.CorridorWidth);
   CorridorJobOutcome outcome;
   outcome.InputName = choices.TrackIn;
   outcome.TrackSlot = choices.TrackSlot;

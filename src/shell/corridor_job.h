@@ -4,7 +4,8 @@
 // The job ends silently (no error) when there is no input file under the name as
 // typed, when the input fails the header test, and (without writing) when the output
 // name has no existing folder part; the load request is still made in that last case.
-// Every other failure is an error raised by a step, which ends the job at once.
+// Every other failure is an error raised by a step, which ends the job at once; a width
+// the method cannot serve is refused before any of them.
 #pragma once
 
 #include <cstddef>

@@ -7,7 +7,12 @@
 namespace brellum {
 namespace {
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+std::string Quoted(std::string_view name) {
+  std::string text(1, '\'');
+  text += name;
+  text += '\'';
+  return text;
+}
 
 std::string WrittenText(const CorridorJobOutcome& outcome) {
   std::string text = std::to_string(outcome.PointsWritten) + " corridor points written to " +

@@ -147,6 +147,28 @@ TEST(GeoDirect, runs_inverse_backwards) {
   EXPECT_NEAR(static_cast<double>(dir.P2.Lon), 11.9, 1e-12);
 }
 
+// Beyond about five times round the earth the arc cannot be held to the tolerance: the
+// distance once "settled" at once and gave a point anywhere, with a 300-digit longitude.
+TEST(GeoDirect, distances_doubles_cannot_resolve_raise_instead_of_wandering) {
+  const struct {
+    long double dist;  // metres
+    bool computed;
+  } cases[] = {{1.9e7L, true}, {-1.9e7L, true}, {2e8L, true}, {-2e8L, true}, {2.1e8L, false},
+               {-2.1e8L, false}, {1e9L, false}, {1e20L, false}, {1e300L, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.dist));
+    for (const long double bearing : {0.0L, 30.0L, 90.0L, 135.0L}) {
+      if (!c.computed) {
+        EXPECT_THROW(Direct(47.5L, 3.75L, bearing, c.dist), GeodesicError);
+        continue;
+      }
+      const tGeodesic g = Direct(47.5L, 3.75L, bearing, c.dist);
+      EXPECT_LE(std::fabs(g.P2.Lat), 90);
+      EXPECT_TRUE(std::isfinite(g.P2.Lon));
+    }
+  }
+}
+
 TEST(GeoDirect, non_numbers_raise_float_errors) {
   EXPECT_THROW(Direct(0, 0, 0, NAN), FloatError);
   EXPECT_THROW(Direct(0, 0, INFINITY, 10), FloatError);

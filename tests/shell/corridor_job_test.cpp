@@ -169,6 +169,35 @@ TEST_F(CorridorJob, width_and_end_shape_pass_through_unchanged) {
   EXPECT_EQ(state.CorridorPoints, BuildCorridor(state.TrackPoints, 2, kNoEndShape, -15, true));
 }
 
+// Wider, the sides passed each other and points went past the antimeridian unfolded.
+TEST_F(CorridorJob, widths_the_method_cannot_serve_are_refused_before_any_work) {
+  const struct {
+    double width;  // metres
+    const char* message;
+  } cases[] = {
+      {10'000'000.5, "A corridor width of 10000000.5 m cannot be built: the method serves widths up to 10,000 km either way"},
+      {-2e7, "A corridor width of -20000000 m cannot be built: the method serves widths up to 10,000 km either way"},
+      {1e300, "A corridor width of 1e+300 m cannot be built: the method serves widths up to 10,000 km either way"},
+  };
+  RunEarlierJob();
+  WriteBytes(Name("out.plt"), "earlier");
+  for (const auto& c : cases) {
+    choices.CorridorWidth = c.width;
+    try {
+      Run();
+      ADD_FAILURE() << "no error for " << c.width;
+    } catch (const CorridorWidthError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  EXPECT_EQ(ReadBytes(Name("out.plt")), "earlier");
+  EXPECT_EQ(state.CorridorPoints, earlierOutline);
+  EXPECT_TRUE(ozi.loads.empty());
+
+  choices.CorridorWidth = -kWidestCorridor;
+  EXPECT_EQ(Run(), CorridorJobEnd::Written);
+}
+
 TEST_F(CorridorJob, carries_the_input_datum_line_to_the_output) {
   const std::string europe = "OziExplorer Track Point File Version 2.1\r\nEuropean 1950\r\n";
   WriteBytes(Name("in.plt"), europe + kThreePoints.substr(kThreePoints.find("Altitude")));
