@@ -19,6 +19,8 @@ std::string InOutMessage(int code) {
 
 InOutError::InOutError(int code) : Error(InOutMessage(code)), code_(code) {}
 
+InOutError::InOutError(int code, const std::string& place) : Error(place + ": " + InOutMessage(code)), code_(code) {}
+
 InOutError InOutErrorFromErrno(int errnoValue) {
   switch (errnoValue) {
     case ENOENT: return InOutError(InOutError::kFileNotFound);
@@ -45,6 +47,9 @@ InOutError InOutErrorFromErrno(int errnoValue) {
 
 ConversionError::ConversionError(const std::string& text)
     : Error("'" + text + "' is not a valid floating point value") {}
+
+ConversionError::ConversionError(const std::string& text, const std::string& place)
+    : Error(place + ": '" + text + "' is not a valid floating point value") {}
 
 namespace {
 const char* FloatMessage(FloatError::Kind kind) {

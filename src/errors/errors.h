@@ -21,6 +21,8 @@ class Error : public std::runtime_error {
 class InOutError : public Error {
  public:
   explicit InOutError(int code);
+  // The same error where it arose: "<place>: <message>".
+  InOutError(int code, const std::string& place);
   int Code() const noexcept { return code_; }
 
   static constexpr int kFileNotFound = 2;
@@ -46,6 +48,14 @@ InOutError InOutErrorFromErrno(int errnoValue);
 class ConversionError : public Error {
  public:
   explicit ConversionError(const std::string& text);
+  // The same error where it arose: "<place>: '<text>' is not ...".
+  ConversionError(const std::string& text, const std::string& place);
+};
+
+// A number that reads but lies outside the values it may take.
+class RangeError : public Error {
+ public:
+  using Error::Error;
 };
 
 // A floating-point fault found by our own checks (never by a trap or signal).

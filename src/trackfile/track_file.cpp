@@ -1,6 +1,9 @@
 #include "trackfile/track_file.h"
 
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "errors/errors.h"
@@ -32,19 +35,70 @@ std::string_view TakeField(std::string_view& rest) {
   return field;
 }
 
+// Where in the file a reading error arose: "'<file>'", then ", line <n>" once lines
+// are read, then ", <field>" for a point field.
+std::string PlaceText(std::string_view file, std::size_t line, std::string_view field = {}) {
+  std::string place(1, '\'');
+  place += file;
+  place += '\'';
+  if (line > 0) place += ", line " + std::to_string(line);
+  if (!field.empty()) {
+    place += ", ";
+    place += field;
+  }
+  return place;
+}
+
+// Where a point field is read: its file, line and name.
+struct FieldPlace {
+  std::string_view file;
+  std::size_t line;
+  std::string_view field;
+  std::string Text() const { return PlaceText(file, line, field); }
+};
+
+long double FieldValue(std::string_view text, const FieldPlace& place) {
+  long double value = 0;
+  if (!TryTextToFloat(text, value)) throw ConversionError(std::string(text), place.Text());
+  return value;
+}
+
+// A coordinate within [-limit, limit] degrees.
+long double CoordinateValue(std::string_view text, int limit, const FieldPlace& place) {
+  const long double value = FieldValue(text, place);
+  if (std::fabs(value) > limit)
+    throw RangeError(place.Text() + ": '" + std::string(text) + "' is outside -" + std::to_string(limit) + " to " +
+                     std::to_string(limit) + " degrees");
+  return value;
+}
+
 // Latitude, longitude and the first character of the code field; the fields after
-// are not looked at.
-tGeoPoint ParsePointLine(std::string_view line) {
-  std::string_view rest = line;
+// are not looked at. Coordinates off the earth (columns swapped, as a rule) are
+// refused; longitudes a little beyond ±180 are corridor files near the 180° meridian.
+tGeoPoint ParsePointLine(std::string_view text, std::string_view file, std::size_t line) {
+  std::string_view rest = text;
   const std::string_view latitude = TakeField(rest);
   const std::string_view longitude = TakeField(rest);
   const std::string_view code = rest.substr(0, 1);
   tGeoPoint point;
-  point.Lat = TextToFloat(latitude);
-  point.Lon = TextToFloat(longitude);
-  point.Code = static_cast<double>(TextToFloat(code));
+  point.Lat = CoordinateValue(latitude, 90, {file, line, "latitude"});
+  point.Lon = CoordinateValue(longitude, 360, {file, line, "longitude"});
+  point.Code = static_cast<double>(FieldValue(code, {file, line, "code"}));
   return point;
 }
+
+// The first line without a UTF-8 byte-order mark, which editors put before it.
+std::string_view WithoutByteOrderMark(std::string_view line) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (line.starts_with(kMark)) line.remove_prefix(kMark.size());
+  return line;
+}
+
+// A header line is tens of characters: the header test never reads far into a file
+// that has no line ends.
+constexpr std::size_t kLongestFirstLine = std::size_t{64} << 10;
+
+bool IsBlankLine(std::string_view line) { return TrimControlChars(line).empty(); }
 
 void StorePoint(tEarthShape& points, std::size_t index, const tGeoPoint& point) {
   if (index < points.size())
@@ -90,20 +144,35 @@ void AppendHeader(std::string& out, std::string_view datum, std::size_t pointCou
 
 bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex,
                    std::string& datum) {
-  ReadingFile file(PathFromUtf8(name));
-  TrackTextReader text(file);
-  if (!PassesHeaderTest(text.NextLine())) return false;
-  datum = text.NextLine();
-  for (int line = 3; line <= kHeaderLines; ++line) text.NextLine();
-  std::size_t count = 0;
-  while (!text.AtEnd()) {
-    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-      throw Error("The track has more points than Brellum can hold");
-    StorePoint(trackPoints, count, ParsePointLine(text.NextLine()));
-    ++count;
+  std::size_t lineNumber = 0;  // of the line last read
+  try {
+    ReadingFile file(PathFromUtf8(name));
+    TrackTextReader text(file);
+    const std::optional<std::string_view> firstLine = text.NextLineOfAtMost(kLongestFirstLine);
+    lineNumber = 1;
+    if (!firstLine || !PassesHeaderTest(WithoutByteOrderMark(*firstLine))) return false;
+    datum = text.NextLine();
+    for (lineNumber = 2; lineNumber < kHeaderLines; ++lineNumber) text.NextLine();
+    // Empty lines after the last point are a common hand edit; among points, an error.
+    std::size_t count = 0, firstBlankLine = 0;
+    while (!text.AtEnd()) {
+      const std::string_view line = text.NextLine();
+      ++lineNumber;
+      if (IsBlankLine(line)) {
+        if (firstBlankLine == 0) firstBlankLine = lineNumber;
+        continue;
+      }
+      if (firstBlankLine != 0) throw ConversionError("", PlaceText(name, firstBlankLine, "latitude"));
+      if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw Error("The track has more points than Brellum can hold");
+      StorePoint(trackPoints, count, ParsePointLine(line, name, lineNumber));
+      ++count;
+    }
+    lastPointIndex = static_cast<std::int32_t>(count) - 1;
+    return true;
+  } catch (const InOutError& error) {
+    throw InOutError(error.Code(), PlaceText(name, lineNumber));
   }
-  lastPointIndex = static_cast<std::int32_t>(count) - 1;
-  return true;
 }
 
 bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex) {

@@ -45,9 +45,14 @@ bool TrackTextReader::ReadMore() {
 
 void TrackTextReader::SkipLineFeedOfLineEnd() {
   if (!afterCarriageReturn_) return;
-  if (begin_ == end_) ReadMore();
-  if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
   afterCarriageReturn_ = false;
+  while (end_ - begin_ < 2)
+    if (!ReadMore()) break;
+  const std::size_t left = end_ - begin_;
+  if (left >= 1 && buffer_[begin_] == '\n')
+    begin_ += 1;
+  else if (left >= 2 && buffer_[begin_] == '\r' && buffer_[begin_ + 1] == '\n')
+    begin_ += 2;
 }
 
 bool TrackTextReader::AtEnd() {
@@ -57,14 +62,17 @@ bool TrackTextReader::AtEnd() {
   return false;
 }
 
-std::string_view TrackTextReader::NextLine() {
+std::string_view TrackTextReader::NextLine() { return *NextLineOfAtMost(std::string_view::npos); }
+
+std::optional<std::string_view> TrackTextReader::NextLineOfAtMost(std::size_t maxLength) {
   SkipLineFeedOfLineEnd();
   std::size_t scan = begin_;
   for (;;) {
     const char* data = buffer_.get();
     while (scan < end_ && !IsLineEnd(data[scan])) ++scan;
-    if (scan < end_) break;
     const std::size_t scanned = scan - begin_;
+    if (scanned > maxLength) return std::nullopt;
+    if (scan < end_) break;
     if (!ReadMore()) {
       const std::string_view last(buffer_.get() + begin_, end_ - begin_);
       begin_ = end_;

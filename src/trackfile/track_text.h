@@ -1,10 +1,13 @@
 // The text of a track file as lines, read in large blocks. A line ends at a carriage
-// return, a carriage return with a line feed, or a line feed alone; the character of
-// code 26 ends the text, and the last line needs no line end. Lines have no length limit.
+// return, a carriage return with a line feed, a carriage return twice with a line feed
+// (a CR LF file passed through a text-mode copy), or a line feed alone; the character of
+// code 26 ends the text, and the last line needs no line end. Lines have no length
+// limit unless the reader asks for one.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -21,6 +24,9 @@ class TrackTextReader {
 
   // The next line without its line end, valid until the next call; empty at the end.
   std::string_view NextLine();
+  // The same, or nothing (having read little more than `maxLength` bytes) when the
+  // line is longer than that.
+  std::optional<std::string_view> NextLineOfAtMost(std::size_t maxLength);
 
  private:
   // Reads the next block behind the unread text; false when the text has ended.

@@ -195,5 +195,41 @@ TEST_F(BrellumCli, unusable_names_give_one_message) {
   EXPECT_FALSE(std::filesystem::exists(Name("out.plt")));
 }
 
+// Inputs as users have them: sound ones give a corridor, faulty ones one message that
+// says where, and the earlier output stays as it was.
+TEST_F(BrellumCli, awkward_inputs_read_or_say_where_they_fail) {
+  const std::string header = "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+                             "Reserved 3\r\n0,2,255,x,0,0,2,1\r\n3\r\n";
+  const std::string points = "-33.86,151.20,0\r\n-33.87,151.21,0\r\n-33.88,151.21,0\r\n";
+  std::string crCrLf;
+  for (const char c : header + points) crCrLf += c == '\r' ? std::string("\r\r") : std::string(1, c);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string error;  // after the input's name; empty: a corridor is written
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" + header + points, ""},
+      {"empty lines at the end", header + points + "\r\n\r\n", ""},
+      {"CR CR LF", crCrLf, ""},
+      {"columns swapped", header + "151.20,-33.86,0\r\n", "', line 7, latitude: '151.20' is outside -90 to 90 degrees."},
+      {"empty line among points", header + "-33.86,151.20,0\r\n\r\n-33.87,151.21,0\r\n",
+       "', line 8, latitude: '' is not a valid floating point value."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Name("in.plt"), c.bytes);
+    WriteBytes(Name("out.plt"), "earlier");
+    const CliRun run = Run({"--width", "25", Name("in.plt"), Name("out.plt")});
+    if (c.error.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_GT(ReadPoints(Name("out.plt")).size(), 3u);
+    } else {
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.err, "brellum-cli: '" + Name("in.plt") + c.error + "\n");
+      EXPECT_EQ(ReadBytes(Name("out.plt")), "earlier");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brellum

@@ -129,7 +129,7 @@ TEST_F(CorridorJob, read_error_keeps_the_earlier_job_and_loads_nothing) {
     Run();
     ADD_FAILURE() << "no error";
   } catch (const ConversionError& e) {
-    EXPECT_STREQ(e.what(), "'x' is not a valid floating point value");
+    EXPECT_EQ(e.what(), "'" + Name("in.plt") + "', line 8, longitude: 'x' is not a valid floating point value");
   }
   EXPECT_EQ(state.TrackPoints[0].Lat, 48.5L);  // new points over the old ones
   EXPECT_EQ(state.TrackPoints[1].Lat, 47.466150L);

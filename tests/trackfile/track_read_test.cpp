@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,14 @@
 #include "platform/file_system.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 namespace brellum {
 namespace {
@@ -48,6 +57,10 @@ class TrackReadTest : public ::testing::Test {
     }
     return "";
   }
+  // How a reading error names its place in the file that Read writes.
+  std::string Where(int line, const std::string& field) const {
+    return "'" + (folder_.Path() / "in.plt").string() + "', line " + std::to_string(line) + ", " + field + ": ";
+  }
   TempFolder folder_;
 };
 
@@ -66,7 +79,8 @@ TEST_F(TrackReadTest, header_test_compares_first_18_characters_trimmed_of_contro
       {"oziexplorer track point file", false},
       {"OziExplorer TRACK Point File", false},
       {"  OziExplorer Track", false},
-      {"\xEF\xBB\xBFOziExplorer Track Point File Version 2.1", false},
+      {"\xEF\xBB\xBFOziExplorer Track Point File Version 2.1", true},  // the mark is skipped
+      {"\xEF\xBB\xBF\xEF\xBB\xBFOziExplorer Track", false},
       {"OziExplorer Trac", false},
       {"OziExplorer Waypoint File Version 1.1", false},
       {"", false},
@@ -156,7 +170,8 @@ TEST_F(TrackReadTest, point_lines_split_at_the_first_two_commas_and_take_one_cod
       {"52.5,4.25,10,-777,45366.5,x", {52.5L, 4.25L, 1}},
       {"52.5,4.25,0, -777.0,45366.5000000, 2024-03-15, 12:00:00", {52.5L, 4.25L, 0}},
       {" 52.5 ,+4.25e0 ,.", {52.5L, 4.25L, 0}},
-      {"200,-400,5", {200, -400, 5}},  // no range test
+      {"90,-360,5", {90, -360, 5}},
+      {"-90,360,5", {-90, 360, 5}},
       {"52,5,4,25,0", {52, 5, 4}},     // decimal commas are field separators
       {"52.1234567,4.1234567,0", {52.1234567L, 4.1234567L, 0}},
       {"52.5,4.25,0,\xE9t\xE9 \x80\xFF,\x01\x02", {52.5L, 4.25L, 0}},
@@ -173,39 +188,38 @@ TEST_F(TrackReadTest, point_lines_split_at_the_first_two_commas_and_take_one_cod
 TEST_F(TrackReadTest, a_field_that_does_not_convert_names_its_text) {
   const struct {
     std::string line;
-    std::string text;
+    std::string field, text;
   } cases[] = {
-      {"52.5,4.25", ""},  // two fields: the longitude has no comma after it
-      {"52.5,4.25,", ""},
-      {"52.5,4.25, 1", " "},
-      {"", ""},
-      {"52.5;4.25;0", ""},
-      {"abc,4.25,0", "abc"},
-      {"52.5,4.2.5,0", "4.2.5"},
-      {"52.5,4.25,x", "x"},
-      {"1e5000,0,0", "1e5000"},
-      {"52.5,\t4.25,0", "\t4.25"},
-      {"52.5\xB0,4,0", "52.5\xB0"},
+      {"52.5,4.25", "longitude", ""},  // two fields: the longitude has no comma after it
+      {"52.5,4.25,", "code", ""},
+      {"52.5,4.25, 1", "code", " "},
+      {"52.5;4.25;0", "latitude", ""},
+      {"abc,4.25,0", "latitude", "abc"},
+      {"52.5,4.2.5,0", "longitude", "4.2.5"},
+      {"52.5,4.25,x", "code", "x"},
+      {"1e5000,0,0", "latitude", "1e5000"},
+      {"52.5,\t4.25,0", "longitude", "\t4.25"},
+      {"52.5\xB0,4,0", "latitude", "52.5\xB0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.line));
     Track track;
-    EXPECT_EQ(ConversionMessage(kHeader + c.line + "\r\n", track),
-              "'" + c.text + "' is not a valid floating point value");
+    EXPECT_EQ(ConversionMessage(kHeader + "1,2,0\r\n" + c.line + "\r\n", track),
+              Where(8, c.field) + "'" + c.text + "' is not a valid floating point value");
   }
 }
 
 TEST_F(TrackReadTest, a_nul_byte_in_a_field_fails_to_convert) {
   Track track;
   // The message is a C string: it ends at the NUL.
-  EXPECT_EQ(ConversionMessage(kHeader + std::string("5\0" "2,4,0\r\n", 9), track), "'5");
+  EXPECT_EQ(ConversionMessage(kHeader + std::string("5\0" "2,4,0\r\n", 9), track), Where(7, "latitude") + "'5");
   EXPECT_EQ(track.lastPointIndex, 42);
 }
 
 TEST_F(TrackReadTest, a_conversion_error_keeps_earlier_points_and_the_last_index) {
   Track track;
   EXPECT_EQ(ConversionMessage(kHeader + "1,2,0\r\n3,4,1\r\n\r\n5,6,0\r\n", track),
-            "'' is not a valid floating point value");
+            Where(9, "latitude") + "'' is not a valid floating point value");
   EXPECT_EQ(track.points[0], (tGeoPoint{1, 2, 0}));
   EXPECT_EQ(track.points[1], (tGeoPoint{3, 4, 1}));
   EXPECT_EQ(track.points[2], (tGeoPoint{7, 7, 7}));
@@ -215,7 +229,7 @@ TEST_F(TrackReadTest, a_conversion_error_keeps_earlier_points_and_the_last_index
 TEST_F(TrackReadTest, the_array_grows_when_the_file_has_more_points_than_it_holds) {
   std::string bytes = kHeader;
   constexpr int kPoints = 12345;
-  for (int i = 0; i < kPoints; ++i) bytes += std::to_string(i) + ".5,-" + std::to_string(i) + ",0\r\n";
+  for (int i = 0; i < kPoints; ++i) bytes += std::to_string(i % 90) + ".5,-" + std::to_string(i % 360) + ",0\r\n";
   for (const std::size_t initialSize : {std::size_t{0}, std::size_t{9999}}) {
     Track track;
     track.points.resize(initialSize);
@@ -223,8 +237,8 @@ TEST_F(TrackReadTest, the_array_grows_when_the_file_has_more_points_than_it_hold
     EXPECT_EQ(track.lastPointIndex, kPoints - 1);
     ASSERT_GE(track.points.size(), std::size_t{kPoints});
     for (int i = 0; i < kPoints; i += 1234)
-      EXPECT_EQ(track.points[i], (tGeoPoint{i + 0.5L, -static_cast<long double>(i), 0}));
-    EXPECT_EQ(track.points[kPoints - 1], (tGeoPoint{kPoints - 0.5L, 1 - kPoints, 0}));
+      EXPECT_EQ(track.points[i], (tGeoPoint{i % 90 + 0.5L, -static_cast<long double>(i % 360), 0}));
+    EXPECT_EQ(track.points[kPoints - 1], (tGeoPoint{(kPoints - 1) % 90 + 0.5L, -((kPoints - 1) % 360), 0}));
   }
 }
 
@@ -236,7 +250,7 @@ TEST_F(TrackReadTest, a_line_of_a_megabyte_is_read_whole) {
   EXPECT_EQ(track.lastPointIndex, 1);
   EXPECT_EQ(track.points[1], (tGeoPoint{1, 2, 0}));
   EXPECT_EQ(ConversionMessage(kHeader + longNumber + ",4,0\r\n", track),
-            "'" + longNumber + "' is not a valid floating point value");
+            Where(7, "latitude") + "'" + longNumber + "' is not a valid floating point value");
 }
 
 TEST_F(TrackReadTest, a_cr_lf_split_between_read_blocks_is_one_line_end) {
@@ -311,11 +325,98 @@ TEST_F(TrackReadTest, failing_to_open_raises_the_input_output_error_of_its_cause
       ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
       EXPECT_EQ(error.Code(), c.code);
-      EXPECT_EQ(error.what(), c.message);
+      EXPECT_STREQ(error.what(), ("'" + c.name + "': " + c.message).c_str());  // a NUL ends both
     }
     EXPECT_EQ(track.lastPointIndex, 42);
   }
 }
+
+// Files as editors and copies leave them.
+TEST_F(TrackReadTest, awkward_but_sound_files_read_their_points) {
+  const std::string points = "1,2,0\r\n3,4,1\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" + kHeader + points},
+      {"empty line after the last point", kHeader + points + "\r\n"},
+      {"several empty and blank lines after the last point", kHeader + points + "\r\n \r\n\t\n\r\n"},
+      {"empty lines, then code 26", kHeader + points + "\r\n\r\n\x1A" "5,6,0\r\n"},
+      {"CR CR LF line ends", "OziExplorer Track Point File Version 2.1\r\r\nWGS 84\r\r\nAltitude is in Feet\r\r\n"
+                              "Reserved 3\r\r\n0,2,255,x,0,0,2,1\r\r\n2\r\r\n1,2,0\r\r\n3,4,1\r\r\n"},
+      {"CR CR LF, last line unended", "OziExplorer Track\r\r\nWGS 84\r\r\n\r\r\n\r\r\n\r\r\n2\r\r\n1,2,0\r\r\n3,4,1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Track track;
+    ASSERT_TRUE(Read(c.bytes, track));
+    EXPECT_EQ(track.lastPointIndex, 1);
+    EXPECT_EQ(track.points[0], (tGeoPoint{1, 2, 0}));
+    EXPECT_EQ(track.points[1], (tGeoPoint{3, 4, 1}));
+  }
+}
+
+// Every reading error says where: the file, the line and the field.
+TEST_F(TrackReadTest, reading_errors_name_file_line_and_field) {
+  const struct {
+    const char* what;
+    std::string points;
+    std::string message;  // after the place
+    std::string place;    // line and field
+  } cases[] = {
+      {"columns swapped", "-33.86,151.2,0\r\n151.2,-33.86,0\r\n", "'151.2' is outside -90 to 90 degrees", "8 latitude"},
+      {"latitude beyond the south pole", "-90.000001,0,0\r\n", "'-90.000001' is outside -90 to 90 degrees", "7 latitude"},
+      {"longitude beyond a turn", "10,360.5,0\r\n", "'360.5' is outside -360 to 360 degrees", "7 longitude"},
+      {"empty line among points", "1,2,0\r\n\r\n3,4,0\r\n", "'' is not a valid floating point value", "8 latitude"},
+      {"blank lines among points", "1,2,0\r\n \r\n\r\n3,4,0\r\n", "'' is not a valid floating point value",
+       "8 latitude"},
+      {"CR CR without LF is an empty line", "1,2,0\r\r3,4,0\r\n", "'' is not a valid floating point value", "8 latitude"},
+      {"bad code", "1,2,0\r\n3,4,0\r\n5,6,y\r\n", "'y' is not a valid floating point value", "9 code"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Track track;
+    const std::string line = c.place.substr(0, c.place.find(' ')), field = c.place.substr(c.place.find(' ') + 1);
+    try {
+      Read(kHeader + c.points, track);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.what(), Where(std::stoi(line), field) + c.message);
+    }
+    EXPECT_EQ(track.lastPointIndex, 42);
+  }
+}
+
+TEST_F(TrackReadTest, a_first_line_longer_than_64_KiB_fails_the_header_test) {
+  for (const std::size_t length : {std::size_t{64} << 10, (std::size_t{64} << 10) + 1, std::size_t{3} << 20}) {
+    SCOPED_TRACE(length);
+    std::string firstLine = "OziExplorer Track Point File Version 2.1 ";
+    firstLine.resize(length, 'x');
+    Track track;
+    EXPECT_EQ(Read(firstLine + "\r\nWGS 84\r\n\r\n\r\n\r\n1\r\n1,2,0\r\n", track), length <= (64u << 10));
+  }
+}
+
+#ifndef _WIN32
+// A header without a line end, followed by an endless stream: a reader that looked for
+// the line's end would never return.
+TEST_F(TrackReadTest, an_endless_first_line_is_refused_without_reading_on) {
+  const std::filesystem::path fifo = folder_.Path() / "endless.plt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    const std::string header = "OziExplorer Track Point File Version 2.1 ";
+    const std::string more(1 << 16, 'x');
+    bool open = ::write(fd, header.data(), header.size()) > 0;
+    while (open) open = ::write(fd, more.data(), more.size()) > 0;
+    ::close(fd);
+  });
+  Track track;
+  EXPECT_FALSE(ReadTrackFile(fifo.string(), track.points, track.lastPointIndex));
+  writer.join();
+}
+#endif
 
 }  // namespace
 }  // namespace brellum
