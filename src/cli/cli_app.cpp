@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cli/cli_options.h"
+#include "platform/file_system.h"
 #include "shell/corridor_job.h"
 #include "shell/error_box.h"
 #include "shell/job_status.h"
@@ -36,7 +37,8 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
     err << "brellum-cli: " << ErrorBoxText(e.what()) << '\n';
     return 1;
   }
-  out << StatusLineText(outcome) << '\n';
+  // The corridor may itself have gone to standard output; the summary must not join it.
+  (IsStandardOutput(PathFromUtf8(outcome.OutputName)) ? err : out) << StatusLineText(outcome) << '\n';
   return 0;
 }
 

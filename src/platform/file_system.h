@@ -15,6 +15,10 @@ bool FileExists(const std::filesystem::path& name);
 // A folder exists under this name.
 bool DirectoryExists(const std::filesystem::path& name);
 
+// The name stands for the file, pipe or device that this process's standard output
+// writes to (/dev/stdout, or the file it was sent to).
+bool IsStandardOutput(const std::filesystem::path& name);
+
 // The running executable's full path.
 std::filesystem::path ExecutablePath();
 
@@ -38,7 +42,11 @@ class ReadingFile {
 
 // A file that replaces `target` when committed. Every failure raises InOutError with
 // the code of its cause; until Commit succeeds the target is untouched, and a writer
-// destroyed without Commit removes its temporary file.
+// destroyed without Commit removes its temporary file, as does an interruption (Ctrl+C,
+// SIGTERM, SIGHUP; on Windows Ctrl+C, Ctrl+Break, closing the console). The data is
+// flushed to disk before the move. A target that is a symbolic link has the file it
+// leads to replaced and stays a link; one that is no regular file (a terminal, a pipe,
+// /dev/stdout, NUL) is written in place. Temporary names fit the folder's name limit.
 class ReplacingFile {
  public:
   explicit ReplacingFile(const std::filesystem::path& target);

@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
+#include <mutex>
 #include <string>
 #include <system_error>
 
 #include "errors/errors.h"
 #include "platform/file_system.h"
+#include "platform/temporary_names.h"
 
 namespace brellum {
 
@@ -20,6 +24,12 @@ bool FileExists(const std::filesystem::path& name) {
 bool DirectoryExists(const std::filesystem::path& name) {
   struct stat info {};
   return !name.empty() && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsStandardOutput(const std::filesystem::path& name) {
+  struct stat named {}, output {};
+  return ::stat(name.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+         named.st_ino == output.st_ino;
 }
 
 std::filesystem::path ExecutablePath() {
@@ -94,27 +104,112 @@ std::size_t ReadingFile::Read(char* buffer, std::size_t size) {
   }
 }
 
+namespace {
+
+// The temporary files being written, for the interruption handler to remove.
+TemporaryNames<char> temporaryNames;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction earlierActions[std::size(kEndingSignals)];
+
+// Removes the temporary files, then lets the signal do what it did before: as a rule,
+// end the process.
+void RemoveTemporariesOnSignal(int signalNumber) {
+  temporaryNames.RemoveAll([](const char* name) { ::unlink(name); });
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    if (kEndingSignals[i] == signalNumber) ::sigaction(signalNumber, &earlierActions[i], nullptr);
+  ::raise(signalNumber);
+}
+
+// Once per process; a signal that was ignored (nohup) stays ignored.
+void RemoveTemporariesWhenInterrupted() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      ::sigaction(kEndingSignals[i], nullptr, &earlierActions[i]);
+      if (earlierActions[i].sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = RemoveTemporariesOnSignal;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(kEndingSignals[i], &action, nullptr);
+    }
+  });
+}
+
+// The file that a name stands for once symbolic links are followed: replacing it keeps
+// the links. A link to nothing gives the name that it would create.
+std::filesystem::path FollowLinks(std::filesystem::path name) {
+  constexpr int kMostLinks = 40;  // as the system allows
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(name, error);
+    if (error) throw InOutErrorFromErrno(error.value());
+    name = next.is_absolute() ? next : name.parent_path() / next;
+  }
+  throw InOutErrorFromErrno(ELOOP);
+}
+
+// An existing output that is no regular file (a terminal, /dev/stdout, a pipe) is
+// written in place: it cannot be replaced by a file, only written to.
+bool IsWrittenInPlace(const std::filesystem::path& target) {
+  struct stat info {};
+  return ::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+// A temporary name beside `target` that is never longer than the folder allows: the
+// target's name, cut at a character's start where needed, and a unique ending.
+std::string TemporaryNameBeside(const std::filesystem::path& target) {
+  constexpr std::string_view kEnding = ".~XXXXXX";
+  const long limit = ::pathconf(target.parent_path().empty() ? "." : target.parent_path().c_str(), _PC_NAME_MAX);
+  const std::size_t longest = (limit > 0 ? static_cast<std::size_t>(limit) : 255) - kEnding.size();
+  std::string name = target.filename().string();
+  if (name.size() > longest) {
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return (target.parent_path() / (name + std::string(kEnding))).string();
+}
+
+}  // namespace
+
 struct ReplacingFile::Impl {
   std::filesystem::path target;
-  std::string tempName;
+  std::string tempName;  // empty when writing in place
   int fd = -1;
   bool committed = false;
 };
 
-ReplacingFile::ReplacingFile(const std::filesystem::path& target) : impl_(std::make_unique<Impl>()) {
-  RefuseEmbeddedNul(target);
-  if (target.empty() || !target.has_filename()) throw InOutError(InOutError::kInvalidFilename);
-  RefuseReadOnlyTarget(target);
+// `impl_->target` is the file to replace; `tempName` is empty when writing in place.
+ReplacingFile::ReplacingFile(const std::filesystem::path& name) : impl_(std::make_unique<Impl>()) {
+  RefuseEmbeddedNul(name);
+  if (name.empty() || !name.has_filename()) throw InOutError(InOutError::kInvalidFilename);
+  RefuseReadOnlyTarget(name);
+  // Decided on the name itself: links such as /dev/stdout lead to a pipe or terminal
+  // that no followed name reaches.
+  if (IsWrittenInPlace(name)) {
+    impl_->fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (impl_->fd < 0) throw OpenError(errno, name);
+    return;
+  }
+  const std::filesystem::path target = FollowLinks(name);
   impl_->target = target;
-  impl_->tempName = target.string() + ".XXXXXX";
+  RemoveTemporariesWhenInterrupted();
+  impl_->tempName = TemporaryNameBeside(target);
   impl_->fd = ::mkstemp(impl_->tempName.data());
   if (impl_->fd < 0) throw OpenError(errno, target);
+  temporaryNames.Remember(impl_->tempName.c_str());
   ::fchmod(impl_->fd, PermissionsFor(target));
 }
 
 ReplacingFile::~ReplacingFile() {
   if (impl_->fd >= 0) ::close(impl_->fd);
-  if (!impl_->committed) ::unlink(impl_->tempName.c_str());
+  if (!impl_->committed && !impl_->tempName.empty()) {
+    ::unlink(impl_->tempName.c_str());
+    temporaryNames.Forget(impl_->tempName.c_str());
+  }
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
@@ -129,11 +224,24 @@ void ReplacingFile::Write(std::string_view bytes) {
   }
 }
 
+// The data reaches the disk before the new file takes the target's name, so that a
+// crash leaves the earlier file or the whole new one.
 void ReplacingFile::Commit() {
   const int fd = impl_->fd;
   impl_->fd = -1;
+  const bool inPlace = impl_->tempName.empty();
+  if (!inPlace && ::fsync(fd) != 0) {
+    const int cause = errno;
+    ::close(fd);
+    throw InOutErrorFromErrno(cause);
+  }
   if (::close(fd) != 0) throw InOutErrorFromErrno(errno);
+  if (inPlace) {
+    impl_->committed = true;
+    return;
+  }
   if (::rename(impl_->tempName.c_str(), impl_->target.c_str()) != 0) throw InOutErrorFromErrno(errno);
+  temporaryNames.Forget(impl_->tempName.c_str());
   impl_->committed = true;
 }
 

@@ -1,9 +1,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/temporary_names.h"
 #include "platform/windows_errors.h"
 
 namespace brellum {
@@ -33,15 +35,73 @@ void RefuseReadOnlyTarget(DWORD targetAttributes) {
     throw InOutError(InOutError::kAccessDenied);
 }
 
+// The temporary files being written, for the interruption handler to remove.
+TemporaryNames<wchar_t> temporaryNames;
+
+// Ctrl+C, Ctrl+Break and closing the console: the temporary files (open for deleting
+// too) go when the process ends; the default handler then ends it.
+BOOL WINAPI RemoveTemporariesOnInterrupt(DWORD) {
+  temporaryNames.RemoveAll([](const wchar_t* name) { DeleteFileW(name); });
+  return FALSE;
+}
+
+void RemoveTemporariesWhenInterrupted() {
+  static std::once_flag installed;
+  std::call_once(installed, [] { SetConsoleCtrlHandler(RemoveTemporariesOnInterrupt, TRUE); });
+}
+
+// The file that a symbolic link or junction leads to, so that replacing it keeps the
+// link; the name itself when it is no link or leads nowhere.
+std::filesystem::path FollowLinks(const std::filesystem::path& name, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return name;
+  const HANDLE file = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return name;
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+  }
+  CloseHandle(file);
+  if (length == 0 || length >= final.size()) return name;
+  final.resize(length);
+  return std::filesystem::path(final);
+}
+
+// An existing target that is no file on a disk (NUL, CON, a pipe) opened for writing
+// in place, or nothing.
+HANDLE OpenDeviceInPlace(const std::filesystem::path& target) {
+  const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+  if (GetFileType(file) != FILE_TYPE_DISK) return file;
+  CloseHandle(file);
+  return INVALID_HANDLE_VALUE;
+}
+
+// The target's name, cut at a character's start where the temporary ending would
+// push it past the 255 characters that a name may have.
+std::wstring TemporaryStem(const std::filesystem::path& target, std::size_t endingLength) {
+  constexpr std::size_t kLongestName = 255;
+  std::wstring name = target.filename().native();
+  if (name.size() + endingLength > kLongestName) {
+    std::size_t cut = kLongestName - endingLength;
+    if (cut > 0 && IS_LOW_SURROGATE(name[cut])) --cut;
+    name.resize(cut);
+  }
+  return name;
+}
+
 // A new file beside the target, under a name that no other file has.
 HANDLE CreateTemporaryBeside(const std::filesystem::path& target, DWORD attributes,
                              std::wstring& tempName) {
   static unsigned counter = 0;
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    tempName = target.native() + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(++counter);
-    const HANDLE file = CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const std::wstring ending = L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    tempName = (target.parent_path() / (TemporaryStem(target, ending.size()) + ending)).native();
+    const HANDLE file = CreateFileW(tempName.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                     attributes, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     if (GetLastError() != ERROR_FILE_EXISTS) throw LastInOutError();
@@ -59,6 +119,18 @@ bool FileExists(const std::filesystem::path& name) {
 bool DirectoryExists(const std::filesystem::path& name) {
   const DWORD attributes = AttributesOf(name);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsStandardOutput(const std::filesystem::path& name) {
+  BY_HANDLE_FILE_INFORMATION named{}, output{};
+  const HANDLE file = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, &named) != 0;
+  CloseHandle(file);
+  return known && GetFileInformationByHandle(GetStdHandle(STD_OUTPUT_HANDLE), &output) != 0 &&
+         named.dwVolumeSerialNumber == output.dwVolumeSerialNumber && named.nFileIndexHigh == output.nFileIndexHigh &&
+         named.nFileIndexLow == output.nFileIndexLow;
 }
 
 std::filesystem::path ExecutablePath() {
@@ -101,20 +173,29 @@ struct ReplacingFile::Impl {
   bool committed = false;
 };
 
-ReplacingFile::ReplacingFile(const std::filesystem::path& target) : impl_(std::make_unique<Impl>()) {
-  RefuseEmbeddedNul(target);
-  if (target.empty() || !target.has_filename()) throw InOutError(InOutError::kInvalidFilename);
+// `impl_->target` is the file to replace; `tempName` is empty when writing in place.
+ReplacingFile::ReplacingFile(const std::filesystem::path& name) : impl_(std::make_unique<Impl>()) {
+  RefuseEmbeddedNul(name);
+  if (name.empty() || !name.has_filename()) throw InOutError(InOutError::kInvalidFilename);
+  const std::filesystem::path target = FollowLinks(name, AttributesOf(name));
   const DWORD targetAttributes = AttributesOf(target);
   RefuseReadOnlyTarget(targetAttributes);
+  impl_->target = target;
+  impl_->file = OpenDeviceInPlace(target);
+  if (impl_->file != INVALID_HANDLE_VALUE) return;
   const DWORD kept =
       targetAttributes == INVALID_FILE_ATTRIBUTES ? 0 : targetAttributes & kKeptAttributes;
-  impl_->target = target;
+  RemoveTemporariesWhenInterrupted();
   impl_->file = CreateTemporaryBeside(target, kept ? kept : FILE_ATTRIBUTE_NORMAL, impl_->tempName);
+  temporaryNames.Remember(impl_->tempName.c_str());
 }
 
 ReplacingFile::~ReplacingFile() {
   if (impl_->file != INVALID_HANDLE_VALUE) CloseHandle(impl_->file);
-  if (!impl_->committed && !impl_->tempName.empty()) DeleteFileW(impl_->tempName.c_str());
+  if (!impl_->committed && !impl_->tempName.empty()) {
+    DeleteFileW(impl_->tempName.c_str());
+    temporaryNames.Forget(impl_->tempName.c_str());
+  }
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
@@ -127,13 +208,25 @@ void ReplacingFile::Write(std::string_view bytes) {
   }
 }
 
+// The data reaches the disk before the new file takes the target's name.
 void ReplacingFile::Commit() {
   const HANDLE file = impl_->file;
   impl_->file = INVALID_HANDLE_VALUE;
+  const bool inPlace = impl_->tempName.empty();
+  if (!inPlace && !FlushFileBuffers(file)) {
+    const InOutError error = LastInOutError();
+    CloseHandle(file);
+    throw error;
+  }
   if (!CloseHandle(file)) throw LastInOutError();
+  if (inPlace) {
+    impl_->committed = true;
+    return;
+  }
   if (!MoveFileExW(impl_->tempName.c_str(), impl_->target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw LastInOutError();
+  temporaryNames.Forget(impl_->tempName.c_str());
   impl_->committed = true;
 }
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 #endif
 
 #include <string>
@@ -114,6 +118,117 @@ TEST_F(FileSystemTest, replacing_file_keeps_the_permissions_of_the_file_it_repla
   freshFile.Commit();
   ::umask(mask);
   EXPECT_EQ(ModeOf(fresh), 0644u);
+}
+
+// Symbolic links stay links: the file they lead to is replaced.
+TEST_F(FileSystemTest, replacing_through_a_symbolic_link_keeps_the_link) {
+  std::filesystem::create_directory(folder_.Path() / "real");
+  const std::filesystem::path real = folder_.Path() / "real" / "corridor.plt";
+  const struct {
+    const char* what;
+    std::filesystem::path linkTo;  // what the link holds
+    bool fileExists;
+  } cases[] = {
+      {"absolute link", real, true},
+      {"relative link", "real/corridor.plt", true},
+      {"link to nothing yet", real, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(real);
+    std::filesystem::remove(target_);
+    if (c.fileExists) WriteBytes(real, "earlier");
+    std::filesystem::create_symlink(c.linkTo, target_);
+    ReplacingFile file(target_);
+    file.Write("later");
+    file.Commit();
+    EXPECT_TRUE(std::filesystem::is_symlink(target_));
+    EXPECT_EQ(ReadBytes(real), "later");
+    EXPECT_EQ(NamesIn(folder_.Path() / "real"), std::vector<std::string>{"corridor.plt"});
+  }
+  // A chain of links, and a link to a link.
+  std::filesystem::remove(target_);
+  std::filesystem::create_symlink(real, folder_.Path() / "first.plt");
+  std::filesystem::create_symlink("first.plt", target_);
+  ReplacingFile file(target_);
+  file.Write("chained");
+  file.Commit();
+  EXPECT_TRUE(std::filesystem::is_symlink(target_));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.Path() / "first.plt"));
+  EXPECT_EQ(ReadBytes(real), "chained");
+}
+
+TEST_F(FileSystemTest, a_loop_of_links_is_an_error) {
+  std::filesystem::create_symlink("other.plt", target_);
+  std::filesystem::create_symlink("target.plt", folder_.Path() / "other.plt");
+  EXPECT_THROW(ReplacingFile{target_}, InOutError);
+}
+
+// A pipe and a device are written to, never replaced by a file.
+TEST_F(FileSystemTest, outputs_that_are_no_regular_file_are_written_in_place) {
+  const std::filesystem::path fifo = folder_.Path() / "pipe.plt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadBytes(fifo); });
+  {
+    ReplacingFile file(fifo);
+    file.Write("through ");
+    file.Write("the pipe");
+    file.Commit();
+  }
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"pipe.plt"});
+
+  ReplacingFile null("/dev/null");
+  null.Write("nothing");
+  null.Commit();
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+std::string TwoByteLetters(int count) {
+  std::string letters;
+  for (int i = 0; i < count; ++i) letters += "\xC3\xA9";
+  return letters;
+}
+
+// The temporary name is the target's with an ending; it must not pass the name limit.
+TEST_F(FileSystemTest, names_at_the_length_limit_are_replaced) {
+  const struct {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"250 bytes", std::string(246, 'n') + ".plt"},
+      {"255 bytes", std::string(251, 'n') + ".plt"},
+      {"255 bytes of two-byte letters, cut between two", "n" + TwoByteLetters(125) + ".plt"},
+      {"254 bytes of two-byte letters, cut inside one", TwoByteLetters(125) + ".plt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path target = folder_.Path() / c.name;
+    WriteBytes(target, "earlier");
+    ReplacingFile file(target);
+    file.Write("later");
+    file.Commit();
+    EXPECT_EQ(ReadBytes(target), "later");
+    EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{c.name});
+    std::filesystem::remove(target);
+  }
+}
+
+TEST_F(FileSystemTest, standard_output_is_told_from_other_files) {
+  WriteBytes(target_, "x");
+  EXPECT_FALSE(IsStandardOutput(target_));
+  EXPECT_FALSE(IsStandardOutput(folder_.Path() / "missing"));
+  const int saved = ::dup(STDOUT_FILENO);
+  const int fd = ::open(target_.c_str(), O_WRONLY);
+  ::dup2(fd, STDOUT_FILENO);
+  const bool redirected = IsStandardOutput(target_) && IsStandardOutput("/dev/stdout");
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(fd);
+  ::close(saved);
+  EXPECT_TRUE(redirected);
 }
 #endif
 
