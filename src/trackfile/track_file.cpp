@@ -180,8 +180,10 @@ bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32
   return ReadTrackFile(name, trackPoints, lastPointIndex, datum);
 }
 
-void WriteCorridorFile(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
-                       const Clock& clock, std::string_view datum) {
+namespace {
+
+void WriteOutline(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
+                  const Clock& clock, std::string_view datum) {
   const std::size_t pointCount = OutlineLength(outline);
   ReplacingFile file(PathFromUtf8(name));
   BlockWriter writer(file);
@@ -204,6 +206,17 @@ void WriteCorridorFile(const std::string& name, const tEarthShape& outline, cons
   }
   writer.Flush();
   file.Commit();
+}
+
+}  // namespace
+
+void WriteCorridorFile(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
+                       const Clock& clock, std::string_view datum) {
+  try {
+    WriteOutline(name, outline, regional, clock, datum);
+  } catch (const InOutError& error) {
+    throw InOutError(error.Code(), PlaceText(name, 0));
+  }
 }
 
 }  // namespace brellum

@@ -81,7 +81,8 @@ TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {
       {Name("notatrack.plt"), Name("out.plt"), "brellum-cli: '" + Name("notatrack.plt") + "' is not an OziExplorer track file.\n"},
       {kTracks + "bike-nyc.plt", Name("missing/out.plt"), "brellum-cli: The folder of '" + Name("missing/out.plt") + "' does not exist: nothing was written.\n"},
       {Name("one.plt"), Name("out.plt"), "brellum-cli: The track needs at least two different points.\n"},
-      {kTracks + "bike-nyc.plt", folder.Path().string(), "brellum-cli: File access denied.\n"},
+      {kTracks + "bike-nyc.plt", folder.Path().string(),
+       "brellum-cli: '" + folder.Path().string() + "': File access denied.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

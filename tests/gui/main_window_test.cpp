@@ -557,7 +557,7 @@ class MainWindowTest : public QObject {
     Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
     Find<QPushButton>(*window, "btnExecute")->click();
     QCOMPARE(shown_.size(), std::size_t{1});
-    QCOMPARE(shown_[0].text, QString("File access denied."));
+    QCOMPARE(shown_[0].text, QString::fromStdString("'" + InFolder("a-folder").string() + "': File access denied."));
     QCOMPARE(shown_[0].icon, QMessageBox::Critical);
     QCOMPARE(shown_[0].title, QGuiApplication::applicationDisplayName());
     QVERIFY(ozi_->loads.empty());

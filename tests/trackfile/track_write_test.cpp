@@ -261,7 +261,7 @@ TEST_F(TrackWriteFailureTest, a_full_disk_keeps_the_earlier_file_whole) {
     ADD_FAILURE() << "no error";
   } catch (const InOutError& error) {
     EXPECT_EQ(error.Code(), InOutError::kDiskFull);
-    EXPECT_EQ(error.what(), std::string("Disk full"));
+    EXPECT_EQ(error.what(), std::string("'").append(out_.string()).append("': Disk full"));
   }
   EXPECT_EQ(ReadBytes(out_), earlier);
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
