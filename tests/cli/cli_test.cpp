@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "corridor_geometry.h"
@@ -69,6 +70,35 @@ TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
       EXPECT_EQ(strays, 0u) << "points farther than 2.25 W from the track";
     }
   }
+}
+
+TEST_F(BrellumCli, each_end_choice_gives_its_outline_count_for_two_points) {
+  WriteBytes(Name("two.plt"),
+             "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+             "0,2,255,two,0,0,2,8421376\r\n2\r\n48.2,16.3,0\r\n48.21,16.32,0\r\n");
+  struct Case { std::vector<std::string> choice; std::size_t count; };
+  const Case cases[] = {
+      {{}, 4},                                         {{"--extend-ends"}, 8},
+      {{"--ends", "flat"}, 4},                         {{"--ends", "flat", "--extend-ends"}, 8},
+      {{"--ends", "pointed"}, 6},                      {{"--ends", "pointed", "--extend-ends"}, 10},
+      {{"--ends", "round"}, 362},                      {{"--ends", "round", "--extend-ends"}, 362},
+      {{"--ends", "none"}, 4},                         {{"--ends", "none", "--extend-ends"}, 4},
+  };
+  std::map<std::string, std::string> outlines;  // the written file, by choice
+  for (const Case& c : cases) {
+    const std::string choice = ::testing::PrintToString(c.choice);
+    SCOPED_TRACE(choice);
+    std::vector<std::string> args = {"--width", "25"};
+    args.insert(args.end(), c.choice.begin(), c.choice.end());
+    args.insert(args.end(), {Name("two.plt"), Name("out.plt")});
+    const CliRun run = Run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadPoints(Name("out.plt")).size(), c.count);
+    outlines[choice] = ReadBytes(Name("out.plt"));
+  }
+  // Extended round ends have the count of plain ones but lie W farther out.
+  EXPECT_NE(outlines[::testing::PrintToString(std::vector<std::string>{"--ends", "round"})],
+            outlines[::testing::PrintToString(std::vector<std::string>{"--ends", "round", "--extend-ends"})]);
 }
 
 TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {

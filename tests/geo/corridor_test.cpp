@@ -5,40 +5,19 @@
 #include <cmath>
 
 #include "geo/ellipsoid.h"
+#include "geo/exact_bearing.h"
 #include "geo/geodesic.h"
 
 namespace brellum {
 namespace {
 
-constexpr double kW = 25;
+using testing::TrackTurningTo;
 
-// A point about `dist` metres from `from` whose inverse bearing from `from` is exactly
-// `bearing`: bisection on its latitude, as long as the bearing keeps rounding elsewhere.
-tGeoPoint PointAtExactBearing(const tGeoPoint& from, double bearing, long double dist) {
-  const tGeoPoint guess = ReachOnWgs84(from, bearing, dist);
-  long double lo = guess.Lat - 1e-6L, hi = guess.Lat + 1e-6L;
-  const bool rising = SolveLineOnWgs84(from, {lo, guess.Lon, 0}).Fwd < SolveLineOnWgs84(from, {hi, guess.Lon, 0}).Fwd;
-  for (int i = 0; i < 200; ++i) {
-    const long double mid = (lo + hi) / 2;
-    const double fwd = SolveLineOnWgs84(from, {mid, guess.Lon, 0}).Fwd;
-    if (fwd == bearing) return {mid, guess.Lon, 0};
-    if ((fwd < bearing) == rising) lo = mid; else hi = mid;
-  }
-  ADD_FAILURE() << "no point at exactly " << bearing;
-  return guess;
-}
+constexpr double kW = 25;  // metres
 
 void ExpectSamePoint(const tGeoPoint& actual, const tGeoPoint& expected, double tolerance = 0) {
   EXPECT_NEAR(static_cast<double>(actual.Lat), static_cast<double>(expected.Lat), tolerance);
   EXPECT_NEAR(static_cast<double>(actual.Lon), static_cast<double>(expected.Lon), tolerance);
-}
-
-// An eastward start along the equator (bearing exactly 90), then a second leg leaving
-// at exactly `secondBearing`: the turn at the middle point is exactly secondBearing − 90.
-tEarthShape TrackTurningTo(double secondBearing) {
-  const tGeoPoint t0{0, 0, 0}, t1{0, 0.01L, 0};
-  EXPECT_EQ(SolveLineOnWgs84(t0, t1).Fwd, 90);
-  return {t0, t1, PointAtExactBearing(t1, secondBearing, 1000)};
 }
 
 const tEarthShape kTwoPoints{{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}};
@@ -62,7 +41,7 @@ TEST(BuildCorridor, point_counts_of_the_end_shapes) {
                         {kPointed, true, 10}, {kRound, false, 362},  {kRound, true, 362},
                         {kNoEndShape, true, 4}, {3, true, 4},        {-7, false, 4}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " buffer " << c.buffer);
+    SCOPED_TRACE(::testing::Message() << "shape " << c.shape << " buffer " << c.buffer);
     EXPECT_EQ(OutlineLength(BuildCorridor(kTwoPoints, 1, c.shape, kW, c.buffer)), c.count);
   }
 }
