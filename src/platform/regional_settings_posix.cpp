@@ -1,6 +1,6 @@
 #include <langinfo.h>
+#include <locale.h>
 
-#include <clocale>
 #include <cstring>
 
 #include "platform/regional_settings.h"
@@ -23,19 +23,27 @@ char SeparatorInFormat(const char* format, char fallback) {
   return fallback;
 }
 
-char SingleByte(const char* text, char fallback) {
-  return text != nullptr && std::strlen(text) == 1 ? text[0] : fallback;
+char SingleAscii(const char* text, char fallback) {
+  return text != nullptr && std::strlen(text) == 1 && static_cast<unsigned char>(text[0]) < 0x80 ? text[0]
+                                                                                                : fallback;
+}
+
+// "" names the locale of the environment, as for setlocale.
+RegionalSettings ReadFromLocale(const char* name) {
+  RegionalSettings settings;
+  const locale_t locale = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, name, static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return settings;
+  settings.DecimalSeparator = SingleAscii(nl_langinfo_l(RADIXCHAR, locale), '.');
+  settings.DateSeparator = SeparatorInFormat(nl_langinfo_l(D_FMT, locale), '/');
+  settings.TimeSeparator = SeparatorInFormat(nl_langinfo_l(T_FMT, locale), ':');
+  freelocale(locale);
+  return settings;
 }
 
 }  // namespace
 
-RegionalSettings ReadRegionalSettings() {
-  std::setlocale(LC_ALL, "");
-  RegionalSettings settings;
-  settings.DecimalSeparator = SingleByte(nl_langinfo(RADIXCHAR), '.');
-  settings.DateSeparator = SeparatorInFormat(nl_langinfo(D_FMT), '/');
-  settings.TimeSeparator = SeparatorInFormat(nl_langinfo(T_FMT), ':');
-  return settings;
-}
+RegionalSettings ReadRegionalSettings() { return ReadFromLocale(""); }
+
+RegionalSettings ReadRegionalSettingsOf(const std::string& localeName) { return ReadFromLocale(localeName.c_str()); }
 
 }  // namespace brellum

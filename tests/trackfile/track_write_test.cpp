@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "support/folder_listing.h"
+#include "support/regional_locale_names.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 
@@ -87,6 +88,21 @@ TEST_F(TrackWriteTest, numbers_keep_the_point_while_dates_and_times_take_the_reg
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[4], "0,4,255,2024.03.15 09.05.07Corridor ,0,10,3,255");
   EXPECT_EQ(lines[6], "  60.169900,  24.938400,0, -777.0,45366.3785561, 2024-03-15, 09.05.07");
+}
+
+TEST_F(TrackWriteTest, a_written_file_dates_its_header_by_the_locales_separators) {
+  struct Case { const char* locale; const char* line5; const char* time; };
+  const Case cases[] = {
+      {testing::kFinnishLocale, "0,4,255,2024.03.15 09.05.07Corridor ,0,10,3,255", "09.05.07"},
+      {testing::kGermanLocale, "0,4,255,2024.03.15 09:05:07Corridor ,0,10,3,255", "09:05:07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const auto lines = Lines(Write(Outline({{60.1699L, 24.9384L, 0}}), ReadRegionalSettingsOf(c.locale)));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[4], c.line5);
+    EXPECT_EQ(lines[6], std::string("  60.169900,  24.938400,0, -777.0,45366.3785561, 2024-03-15, ") + c.time);
+  }
 }
 
 TEST_F(TrackWriteTest, writing_stops_at_the_first_terminator) {
