@@ -18,6 +18,10 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
     return parse.exitCode;
   }
   const CorridorJobChoices& choices = *parse.choices;
+  if (const std::string problem = PictureFolderProblem(parse.pictures); !problem.empty()) {
+    err << "brellum-cli: " << ErrorBoxText(problem) << '\n';
+    return 1;
+  }
   CorridorJobState state;
   CorridorJobOutcome outcome;
   try {
@@ -38,7 +42,14 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
     return 1;
   }
   // The corridor may itself have gone to standard output; the summary must not join it.
-  (IsStandardOutput(PathFromUtf8(outcome.OutputName)) ? err : out) << StatusLineText(outcome) << '\n';
+  std::ostream& summary = IsStandardOutput(PathFromUtf8(outcome.OutputName)) ? err : out;
+  summary << StatusLineText(outcome) << '\n';
+  try {
+    WritePictures(parse.pictures, choices, state, summary);
+  } catch (const std::exception& e) {
+    err << "brellum-cli: " << ErrorBoxText(e.what()) << '\n';
+    return 1;
+  }
   return 0;
 }
 

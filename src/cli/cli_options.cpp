@@ -42,16 +42,33 @@ std::optional<std::string> Absolute(const std::string& name) {
   return std::string(absolute.begin(), absolute.end());
 }
 
+// Makes a name absolute in place; the refusal when the working folder is gone.
+std::optional<CliParse> RefuseOrMakeAbsolute(std::string& name) {
+  const std::optional<std::string> absolute = Absolute(name);
+  if (!absolute)
+    return CliParse{std::nullopt, 1,
+                    "brellum-cli: '" + name + "' is relative to the working folder, which no longer exists.\n"};
+  name = *absolute;
+  return std::nullopt;
+}
+
 // Makes both file names absolute in place; the refusal when one cannot be used.
 std::optional<CliParse> RefuseOrMakeAbsolute(std::string& input, std::string& output) {
   for (auto [what, name] : {std::pair{"INPUT", &input}, std::pair{"OUTPUT", &output}}) {
     if (name->empty()) return CliParse{std::nullopt, 2, std::string(what) + ": an empty name names no file\n"};
-    const std::optional<std::string> absolute = Absolute(*name);
-    if (!absolute)
-      return CliParse{std::nullopt, 1,
-                      "brellum-cli: '" + *name + "' is relative to the working folder, which no longer exists.\n"};
-    *name = *absolute;
+    if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(*name)) return refused;
   }
+  return std::nullopt;
+}
+
+// Makes the pictures' names absolute in place (names not given stay empty), or refuses
+// names that would replace the input or the corridor file.
+std::optional<CliParse> RefuseOrMakeAbsolute(PictureRequests& pictures, const CorridorJobChoices& choices) {
+  for (std::string* name : {&pictures.Svg, &pictures.GeoJson})
+    if (!name->empty())
+      if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(*name)) return refused;
+  if (const std::string clash = PictureNameClash(pictures, choices); !clash.empty())
+    return CliParse{std::nullopt, 2, clash + "\n"};
   return std::nullopt;
 }
 
@@ -74,6 +91,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   app.add_flag("--extend-ends", extendEnds, "Apply the width to the ends as well as the sides");
   app.add_option("--load-slot", loadSlot, "Ask OziExplorer to load OUTPUT into this track slot")
       ->check(CLI::Range(1, 75))->type_name("N");
+  PictureRequests pictures;
+  AddPictureOptions(app, pictures);
   app.add_option("INPUT", input, "OziExplorer track file to read")->required();
   app.add_option("OUTPUT", output, "Corridor track file to write")->required();
 
@@ -101,7 +120,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   choices.BufferEnds = extendEnds;
   choices.AutoLoad = loadSlot.has_value();
   choices.TrackSlot = loadSlot.value_or(1);
-  return {choices, 0, {}};
+  if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(pictures, choices)) return *refused;
+  return {choices, 0, {}, pictures};
 }
 
 }  // namespace brellum

@@ -1,12 +1,13 @@
 // The command line of brellum-cli, for batch use of the corridor job:
 //   brellum-cli --width METRES [--ends flat|round|pointed|none] [--extend-ends]
-//               [--load-slot N] INPUT OUTPUT
+//               [--load-slot N] [--picture FILE.svg] [--geojson FILE] INPUT OUTPUT
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/picture_options.h"
 #include "shell/corridor_job.h"
 
 namespace brellum {
@@ -17,6 +18,7 @@ struct CliParse {
   std::optional<CorridorJobChoices> choices;
   int exitCode = 0;
   std::string output;
+  PictureRequests pictures = {};  // names made absolute
 };
 
 CliParse ParseCommandLine(const std::vector<std::string>& args);

@@ -11,6 +11,7 @@
 #include "platform/path_text.h"
 #include "trackfile/fixed_text.h"
 #include "trackfile/float_text.h"
+#include "trackfile/track_look.h"
 #include "trackfile/track_text.h"
 #include "trackfile/write_stamp.h"
 
@@ -132,10 +133,12 @@ void AppendHeader(std::string& out, std::string_view datum, std::size_t pointCou
   out += datum;
   out += "\r\n"
          "Altitude is in Feet\r\n"
-         "reserved 3\r\n"
-         "0,4,255,";
+         "reserved 3\r\n";
+  const TrackLook& look = kCorridorTrackLook;
+  out += "0," + std::to_string(look.LineWidth) + ',' + std::to_string(look.LineColour) + ',';
   out += HeaderDateTimeText(at, regional);
-  out += "Corridor ,0,10,3,255\r\n";
+  out += "Corridor ,0," + std::to_string(look.TrackType) + ',' + std::to_string(look.FillStyle) + ',' +
+         std::to_string(look.FillColour) + "\r\n";
   out += std::to_string(pointCount);
   out += "\r\n";
 }

@@ -1,0 +1,63 @@
+// A local map of the earth about a centre point: north up, true proportions at the
+// centre's latitude. Plane coordinates are metres east (x) and north (y) of the centre,
+// by the equirectangular projection with the WGS 84 radii of curvature at the centre
+// (the prime vertical's for x, the meridian's for y), so lengths are true at the centre
+// in every direction and off by about tan(latitude) x (latitude offset in radians)
+// elsewhere: 0.1 % 1 km north of a centre at 50° N, 1 % 2 km north of one at 80° N.
+//
+// Longitudes are taken as offsets from the centre's within (-180°, 180°], so a track
+// across the 180° meridian stays together instead of spreading across the world.
+#pragma once
+
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "geo/geo_types.h"
+
+namespace brellum {
+
+struct PlanePoint {
+  double x = 0;  // metres east of the centre
+  double y = 0;  // metres north of the centre
+};
+
+using PlanePath = std::vector<PlanePoint>;
+
+// The smallest box holding the points added to it; empty until the first.
+struct PlaneBox {
+  double minX = std::numeric_limits<double>::infinity(), minY = minX;
+  double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;
+
+  bool Empty() const { return minX > maxX; }
+  void Add(PlanePoint p);
+  PlanePoint Centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
+};
+
+// The longitude difference a - b folded into (-180, 180] (degrees).
+double LongitudeOffset(long double a, long double b);
+
+class LocalProjection {
+ public:
+  // About a centre (degrees); latitudes are clamped to ±89.9° for the scale.
+  LocalProjection(double centreLat, double centreLon);
+
+  // A projection about the middle of the points' extent, the longitudes taken about the
+  // first point's; about 0, 0 when there are none.
+  static LocalProjection About(std::initializer_list<std::span<const tGeoPoint>> shapes);
+
+  PlanePoint ToPlane(long double lat, long double lon) const;
+  PlanePoint ToPlane(const tGeoPoint& p) const { return ToPlane(p.Lat, p.Lon); }
+  // The inverse (degrees); the longitude is folded into (-180, 180].
+  tGeoPoint ToGeo(PlanePoint p) const;
+
+  double CentreLat() const { return centreLat_; }
+  double CentreLon() const { return centreLon_; }
+
+ private:
+  double centreLat_, centreLon_;
+  double metresPerRadianEast_, metresPerRadianNorth_;
+};
+
+}  // namespace brellum

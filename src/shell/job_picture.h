@@ -1,0 +1,21 @@
+// The picture of a corridor job: the drawing and the exchange file's description made
+// from the choices a job ran with and the points it left behind.
+#pragma once
+
+#include <span>
+
+#include "picture/corridor_drawing.h"
+#include "shell/corridor_job.h"
+
+namespace brellum {
+
+// The track points the job read (TrackPoints up to LastPointIndex).
+std::span<const tGeoPoint> JobTrack(const CorridorJobState& state);
+// The outline the job built, before its terminator.
+std::span<const tGeoPoint> JobOutline(const CorridorJobState& state);
+// Width, end shape and the rest; the source file is the input's name without its folder.
+CorridorDescription JobDescription(const CorridorJobChoices& choices);
+
+CorridorDrawing JobDrawing(const CorridorJobChoices& choices, const CorridorJobState& state);
+
+}  // namespace brellum
