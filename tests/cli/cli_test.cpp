@@ -5,45 +5,18 @@
 #include <map>
 #include <sstream>
 
+#include "cli_run.h"
 #include "corridor_geometry.h"
-#include "ozi/recording_ozi_link.h"
-#include "support/temp_folder.h"
-#include "trackfile/track_file.h"
 
 namespace brellum {
 namespace {
 
+using testing::BrellumCli;
+using testing::CliRun;
+using testing::kTracks;
 using testing::ReadBytes;
+using testing::ReadPoints;
 using testing::WriteBytes;
-
-const std::string kTracks = BRELLUM_TEST_DATA "/tracks/";
-
-struct CliRun {
-  int exitCode;
-  std::string out, err;
-};
-
-class BrellumCli : public ::testing::Test {
- protected:
-  CliRun Run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunBrellumCli(args, out, err, ozi, RegionalSettings{}, clock);
-    return {code, out.str(), err.str()};
-  }
-  std::string Name(const std::string& file) const { return (folder.Path() / file).string(); }
-
-  testing::TempFolder folder;
-  RecordingOziLink ozi;
-  FixedClock clock{{2026, 12, 14, 9, 30, 5, 250}};
-};
-
-tEarthShape ReadPoints(const std::string& name) {
-  tEarthShape points;
-  std::int32_t last = -1;
-  EXPECT_TRUE(ReadTrackFile(name, points, last));
-  points.resize(static_cast<std::size_t>(last + 1));
-  return points;
-}
 
 TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
   const double width = 40;

@@ -1,0 +1,112 @@
+// brellum-cli --picture and --geojson: the files beside the corridor file, and names
+// that would cost the corridor or cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "cli_run.h"
+#include "trackfile/fixed_text.h"
+
+namespace brellum {
+namespace {
+
+using testing::CliRun;
+using testing::kTracks;
+using testing::ReadBytes;
+using testing::ReadPoints;
+using testing::WriteBytes;
+
+class BrellumCliPictures : public testing::BrellumCli {};
+
+std::string SixDecimals(double value) {
+  std::string text;
+  AppendFixed(text, value, 6, 0);
+  return text;
+}
+
+TEST_F(BrellumCliPictures, writes_the_svg_and_the_geojson_of_the_corridor_it_wrote) {
+  const CliRun run = Run({"--width", "40", "--ends", "pointed", "--picture", Name("c.svg"), "--geojson",
+                          Name("c.geojson"), kTracks + "bike-power.plt", Name("c.plt")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("SVG picture written to " + Name("c.svg") + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("GeoJSON written to " + Name("c.geojson") + "\n"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadBytes(Name("c.svg")).rfind("<?xml", 0), 0u);
+
+  // The polygon's positions are the corridor file's, in its order or reversed from
+  // its first point to run counterclockwise, closed, [longitude, latitude].
+  const tEarthShape plt = ReadPoints(Name("c.plt"));
+  const nlohmann::json doc = nlohmann::json::parse(ReadBytes(Name("c.geojson")));
+  const nlohmann::json& corridor = doc["features"][0];
+  EXPECT_EQ(corridor["properties"]["source_file"], "bike-power.plt");
+  EXPECT_EQ(corridor["properties"]["end_shape"], "pointed");
+  EXPECT_EQ(corridor["properties"]["width"], 40.0);
+  ASSERT_EQ(corridor["geometry"]["type"], "Polygon");
+  const nlohmann::json& ring = corridor["geometry"]["coordinates"][0];
+  ASSERT_EQ(ring.size(), plt.size() + 1);
+  const bool reversed = SixDecimals(ring[1][0].get<double>()) != SixDecimals(static_cast<double>(plt[1].Lon));
+  for (std::size_t i = 0; i < plt.size(); ++i) {
+    const tGeoPoint& p = plt[reversed && i > 0 ? plt.size() - i : i];
+    ASSERT_EQ(SixDecimals(ring[i][0].get<double>()), SixDecimals(static_cast<double>(p.Lon))) << i;
+    ASSERT_EQ(SixDecimals(ring[i][1].get<double>()), SixDecimals(static_cast<double>(p.Lat))) << i;
+  }
+  EXPECT_EQ(ring.front(), ring.back());
+  EXPECT_EQ(doc["features"][1]["geometry"]["coordinates"].size(), ReadPoints(kTracks + "bike-power.plt").size());
+}
+
+TEST_F(BrellumCliPictures, a_picture_that_cannot_be_written_there_costs_no_corridor_file) {
+  std::filesystem::create_directory(Name("folder.svg"));
+  struct Case {
+    std::vector<std::string> picture;
+    int exitCode;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--picture", Name("missing/c.svg")}, 1, "the folder of '" + Name("missing/c.svg") + "' does not exist."},
+      {{"--geojson", Name("missing/c.json")}, 1, "the folder of '" + Name("missing/c.json") + "' does not exist."},
+      {{"--picture", Name("folder.svg")}, 1, "'" + Name("folder.svg") + "' is a folder."},
+      {{"--picture", Name("c.plt")}, 2, "'" + Name("c.plt") + "' is the corridor file; give the picture a name of its own"},
+      {{"--geojson", Name("c.plt")}, 2, "'" + Name("c.plt") + "' is the corridor file; give the picture a name of its own"},
+      {{"--geojson", Name("in.plt")}, 2, "'" + Name("in.plt") + "' is the input track; give the picture a name of its own"},
+      {{"--picture", Name("x"), "--geojson", Name("x")}, 2, "--picture and --geojson name the same file '" + Name("x") + "'"},
+  };
+  WriteBytes(Name("in.plt"), ReadBytes(kTracks + "vezelay-short.plt"));
+  for (const bool corridorExists : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.message);
+      if (corridorExists) WriteBytes(Name("c.plt"), "earlier corridor");
+      std::vector<std::string> args = {"--width", "10", Name("in.plt"), Name("c.plt")};
+      args.insert(args.begin(), c.picture.begin(), c.picture.end());
+      const CliRun run = Run(args);
+      EXPECT_EQ(run.exitCode, c.exitCode);
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(std::filesystem::exists(Name("c.plt")), corridorExists);
+      if (corridorExists) {
+        EXPECT_EQ(ReadBytes(Name("c.plt")), "earlier corridor");
+      }
+      EXPECT_EQ(ReadBytes(Name("in.plt")), ReadBytes(kTracks + "vezelay-short.plt"));
+    }
+  }
+}
+
+#ifndef _WIN32
+TEST_F(BrellumCliPictures, a_failed_picture_write_is_reported_and_the_corridor_file_stays_whole) {
+  // /proc exists, but no file can be made in it, not even by root.
+  const CliRun run = Run({"--width", "10", "--picture", "/proc/brellum-picture.svg", kTracks + "vezelay-short.plt",
+                          Name("c.plt")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("brellum-cli: The SVG picture '/proc/brellum-picture.svg' could not be written: ", 0), 0u)
+      << run.err;
+  EXPECT_EQ(ReadPoints(Name("c.plt")).size(), std::stoul(run.out.substr(run.out.find(", ") + 2)));
+}
+#endif
+
+TEST_F(BrellumCliPictures, help_names_the_picture_options) {
+  const CliRun help = Run({"--help"});
+  EXPECT_NE(help.out.find("--picture FILE.svg"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--geojson FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brellum

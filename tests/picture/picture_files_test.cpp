@@ -1,0 +1,253 @@
+// The picture files as other programs read them: the SVG picture parsed by libxml2 and
+// rendered by rsvg-convert (its pixels read through ImageMagick), the GeoJSON file read
+// by GDAL's ogrinfo. Built natively only, where those programs are installed.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "geo/corridor.h"
+#include "picture/geojson_file.h"
+#include "picture/svg_picture.h"
+#include "support/temp_folder.h"
+#include "trackfile/track_file.h"
+
+namespace brellum {
+namespace {
+
+const std::string kTracks = BRELLUM_TEST_DATA "/tracks/";
+
+// Runs a shell command; its standard output and whether it exited with 0.
+std::pair<std::string, bool> RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {"", false};
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return {out, pclose(pipe) == 0};
+}
+
+struct Corridor {
+  tEarthShape track, outline;  // the outline without its terminator
+};
+
+Corridor RealCorridor(const std::string& file, double width) {
+  Corridor c;
+  std::int32_t last = -1;
+  EXPECT_TRUE(ReadTrackFile(kTracks + file, c.track, last));
+  c.track.resize(static_cast<std::size_t>(last + 1));
+  c.outline = BuildCorridor(c.track, last, kRound, width, false);
+  c.outline.resize(OutlineLength(c.outline));
+  return c;
+}
+
+// The document parsed by libxml2, which reports every error it finds.
+class XmlDocument {
+ public:
+  explicit XmlDocument(const std::string& name) {
+    xmlSetStructuredErrorFunc(&errors_, [](void* errors, xmlError* error) {
+      static_cast<std::vector<std::string>*>(errors)->push_back(error->message);
+    });
+    doc_ = xmlReadFile(name.c_str(), nullptr, XML_PARSE_NONET);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+  }
+  ~XmlDocument() { xmlFreeDoc(doc_); }
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+
+  bool WellFormed() const { return doc_ != nullptr && errors_.empty(); }
+  const std::vector<std::string>& Errors() const { return errors_; }
+  // The attribute of the element with this id, searched depth first.
+  std::string Attribute(const std::string& id, const std::string& attribute) const {
+    return Find(xmlDocGetRootElement(doc_), id, attribute);
+  }
+  std::string RootName() const { return reinterpret_cast<const char*>(xmlDocGetRootElement(doc_)->name); }
+
+ private:
+  static std::string Property(xmlNode* node, const std::string& name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name.c_str()));
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+  }
+  static std::string Find(xmlNode* node, const std::string& id, const std::string& attribute) {
+    for (; node != nullptr; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE) continue;
+      if (Property(node, "id") == id) return Property(node, attribute);
+      if (std::string found = Find(node->children, id, attribute); !found.empty()) return found;
+    }
+    return {};
+  }
+
+  xmlDocPtr doc_ = nullptr;
+  std::vector<std::string> errors_;
+};
+
+// The points of SVG path data made of M, L and Z commands with "x,y" pairs.
+std::vector<ViewPoint> PathPoints(const std::string& d) {
+  std::vector<ViewPoint> points;
+  const char* p = d.data();
+  const char* end = p + d.size();
+  while (p < end) {
+    if (*p == 'M' || *p == 'L') {
+      ViewPoint v;
+      p = std::from_chars(p + 1, end, v.x).ptr + 1;
+      p = std::from_chars(p, end, v.y).ptr;
+      points.push_back(v);
+    } else {
+      ++p;
+    }
+  }
+  return points;
+}
+
+// An image read from a binary PPM file.
+struct Pixels {
+  int width = 0, height = 0;
+  std::string rgb;
+  Rgb At(int x, int y) const {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    return {static_cast<std::uint8_t>(rgb[i]), static_cast<std::uint8_t>(rgb[i + 1]), static_cast<std::uint8_t>(rgb[i + 2])};
+  }
+};
+
+Pixels Rendered(const std::string& svg, const testing::TempFolder& folder) {
+  const std::string png = (folder.Path() / "picture.png").string(), ppm = (folder.Path() / "picture.ppm").string();
+  const auto [messages, rendered] = RunCommand("rsvg-convert -o '" + png + "' '" + svg + "' 2>&1");
+  EXPECT_TRUE(rendered) << messages;
+  EXPECT_EQ(messages, "");
+  EXPECT_TRUE(RunCommand("convert '" + png + "' -background white -flatten -depth 8 '" + ppm + "'").second);
+  const std::string bytes = testing::ReadBytes(ppm);
+  Pixels pixels;
+  int maxValue = 0;
+  char magic[3] = {};
+  int consumed = 0;
+  std::sscanf(bytes.c_str(), "%2s %d %d %d%n", magic, &pixels.width, &pixels.height, &maxValue, &consumed);
+  EXPECT_EQ(std::string(magic), "P6");
+  pixels.rgb = bytes.substr(static_cast<std::size_t>(consumed) + 1);
+  EXPECT_EQ(pixels.rgb.size(), 3u * static_cast<std::size_t>(pixels.width * pixels.height));
+  return pixels;
+}
+
+bool IsRed(Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; }
+bool IsWhite(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+bool IsDark(Rgb c) { return c.r < 110 && c.g < 110 && c.b < 110; }
+
+TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_point) {
+  testing::TempFolder folder;
+  const Corridor c = RealCorridor("bike-nyc.plt", 40);
+  const CorridorDrawing drawing(c.track, c.outline, {40, kRound, false, false, "bike-nyc.plt"});
+  const std::string name = (folder.Path() / "corridor.svg").string();
+  WriteSvgPicture(name, drawing);
+
+  const XmlDocument svg(name);
+  ASSERT_TRUE(svg.WellFormed()) << (svg.Errors().empty() ? "" : svg.Errors()[0]);
+  EXPECT_EQ(svg.RootName(), "svg");
+  EXPECT_EQ(svg.Attribute("background", "fill"), "#ffffff");
+  EXPECT_EQ(svg.Attribute("corridor", "stroke"), "#ff0000");
+  const std::vector<ViewPoint> points = PathPoints(svg.Attribute("corridor", "d"));
+  ASSERT_EQ(points.size(), c.outline.size());
+  const ViewTransform view = FittedView(drawing, kSvgSize, PictureLook{});
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ViewPoint expected = view.ToView(drawing.Projection().ToPlane(c.outline[i]));
+    ASSERT_NEAR(points[i].x, expected.x, 0.0006) << "view units, point " << i;
+    ASSERT_NEAR(points[i].y, expected.y, 0.0006) << "view units, point " << i;
+  }
+  EXPECT_EQ(PathPoints(svg.Attribute("track", "d")).size(), c.track.size());
+
+  const Pixels pixels = Rendered(name, folder);
+  EXPECT_EQ(pixels.width, 1200);
+  EXPECT_EQ(pixels.height, 800);
+  EXPECT_TRUE(IsWhite(pixels.At(1190, 400)));
+  // The track's line is dark where the view puts its points, away from the marks.
+  std::size_t dark = 0;
+  for (std::size_t i = 100; i + 100 < c.track.size(); i += 50) {
+    const ViewPoint v = view.ToView(drawing.Projection().ToPlane(c.track[i]));
+    dark += IsDark(pixels.At(static_cast<int>(v.x), static_cast<int>(v.y)));
+  }
+  EXPECT_GE(dark, (c.track.size() - 200) / 50 * 9 / 10);
+}
+
+TEST(SvgPicture, the_corridor_is_hatched_in_red_forward_diagonals) {
+  // A straight track 2 km long with a corridor 300 m to each side: a wide band.
+  const tEarthShape track{{48, 11, 0}, {48, 11.027, 0}};
+  const tEarthShape outline = [&] {
+    tEarthShape o = BuildCorridor(track, 1, kFlat, 300, false);
+    o.resize(OutlineLength(o));
+    return o;
+  }();
+  const CorridorDrawing drawing(track, outline, {300, kFlat, false, false, "band.plt"});
+  testing::TempFolder folder;
+  const std::string name = (folder.Path() / "band.svg").string();
+  WriteSvgPicture(name, drawing);
+  const Pixels pixels = Rendered(name, folder);
+  // Between the track and the outline's north side, half way along.
+  const ViewTransform view = FittedView(drawing, kSvgSize, PictureLook{});
+  const ViewPoint middle = view.ToView(drawing.Projection().ToPlane({48.00135, 11.0135, 0}));
+  const PictureLook look;
+  for (int y = static_cast<int>(middle.y) - 8; y < static_cast<int>(middle.y) + 8; ++y)
+    for (int x = static_cast<int>(middle.x) - 8; x < static_cast<int>(middle.x) + 8; ++x) {
+      const Rgb c = pixels.At(x, y);
+      if (HatchTileHas(look.corridorHatch, x, y)) {
+        EXPECT_TRUE(IsRed(c)) << x << "," << y;
+      } else {
+        EXPECT_TRUE(IsWhite(c)) << x << "," << y;
+      }
+    }
+}
+
+TEST(SvgPicture, empty_and_one_point_drawings_and_odd_names_give_well_formed_pictures) {
+  testing::TempFolder folder;
+  const tEarthShape one{{60, 25, 0}};
+  const std::string name = (folder.Path() / "odd.svg").string();
+  for (const tEarthShape& outline : {tEarthShape{}, one}) {
+    WriteSvgPicture(name, CorridorDrawing(one, outline, {5, kFlat, false, false, "a<b>&\"c\"\x01\xFF\xE9.plt"}));
+    const XmlDocument svg(name);
+    EXPECT_TRUE(svg.WellFormed()) << (svg.Errors().empty() ? "" : svg.Errors()[0]);
+    Rendered(name, folder);
+  }
+}
+
+// ogrinfo's listing of every feature of a file.
+std::string OgrListing(const std::string& name) {
+  const auto [listing, ran] = RunCommand("ogrinfo -ro -al -q '" + name + "' 2>&1");
+  EXPECT_TRUE(ran) << listing;
+  return listing;
+}
+
+std::size_t Count(const std::string& text, const std::string& word) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+  return count;
+}
+
+TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
+  testing::TempFolder folder;
+  const Corridor c = RealCorridor("vezelay-short.plt", 25);
+  const std::string single = (folder.Path() / "single.geojson").string();
+  WriteCorridorGeoJson(single, c.track, c.outline, {25, kRound, false, false, "vezelay-short.plt"});
+  std::string listing = OgrListing(single);
+  EXPECT_EQ(Count(listing, "OGRFeature("), 2u) << listing.substr(0, 2000);
+  EXPECT_EQ(Count(listing, "  POLYGON (("), 1u);
+  EXPECT_EQ(Count(listing, "  LINESTRING ("), 1u);
+  EXPECT_NE(listing.find("source_file (String) = vezelay-short.plt"), std::string::npos);
+
+  // Two rings and two segments.
+  tEarthShape outline = c.outline, track = c.track;
+  for (std::size_t i = 0, n = outline.size(); i < n; ++i) outline.push_back({c.outline[i].Lat + 1, c.outline[i].Lon, i == 0 ? 1.0 : 0.0});
+  for (std::size_t i = 0, n = track.size(); i < n; ++i) track.push_back({c.track[i].Lat + 1, c.track[i].Lon, i == 0 ? 1.0 : 0.0});
+  const std::string multi = (folder.Path() / "multi.geojson").string();
+  WriteCorridorGeoJson(multi, track, outline, {25, kRound, false, true, "two.plt"});
+  listing = OgrListing(multi);
+  EXPECT_EQ(Count(listing, "OGRFeature("), 2u);
+  EXPECT_EQ(Count(listing, "  MULTIPOLYGON ((("), 1u);
+  EXPECT_EQ(Count(listing, "  MULTILINESTRING (("), 1u);
+}
+
+}  // namespace
+}  // namespace brellum
