@@ -98,7 +98,9 @@ TEST_F(BrellumCliPictures, a_failed_picture_write_is_reported_and_the_corridor_f
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.rfind("brellum-cli: The SVG picture '/proc/brellum-picture.svg' could not be written: ", 0), 0u)
       << run.err;
-  EXPECT_EQ(ReadPoints(Name("c.plt")).size(), std::stoul(run.out.substr(run.out.find(", ") + 2)));
+  // The corridor file is the one a run without the picture writes.
+  ASSERT_EQ(Run({"--width", "10", kTracks + "vezelay-short.plt", Name("plain.plt")}).exitCode, 0);
+  EXPECT_EQ(ReadBytes(Name("c.plt")), ReadBytes(Name("plain.plt")));
 }
 #endif
 
