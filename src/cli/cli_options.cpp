@@ -84,7 +84,9 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   std::string width, input, output, ends = "flat";
   bool extendEnds = false;
   std::optional<int> loadSlot;
-  app.add_option("--width", width, "Corridor width on either side of the track (metres)")->required()->type_name("METRES");
+  app.add_option("--width", width,
+                 "Corridor width on either side of the track (metres, decimals allowed, at most 10,000 km either way)")
+      ->required()->type_name("METRES");
   const std::map<std::string, int> endShapes{{"flat", kFlat}, {"round", kRound}, {"pointed", kPointed},
                                              {"none", kNoEndShape}};
   app.add_option("--ends", ends, "End shape (default flat)")->check(CLI::IsMember({"flat", "round", "pointed", "none"}));
