@@ -1,0 +1,156 @@
+#include "gui/corridor_pane.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWheelEvent>
+#include <cmath>
+#include <utility>
+
+#include "picture/corridor_scene.h"
+
+namespace brellum {
+namespace {
+
+// One notch of a mouse wheel (120 eighths of a degree) zooms by this factor.
+constexpr double kZoomPerNotch = 1.25;
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The hatch as a texture brush: the tile's pixels in the fill colour, the rest clear,
+// repeated from the pane's origin as the view's hatch is.
+QBrush HatchBrush(const PictureLook& look) {
+  QImage tile(8, 8, QImage::Format_ARGB32);
+  tile.fill(Qt::transparent);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (HatchTileHas(look.corridorHatch, x, y)) tile.setPixelColor(x, y, ToQColor(look.corridorFill));
+  return QBrush(tile);
+}
+
+QPainterPath PathOf(const std::vector<ViewPath>& paths, bool closed) {
+  QPainterPath out;
+  out.setFillRule(Qt::WindingFill);
+  for (const ViewPath& path : paths) {
+    if (path.empty()) continue;
+    out.moveTo(path.front().x, path.front().y);
+    for (std::size_t i = 1; i < path.size(); ++i) out.lineTo(path[i].x, path[i].y);
+    if (closed) out.closeSubpath();
+  }
+  return out;
+}
+
+void PaintCorridor(QPainter& painter, const CorridorScene& scene) {
+  const PictureLook& look = scene.look;
+  const QPainterPath corridor = PathOf(scene.corridorRings, true);
+  painter.fillPath(corridor, HatchBrush(look));
+  QPen line(ToQColor(look.corridorLine), look.corridorLineWidth);
+  line.setJoinStyle(Qt::RoundJoin);
+  painter.strokePath(corridor, line);
+  QPen track(ToQColor(look.track), look.trackLineWidth);
+  track.setJoinStyle(Qt::RoundJoin);
+  track.setCapStyle(Qt::RoundCap);
+  painter.strokePath(PathOf(scene.trackSegments, false), track);
+}
+
+void PaintMarks(QPainter& painter, const CorridorScene& scene) {
+  const PictureLook& look = scene.look;
+  const double half = look.markSize / 2;
+  painter.setPen(Qt::NoPen);
+  if (scene.start) {
+    painter.setBrush(ToQColor(look.start));
+    painter.drawEllipse(QPointF(scene.start->x, scene.start->y), half, half);
+  }
+  if (scene.end) {
+    painter.setBrush(ToQColor(look.end));
+    painter.drawRect(QRectF(scene.end->x - half, scene.end->y - half, look.markSize, look.markSize));
+  }
+}
+
+void PaintTexts(QPainter& painter, const CorridorScene& scene) {
+  const PictureLook& look = scene.look;
+  const ScaleBar& bar = scene.scaleBar;
+  painter.setPen(QPen(ToQColor(look.text), 3));
+  painter.drawLine(QPointF(bar.from.x, bar.from.y), QPointF(bar.to.x, bar.to.y));
+  QFont font = painter.font();
+  font.setPixelSize(static_cast<int>(look.textSize));
+  painter.setFont(font);
+  painter.setPen(ToQColor(look.text));
+  painter.drawText(QPointF(bar.labelAt.x, bar.labelAt.y), FromUtf8(bar.label));
+  painter.drawText(QPointF(scene.captionAt.x, scene.captionAt.y), FromUtf8(scene.caption));
+}
+
+}  // namespace
+
+CorridorPane::CorridorPane(QWidget* parent) : QWidget(parent) {
+  setObjectName("pnlPicture");
+  setMinimumSize(80, 60);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+ViewSize CorridorPane::PaneSize() const { return {static_cast<double>(width()), static_cast<double>(height())}; }
+
+void CorridorPane::ShowDrawing(std::shared_ptr<const CorridorDrawing> drawing) {
+  drawing_ = std::move(drawing);
+  FitDrawing();
+}
+
+void CorridorPane::FitDrawing() {
+  fitted_ = true;
+  if (drawing_) view_ = FittedView(*drawing_, PaneSize(), look_);
+  update();
+}
+
+void CorridorPane::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ToQColor(look_.background));
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (!drawing_) return;
+  painter.setRenderHint(QPainter::Antialiasing);
+  const CorridorScene scene = SceneFor(*drawing_, view_, PathDetail::Screen, look_);
+  PaintCorridor(painter, scene);
+  PaintMarks(painter, scene);
+  PaintTexts(painter, scene);
+}
+
+void CorridorPane::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (fitted_) {
+    FitDrawing();
+  } else {
+    view_.Resize(PaneSize());
+  }
+}
+
+void CorridorPane::wheelEvent(QWheelEvent* event) {
+  if (!drawing_) return;
+  const double notches = event->angleDelta().y() / 120.0;
+  view_.ZoomAbout({event->position().x(), event->position().y()}, std::pow(kZoomPerNotch, notches));
+  fitted_ = false;
+  update();
+  event->accept();
+}
+
+void CorridorPane::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragFrom_ = event->position();
+}
+
+void CorridorPane::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragFrom_ || !drawing_) return;
+  const QPointF moved = event->position() - *dragFrom_;
+  dragFrom_ = event->position();
+  view_.Pan(moved.x(), moved.y());
+  fitted_ = false;
+  update();
+}
+
+void CorridorPane::mouseReleaseEvent(QMouseEvent*) { dragFrom_.reset(); }
+
+void CorridorPane::mouseDoubleClickEvent(QMouseEvent*) { FitDrawing(); }
+
+}  // namespace brellum
