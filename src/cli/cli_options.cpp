@@ -82,7 +82,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   app.allow_windows_style_options(false);
 
   std::string width, input, output, ends = "flat";
-  bool extendEnds = false;
+  bool extendEnds = false, merge = false;
   std::optional<int> loadSlot;
   app.add_option("--width", width,
                  "Corridor width on either side of the track (metres, decimals allowed, at most 10,000 km either way)")
@@ -91,6 +91,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
                                              {"none", kNoEndShape}};
   app.add_option("--ends", ends, "End shape (default flat)")->check(CLI::IsMember({"flat", "round", "pointed", "none"}));
   app.add_flag("--extend-ends", extendEnds, "Apply the width to the ends as well as the sides");
+  app.add_flag("--merge", merge, "Write the merged corridor: the area within the width of each recorded segment, without overlaps");
   app.add_option("--load-slot", loadSlot, "Ask OziExplorer to load OUTPUT into this track slot")
       ->check(CLI::Range(1, 75))->type_name("N");
   PictureRequests pictures;
@@ -120,6 +121,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   choices.CorridorWidth = *metres;
   choices.EndShape = endShapes.at(ends);
   choices.BufferEnds = extendEnds;
+  choices.Merge = merge;
   choices.AutoLoad = loadSlot.has_value();
   choices.TrackSlot = loadSlot.value_or(1);
   if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(pictures, choices)) return *refused;

@@ -1,5 +1,5 @@
 // The command line of brellum-cli, for batch use of the corridor job:
-//   brellum-cli --width METRES [--ends flat|round|pointed|none] [--extend-ends]
+//   brellum-cli --width METRES [--ends flat|round|pointed|none] [--extend-ends] [--merge]
 //               [--load-slot N] [--picture FILE.svg] [--geojson FILE] INPUT OUTPUT
 #pragma once
 

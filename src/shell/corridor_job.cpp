@@ -1,6 +1,7 @@
 #include "shell/corridor_job.h"
 
 #include "geo/corridor.h"
+#include "geo/merged_corridor.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "trackfile/track_file.h"
@@ -31,8 +32,9 @@ CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJob
   }
   outcome.PointsRead = static_cast<std::size_t>(state.LastPointIndex + 1);
 
-  state.CorridorPoints = BuildCorridor(state.TrackPoints, state.LastPointIndex, choices.EndShape,
-                                       choices.CorridorWidth, choices.BufferEnds);
+  const auto build = choices.Merge ? BuildMergedCorridor : BuildCorridor;
+  state.CorridorPoints = build(state.TrackPoints, state.LastPointIndex, choices.EndShape, choices.CorridorWidth,
+                               choices.BufferEnds);
 
   outcome.OutputName = TrimControlChars(choices.TrackOut);
   if (DirectoryExists(PathFromUtf8(FolderPartWithSeparator(outcome.OutputName)))) {

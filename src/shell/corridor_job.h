@@ -28,6 +28,7 @@ struct CorridorJobChoices {
   bool BufferEnds = false;            // "Apply to ends as well as sides"
   std::string TrackOut;               // output name as typed (UTF-8)
   bool AutoLoad = false;              // "Load Trackfile in Ozi"
+  bool Merge = false;                 // "Merge overlaps": the merged corridor instead of the outline
 };
 
 // What the job reads and leaves behind between jobs.

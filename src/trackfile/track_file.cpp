@@ -204,6 +204,7 @@ void WriteOutline(const std::string& name, const tEarthShape& outline, const Reg
     AppendFixed(out, outline[i].Lat, 6, 11);
     out += ',';
     AppendFixed(out, outline[i].Lon, 6, 11);
+    out += outline[i].Code == 1 ? ",1" : ",0";
     out += ending;
     writer.FlushWhenFull();
   }

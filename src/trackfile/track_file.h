@@ -33,8 +33,10 @@ inline constexpr std::string_view kWgs84Datum = "WGS 84";
 
 // Writes the outline's points before its first terminator as a closed-polygon track
 // file `name` (UTF-8), stamped with the clock's time, with `datum` as line 2 (the
-// datum of the track the outline was built around). The file is replaced only when
-// complete: a failure raises InOutError naming the file and leaves an earlier file whole.
+// datum of the track the outline was built around). A point of Code 1 starts a new
+// ring and is written with code 1; every other point with code 0. The file is
+// replaced only when complete: a failure raises InOutError naming the file and leaves
+// an earlier file whole.
 void WriteCorridorFile(const std::string& name, const tEarthShape& outline,
                        const RegionalSettings& regional, const Clock& clock,
                        std::string_view datum = kWgs84Datum);

@@ -54,7 +54,7 @@ std::string HeaderDateTimeText(const LocalDateTime& at, const RegionalSettings& 
 }
 
 std::string PointLineEnding(const LocalDateTime& at, const RegionalSettings& regional) {
-  std::string text = ",0, -777.0,";
+  std::string text = ", -777.0,";
   AppendFixed(text, DayNumber(at), 7, 13);
   text += ", ";
   AppendDate(text, at, '-');

@@ -17,7 +17,7 @@ double DayNumber(const LocalDateTime& at);
 // The date-time text of header line 5.
 std::string HeaderDateTimeText(const LocalDateTime& at, const RegionalSettings& regional);
 
-// What follows a point line's longitude: ",0, -777.0," then the day number by
+// What follows a point line's code: ", -777.0," then the day number by
 // "%13.7f", ", ", the date, ", ", the time, and the line end CR LF.
 std::string PointLineEnding(const LocalDateTime& at, const RegionalSettings& regional);
 

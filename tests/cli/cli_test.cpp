@@ -140,6 +140,20 @@ TEST_F(BrellumCli, decimal_zero_and_negative_widths) {
   }
 }
 
+TEST_F(BrellumCli, merge_writes_one_ring_per_recorded_segment_and_refuses_a_zero_width) {
+  const CliRun run = Run({"--width", "25", "--merge", kTracks + "mtk-multi.plt", Name("out.plt")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const tEarthShape written = ReadPoints(Name("out.plt"));
+  std::size_t rings = 0;
+  for (std::size_t i = 0; i < written.size(); ++i) rings += (i == 0 || written[i].Code == 1) ? 1 : 0;
+  EXPECT_GE(rings, 2u);
+  EXPECT_LE(rings, 6u);  // the track has six recorded segments
+
+  const CliRun zero = Run({"--width", "0", "--merge", kTracks + "vezelay-short.plt", Name("zero.plt")});
+  EXPECT_EQ(zero.exitCode, 1);
+  EXPECT_EQ(zero.err, "brellum-cli: A merged corridor needs a width above 0 metres.\n");
+}
+
 TEST_F(BrellumCli, load_slot_asks_ozi_when_present) {
   const CliRun run = Run({"--width", "10", "--load-slot", "75", kTracks + "bike-nyc.plt", Name("out.plt")});
   EXPECT_EQ(run.exitCode, 0);

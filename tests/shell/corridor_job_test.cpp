@@ -5,6 +5,7 @@
 
 #include "errors/errors.h"
 #include "geo/corridor.h"
+#include "geo/merged_corridor.h"
 #include "ozi/recording_ozi_link.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
@@ -261,6 +262,19 @@ TEST_F(CorridorJob, status_line_of_an_error_says_nothing_was_written) {
   } catch (const std::exception& e) {
     EXPECT_EQ(StatusLineForError(e.what()), "Nothing was written: The track needs at least two different points.");
   }
+}
+
+TEST_F(CorridorJob, merge_choice_builds_and_writes_the_merged_corridor) {
+  choices.Merge = true;
+  EXPECT_EQ(Run(), CorridorJobEnd::Written);
+  EXPECT_EQ(state.CorridorPoints, BuildMergedCorridor(state.TrackPoints, 2, kRound, 20, false));
+  tEarthShape written;
+  std::int32_t last = -5;
+  ASSERT_TRUE(ReadTrackFile(Name("out.plt"), written, last));
+  EXPECT_EQ(static_cast<std::size_t>(last) + 1, OutlineLength(state.CorridorPoints));
+
+  choices.CorridorWidth = -15;
+  EXPECT_THROW(Run(), MergedCorridorError);
 }
 
 }  // namespace

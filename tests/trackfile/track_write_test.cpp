@@ -68,6 +68,7 @@ TEST_F(TrackWriteTest, golden_small_track_gives_the_exact_corridor_bytes) {
   std::int32_t lastPointIndex = 0;
   ASSERT_TRUE(ReadTrackFile(data + "small.plt", points, lastPointIndex));
   points.resize(static_cast<std::size_t>(lastPointIndex) + 1);
+  for (tGeoPoint& p : points) p.Code = 0;  // as the outline builder makes its points
   EXPECT_EQ(Write(Outline(points)), ReadBytes(data + "small_corridor.plt"));
 }
 
@@ -78,7 +79,8 @@ TEST_F(TrackWriteTest, point_lines_and_line_5_follow_the_patterns) {
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[4], "0,4,255,2024/03/15 12:00:00Corridor ,0,10,3,255");
   EXPECT_EQ(lines[5], "2");
-  EXPECT_EQ(lines[6], "  52.123457,   4.123457,0, -777.0,45366.5000000, 2024-03-15, 12:00:00");
+  // A point of Code 1 starts a ring of a merged corridor.
+  EXPECT_EQ(lines[6], "  52.123457,   4.123457,1, -777.0,45366.5000000, 2024-03-15, 12:00:00");
   EXPECT_EQ(lines[7], "  -9.500000,-153.123456,0, -777.0,45366.5000000, 2024-03-15, 12:00:00");
 }
 
@@ -169,11 +171,11 @@ long double RoundedToSixDecimals(long double value) {
   return std::strtold(text, nullptr);
 }
 
-TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_code_0) {
+TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_its_codes) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<long double> latitude(-90, 90), longitude(-180, 180);
   tEarthShape outline;
-  for (int i = 0; i < 5000; ++i) outline.push_back({latitude(random), longitude(random), 1});
+  for (int i = 0; i < 5000; ++i) outline.push_back({latitude(random), longitude(random), i % 7 == 3 ? 1.0 : 0.0});
   outline.push_back({1e-7L, -0.0000004L, 1});
   outline.push_back({0.0078125L, 0.0234375L, 1});  // exact ties at the sixth decimal
   outline.push_back(kTerminator);
@@ -185,7 +187,7 @@ TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_code_0
   for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
     ASSERT_EQ(read[i].Lat, RoundedToSixDecimals(outline[i].Lat)) << i;
     ASSERT_EQ(read[i].Lon, RoundedToSixDecimals(outline[i].Lon)) << i;
-    ASSERT_EQ(read[i].Code, 0) << i;
+    ASSERT_EQ(read[i].Code, outline[i].Code) << i;
   }
 }
 

@@ -1,0 +1,55 @@
+// The pieces whose union is a merged corridor, as the outline builder places their
+// points: for each edge of a recorded track segment, the band of width W on both of
+// its sides; at each bend, on its outer side, the wedge between the two bands with the
+// builder's arc points (5-degree steps from the incoming side bearing until within
+// 5 degrees of the outgoing one); at the segment's two ends, the caps as chosen.
+//
+// Every corner is a direct geodesic solution on WGS 84, made as the builder makes it
+// (all points at a vertex with the bearing of the incoming edge at its start), or a
+// track point. The inner side of a bend gets no point of its own: there the two bands
+// overlap, and their union is cut where their sides cross. Rings run anticlockwise.
+// A wedge is part of its edge's piece unless it turns so far (more than 120 degrees)
+// that the piece would fold back onto itself; then it is a piece of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "errors/errors.h"
+#include "geo/geo_types.h"
+
+namespace brellum {
+
+// A merged corridor that cannot be made: a width of 0 or less, a track too spread
+// out for one frame, an edge that turns too far on its way past a pole, a corridor
+// around a pole.
+class MergedCorridorError : public Error {
+ public:
+  using Error::Error;
+};
+
+// The builder places both side points at an edge's end with the bearing at its start.
+// Past a pole an edge's bearing turns on the way; beyond this (degrees) its band would
+// twist too far to stand for the edge, and the pieces are refused.
+inline constexpr double kLargestEdgeTwist = 60;
+
+struct CorridorShape {
+  std::int32_t EndShape = kFlat;  // EndShapeIndex; any other value: no end points
+  double Width = 0;               // W (metres), above 0
+  bool BufferEnds = false;        // ends pushed out as the builder pushes them
+};
+
+// Points and the rings through them (indexes into `Points`, not closed).
+struct CorridorPieces {
+  std::vector<tGeoPoint> Points;
+  std::vector<std::vector<std::size_t>> Rings;
+};
+
+// The pieces of edges first…last−1 of a segment of distinct consecutive points
+// (at least two): edge e runs from segment[e] to segment[e + 1]. Raises
+// MergedCorridorError for an edge that twists more than kLargestEdgeTwist.
+CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::size_t first, std::size_t last,
+                             const CorridorShape& shape);
+
+}  // namespace brellum

@@ -1,0 +1,75 @@
+#include "geo/gnomonic_frame.h"
+
+#include <cmath>
+
+namespace brellum {
+namespace {
+
+using Vector = std::array<double, 3>;
+
+constexpr double kMeanRadius = 6371008.8;            // metres
+constexpr double kLeastCosine = 0.5;                 // cos 60°: the frame's reach
+constexpr long double kDegToRad = 3.141592653589793238462643383279502884L / 180;
+
+double Dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Vector Normalised(const Vector& v) {
+  const double length = std::sqrt(Dot(v, v));
+  return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+// The unit vector from the earth's centre towards a point (degrees).
+Vector Direction(long double lat, long double lon) {
+  const long double phi = lat * kDegToRad, lambda = lon * kDegToRad;
+  return {static_cast<double>(std::cos(phi) * std::cos(lambda)),
+          static_cast<double>(std::cos(phi) * std::sin(lambda)), static_cast<double>(std::sin(phi))};
+}
+
+}  // namespace
+
+GnomonicFrame::GnomonicFrame(const Vector& centre) : centre_(centre) {
+  // East and north at the centre; at a pole any pair of perpendicular axes will do.
+  const double horizontal = std::hypot(centre[0], centre[1]);
+  east_ = horizontal > 0 ? Vector{-centre[1] / horizontal, centre[0] / horizontal, 0} : Vector{0, 1, 0};
+  north_ = {centre[1] * east_[2] - centre[2] * east_[1], centre[2] * east_[0] - centre[0] * east_[2],
+            centre[0] * east_[1] - centre[1] * east_[0]};
+}
+
+GnomonicFrame GnomonicFrame::AboutPoints(const std::vector<const tGeoPoint*>& points) {
+  Vector sum{0, 0, 0};
+  for (const tGeoPoint* p : points) {
+    const Vector d = Direction(p->Lat, p->Lon);
+    for (int k = 0; k < 3; ++k) sum[k] += d[k];
+  }
+  if (Dot(sum, sum) == 0) throw FrameRangeError("The track is spread too far over the earth for a merged corridor");
+  const GnomonicFrame frame(Normalised(sum));
+  for (const tGeoPoint* p : points) frame.Forward(p->Lat, p->Lon);
+  return frame;
+}
+
+PlanePoint GnomonicFrame::Forward(long double lat, long double lon) const {
+  const Vector d = Direction(lat, lon);
+  const double towardsCentre = Dot(d, centre_);
+  if (!(towardsCentre >= kLeastCosine))
+    throw FrameRangeError("The merged corridor would reach more than 6,600 km from the middle of the track");
+  return {kMeanRadius * Dot(d, east_) / towardsCentre, kMeanRadius * Dot(d, north_) / towardsCentre, kNoSource};
+}
+
+tGeoPoint GnomonicFrame::Reverse(const PlanePoint& p) const {
+  const double u = p.x / kMeanRadius, v = p.y / kMeanRadius;
+  const Vector d = Normalised({centre_[0] + u * east_[0] + v * north_[0], centre_[1] + u * east_[1] + v * north_[1],
+                               centre_[2] + u * east_[2] + v * north_[2]});
+  const long double lat = std::atan2(static_cast<long double>(d[2]), std::hypot(static_cast<long double>(d[0]), d[1]));
+  const long double lon = std::atan2(static_cast<long double>(d[1]), static_cast<long double>(d[0]));
+  return {lat / kDegToRad, lon / kDegToRad, 0};
+}
+
+bool GnomonicFrame::HoldsPole(bool north, PlanePoint& where) const {
+  const Vector pole{0, 0, north ? 1.0 : -1.0};
+  const double towardsCentre = Dot(pole, centre_);
+  if (towardsCentre <= 0) return false;
+  where = {kMeanRadius * Dot(pole, east_) / towardsCentre, kMeanRadius * Dot(pole, north_) / towardsCentre, kNoSource};
+  return true;
+}
+
+}  // namespace brellum

@@ -1,0 +1,50 @@
+// A plane frame for the points of one corridor: the gnomonic projection of a sphere
+// of the earth's mean radius, about the middle of the points (latitudes are taken as
+// they are, geodetic). Every great circle is a straight line in it, so edges between
+// projected points stand for great-circle arcs, and where two such edges cross, the
+// crossing is where the two arcs cross, whatever the centre. Against geodesics on
+// WGS 84 that puts a crossing of edges up to 10 km long within a millimetre
+// (measured in the merged corridor's tests).
+//
+// Near the centre the frame's units are metres; they stretch away from it. Points
+// more than 60 degrees of arc from the centre are refused: the frame would stretch
+// them more than fourfold, and it cannot hold the far hemisphere at all. The frame
+// is unaware of longitude wrapping, so tracks over the 180th meridian or near a pole
+// project as any other.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "errors/errors.h"
+#include "geo/geo_types.h"
+#include "geo/plane_polygon.h"
+
+namespace brellum {
+
+// A point lies too far from the frame's centre to be projected.
+class FrameRangeError : public Error {
+ public:
+  using Error::Error;
+};
+
+class GnomonicFrame {
+ public:
+  // The frame about the normalised mean of the points' directions from the earth's
+  // centre. Raises FrameRangeError when a point lies too far from it.
+  static GnomonicFrame AboutPoints(const std::vector<const tGeoPoint*>& points);
+
+  // Projects a point (degrees); raises FrameRangeError beyond 60 degrees of arc.
+  PlanePoint Forward(long double lat, long double lon) const;
+  // The point (degrees, longitude in [−180, 180]) whose projection is p.
+  tGeoPoint Reverse(const PlanePoint& p) const;
+  // Whether the pole (north when `north`) lies within the frame, and where.
+  bool HoldsPole(bool north, PlanePoint& where) const;
+
+ private:
+  using Vector = std::array<double, 3>;
+  explicit GnomonicFrame(const Vector& centre);
+  Vector centre_, east_, north_;
+};
+
+}  // namespace brellum

@@ -1,0 +1,194 @@
+#include "geo/hole_cuts.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "errors/errors.h"
+
+namespace brellum {
+namespace {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+using Corner = bg::model::point<double, 2, bg::cs::cartesian>;
+using Box = bg::model::box<Corner>;
+
+// Twice the signed area of the triangle a, b, c: positive when it turns left.
+double Cross(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+bool InTriangle(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, const PlanePoint& p) {
+  const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
+  return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+}
+
+// The rings as one set of linked corners, joined hole by hole.
+class RingJoiner {
+ public:
+  explicit RingJoiner(const PlanePolygon& polygon) {
+    const std::size_t outer = AddRing(polygon.outer());
+    start_ = outer;
+    AddToTrees(outer);
+    for (const PlaneRing& hole : polygon.inners()) holes_.push_back(Easternmost(AddRing(hole)));
+    std::sort(holes_.begin(), holes_.end(), [&](std::size_t a, std::size_t b) { return nodes_[a].x > nodes_[b].x; });
+  }
+
+  std::vector<PlanePoint> Join() {
+    for (std::size_t hole : holes_) {
+      const std::size_t bridge = FindBridge(hole);
+      AddToTrees(hole);
+      Split(bridge, hole);
+    }
+    std::vector<PlanePoint> ring;
+    std::size_t n = start_;
+    do {
+      ring.push_back(nodes_[n]);
+      n = next_[n];
+    } while (n != start_);
+    return ring;
+  }
+
+ private:
+  // Links the ring's corners (without its closing repeat) in a cycle; returns the first.
+  std::size_t AddRing(const PlaneRing& ring) {
+    const std::size_t first = nodes_.size(), count = ring.size() - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      nodes_.push_back(ring[i]);
+      next_.push_back(first + (i + 1) % count);
+      prev_.push_back(first + (i + count - 1) % count);
+    }
+    return first;
+  }
+
+  std::size_t Easternmost(std::size_t first) const {
+    std::size_t best = first;
+    for (std::size_t n = next_[first]; n != first; n = next_[n])
+      if (nodes_[n].x > nodes_[best].x) best = n;
+    return best;
+  }
+
+  void AddEdge(std::size_t from) {
+    const PlanePoint &a = nodes_[from], &b = nodes_[next_[from]];
+    edgeStart_.push_back(from);
+    edges_.insert({Box(Corner(std::min(a.x, b.x), std::min(a.y, b.y)), Corner(std::max(a.x, b.x), std::max(a.y, b.y))),
+                   edgeStart_.size() - 1});
+    edgeOf_[from] = edgeStart_.size() - 1;
+  }
+
+  void AddCorner(std::size_t n) { corners_.insert({Corner(nodes_[n].x, nodes_[n].y), n}); }
+
+  void AddToTrees(std::size_t first) {
+    edgeOf_.resize(nodes_.size(), 0);
+    std::size_t n = first;
+    do {
+      AddEdge(n);
+      AddCorner(n);
+      n = next_[n];
+    } while (n != first);
+  }
+
+  // Whether the direction from corner a towards p lies within the polygon at a.
+  bool LocallyInside(std::size_t a, const PlanePoint& p) const {
+    const PlanePoint &before = nodes_[prev_[a]], &at = nodes_[a], &after = nodes_[next_[a]];
+    if (Cross(before, at, after) >= 0) return Cross(at, after, p) >= 0 && Cross(at, p, before) >= 0;
+    return Cross(at, after, p) >= 0 || Cross(at, p, before) >= 0;
+  }
+
+  // The corner of the joined rings that the hole's easternmost corner h is cut to.
+  std::size_t FindBridge(std::size_t h) {
+    const PlanePoint& m = nodes_[h];
+    const double far = std::numeric_limits<double>::max();
+    std::vector<std::pair<Box, std::size_t>> found;
+    edges_.query(bgi::intersects(Box(Corner(m.x, m.y), Corner(far, m.y))), std::back_inserter(found));
+    double hitX = far;
+    std::size_t bridge = h;
+    for (const auto& [box, edge] : found) {
+      const std::size_t from = edgeStart_[edge];
+      const PlanePoint &a = nodes_[from], &b = nodes_[next_[from]];
+      // Only edges that run north face the hole across the polygon's inside.
+      if (!(a.y <= m.y && m.y <= b.y && a.y != b.y)) continue;
+      const double x = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (x < m.x || x >= hitX) continue;
+      hitX = x;
+      bridge = a.x > b.x ? from : next_[from];
+      if (x == m.x) return bridge;
+    }
+    if (bridge == h) throw Error("A hole of the merged corridor has no ring around it");
+    // Corners inside the triangle of m, the hit and the chosen corner would be cut
+    // off; the one nearest the ray in angle is visible from m.
+    const PlanePoint hit{hitX, m.y, kNoSource};
+    const PlanePoint candidate = nodes_[bridge];
+    std::vector<std::pair<Corner, std::size_t>> inside;
+    corners_.query(bgi::intersects(Box(Corner(m.x, std::min(m.y, candidate.y)),
+                                       Corner(std::max(hitX, candidate.x), std::max(m.y, candidate.y)))),
+                   std::back_inserter(inside));
+    double leastTan = std::numeric_limits<double>::infinity();
+    for (const auto& [corner, n] : inside) {
+      const PlanePoint& p = nodes_[n];
+      if (n == bridge || p.x <= m.x || !InTriangle(m, hit, candidate, p) || !LocallyInside(n, m)) continue;
+      const double tan = std::fabs(m.y - p.y) / (p.x - m.x);
+      if (tan < leastTan || (tan == leastTan && p.x < nodes_[bridge].x)) {
+        bridge = n;
+        leastTan = tan;
+      }
+    }
+    // Of corners at the same place, the cut leaves from the one whose inside faces m.
+    std::vector<std::pair<Corner, std::size_t>> same;
+    const PlanePoint& b = nodes_[bridge];
+    corners_.query(bgi::intersects(Box(Corner(b.x, b.y), Corner(b.x, b.y))), std::back_inserter(same));
+    for (const auto& [corner, n] : same)
+      if (LocallyInside(n, m)) return n;
+    return bridge;
+  }
+
+  std::size_t Copy(std::size_t n) {
+    nodes_.push_back(nodes_[n]);
+    next_.push_back(next_[n]);
+    prev_.push_back(prev_[n]);
+    edgeOf_.push_back(0);
+    return nodes_.size() - 1;
+  }
+
+  // Cuts from corner a of the joined rings to corner b of a hole and back:
+  // … a, b, (the hole from b round to b), b', a', (what followed a) …
+  void Split(std::size_t a, std::size_t b) {
+    const std::size_t a2 = Copy(a), b2 = Copy(b);
+    const std::size_t an = next_[a], bp = prev_[b];
+    next_[a] = b;
+    prev_[b] = a;
+    next_[a2] = an;
+    prev_[an] = a2;
+    next_[b2] = a2;
+    prev_[a2] = b2;
+    next_[bp] = b2;
+    prev_[b2] = bp;
+    // The edge that left a now leaves a2; the two sides of the cut are new edges.
+    edgeStart_[edgeOf_[a]] = a2;
+    edgeOf_[a2] = edgeOf_[a];
+    AddEdge(a);
+    AddEdge(b2);
+    AddCorner(a2);
+    AddCorner(b2);
+  }
+
+  std::vector<PlanePoint> nodes_;
+  std::vector<std::size_t> next_, prev_;
+  std::size_t start_ = 0;
+  std::vector<std::size_t> holes_;  // each hole's easternmost corner, farthest east first
+  std::vector<std::size_t> edgeStart_, edgeOf_;
+  bgi::rtree<std::pair<Box, std::size_t>, bgi::rstar<16>> edges_;
+  bgi::rtree<std::pair<Corner, std::size_t>, bgi::rstar<16>> corners_;
+};
+
+}  // namespace
+
+std::vector<PlanePoint> JoinHoles(const PlanePolygon& polygon) { return RingJoiner(polygon).Join(); }
+
+}  // namespace brellum

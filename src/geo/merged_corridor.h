@@ -1,0 +1,35 @@
+// The merged corridor: the area within the corridor of each recorded segment of a
+// track (a point with code 1 starts a segment), as rings that cross neither
+// themselves nor each other, where the outline builder's single ring crosses itself
+// wherever the track comes back near itself.
+//
+// It is the union of the pieces that the builder's outline is made of (see
+// corridor_pieces.h), found by Boost.Geometry in a gnomonic frame about the track
+// (see gnomonic_frame.h). Corners that are not crossings are the builder's direct
+// geodesic solutions, unchanged but for a whole turn of longitude where a ring passes
+// the 180th meridian (each ring keeps its longitudes continuous). A crossing is the
+// crossing of the two great-circle arcs, within a millimetre of the crossing of the
+// geodesics for edges up to 10 km.
+//
+// Each polygon of the union is one ring: holes are joined to it by cuts of zero
+// width. Rings after the first start with a point of Code 1. Slivers of less than a
+// square centimetre, the rounding debris of nearly parallel edges, are left out.
+#pragma once
+
+#include <cstdint>
+
+#include "geo/corridor_pieces.h"
+#include "geo/geo_types.h"
+
+namespace brellum {
+
+// Arguments and result as BuildCorridor's (track[0..lastIndex], an EndShapeIndex, W in
+// metres, ends pushed out or not; the rings, the terminator, zero elements up to at
+// least kCorridorCapacity), but the track's Codes split it into segments, and W must
+// be above 0 (MergedCorridorError otherwise). Consecutive repeats of a point are skipped; a segment with a single
+// distinct point has no direction for a band or a cap and adds nothing. Fewer than
+// two distinct points in every segment raise TrackShapeError.
+tEarthShape BuildMergedCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
+                                double corridorWidth, bool bufferEnds);
+
+}  // namespace brellum
