@@ -14,65 +14,88 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <string>
 #include <utility>
 
 #include "gui/whole_number_spin_box.h"
 #include "shell/error_box.h"
+#include "shell/main_window_layout.h"
 
 namespace brellum {
 namespace {
 
-// Places at 96 dpi: left, top, width, height within the area below the menu bar.
-struct Place {
-  int left, top, width, height;
-};
-
-// The design's outer size is 759 by 225 with a Windows frame: a 4-pixel border on each
-// side, a 19-pixel caption and a 19-pixel menu bar around this area.
-constexpr int kClientWidth = 751;
-constexpr int kClientHeight = 179;
-constexpr int kDesignLeft = 118;
-constexpr int kDesignTop = 116;
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 template <typename Widget>
-Widget* Make(QWidget* parent, const char* name, Place place) {
-  auto* widget = new Widget(parent);
-  widget->setObjectName(name);
+Widget* Placed(std::string_view name, DesignPlace place, Widget* widget) {
+  widget->setObjectName(FromUtf8(name));
   widget->setGeometry(place.left, place.top, place.width, place.height);
   return widget;
 }
 
 // Labels size themselves to their text, from their design place.
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, Place place) {
-  auto* label = Make<QLabel>(parent, name, place);
-  label->setText(text);
+QWidget* MakeLabel(QWidget* parent, const ControlDesign& design) {
+  auto* label = Placed(design.name, design.place, new QLabel(parent));
+  label->setText(FromUtf8(design.text));
   label->setTextFormat(Qt::PlainText);
-  label->resize(std::max(place.width, label->sizeHint().width()), place.height);
+  label->resize(std::max(design.place.width, label->sizeHint().width()), design.place.height);
   return label;
 }
 
 // A check box whose caption stands left of the box.
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, Place place) {
-  auto* box = Make<QCheckBox>(parent, name, place);
-  box->setText(text);
+QWidget* MakeCheckBox(QWidget* parent, const ControlDesign& design) {
+  auto* box = Placed(design.name, design.place, new QCheckBox(parent));
+  box->setText(FromUtf8(design.text));
   box->setLayoutDirection(Qt::RightToLeft);
   return box;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, Place place) {
-  auto* button = Make<QPushButton>(parent, name, place);
-  button->setText(text);
+QWidget* MakeButton(QWidget* parent, const ControlDesign& design) {
+  auto* button = Placed(design.name, design.place, new QPushButton(parent));
+  button->setText(FromUtf8(design.text));
   button->setAutoDefault(false);
   return button;
 }
 
-WholeNumberSpinBox* MakeSpinEdit(QWidget* parent, const char* name, SpinEditRange range, int value,
-                                 Place place) {
-  auto* box = new WholeNumberSpinBox(range, parent);
-  box->setObjectName(name);
-  box->setGeometry(place.left, place.top, place.width, place.height);
-  box->setValue(value);
+QWidget* MakeEditBox(QWidget* parent, const ControlDesign& design) {
+  auto* edit = Placed(design.name, design.place, new QLineEdit(parent));
+  edit->setText(FromUtf8(design.text));
+  return edit;
+}
+
+QWidget* MakeSpinEdit(QWidget* parent, const ControlDesign& design) {
+  auto* box = Placed(design.name, design.place, new WholeNumberSpinBox(design.range, parent));
+  box->setValue(design.range.MinValue);
   return box;
+}
+
+// The items are the group's children, named after it and their caption
+// ("rdgrpEndShapeFlat"), with their item index as their id in its button group.
+QWidget* MakeRadioGroup(QWidget* parent, const ControlDesign& design) {
+  auto* group = Placed(design.name, design.place, new QGroupBox(parent));
+  auto* items = new QButtonGroup(group);
+  for (std::size_t index = 0; index < design.items.size(); ++index) {
+    DesignPlace place = RadioItemPlace(design, index);
+    place.left -= design.place.left;
+    place.top -= design.place.top;
+    const std::string name = std::string(design.name) + std::string(design.items[index]);
+    auto* item = Placed(name, place, new QRadioButton(group));
+    item->setText(FromUtf8(design.items[index]));
+    items->addButton(item, static_cast<int>(index));
+  }
+  return group;
+}
+
+QWidget* MakeControl(QWidget* parent, const ControlDesign& design) {
+  switch (design.kind) {
+    case ControlKind::Label: return MakeLabel(parent, design);
+    case ControlKind::EditBox: return MakeEditBox(parent, design);
+    case ControlKind::Button: return MakeButton(parent, design);
+    case ControlKind::SpinEdit: return MakeSpinEdit(parent, design);
+    case ControlKind::CheckBox: return MakeCheckBox(parent, design);
+    case ControlKind::RadioGroup: return MakeRadioGroup(parent, design);
+  }
+  return nullptr;
 }
 
 QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode) {
@@ -85,8 +108,6 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::Acce
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   return dialog;
 }
-
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
@@ -108,8 +129,8 @@ TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup, QWidget* parent)
   BuildDialogs();
   SetTabOrder();
   Connect();
-  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  move(kDesignLeft, kDesignTop);
+  resize(MainWindowClientWidth(), MainWindowClientHeight() + menuBar()->sizeHint().height());
+  move(kDesignWindow.left, kDesignWindow.top);
   setWindowTitle(FromUtf8(std::string(kDesignCaption)));
   Handle(&MainWindowLogic::FormCreate);
 }
@@ -130,35 +151,24 @@ void TfrmMainMenu::BuildControls() {
   auto* area = new QWidget(this);
   area->setObjectName("clientArea");
   setCentralWidget(area);
+  for (const ControlDesign& design : kMainWindowControls) MakeControl(area, design);
+  chkbxAutoLoad = Control<QCheckBox>("chkbxAutoLoad");
+  btnExecute = Control<QPushButton>("btnExecute");
+  edtTrackIn = Control<QLineEdit>("edtTrackIn");
+  edtTrackOut = Control<QLineEdit>("edtTrackOut");
+  spnedtCorridorWidth = Control<WholeNumberSpinBox>("spnedtCorridorWidth");
+  btnOpenDialog = Control<QPushButton>("btnOpenDialog");
+  btnSaveDialog = Control<QPushButton>("btnSaveDialog");
+  SpinEdit1 = Control<WholeNumberSpinBox>("SpinEdit1");
+  rdgrpEndShapeItems = Control<QGroupBox>("rdgrpEndShape")->findChild<QButtonGroup*>();
+  chkbxBufferEnds = Control<QCheckBox>("chkbxBufferEnds");
+}
 
-  Label1 = MakeLabel(area, "Label1", "Input tracklog name", {16, 14, 94, 13});
-  edtTrackIn = Make<QLineEdit>(area, "edtTrackIn", {136, 14, 561, 21});
-  edtTrackIn->setText("edtTrackIn");
-  btnOpenDialog = MakeButton(area, "btnOpenDialog", "...", {710, 11, 29, 25});
-  Label2 = MakeLabel(area, "Label2", "Corridor width", {16, 48, 64, 13});
-  spnedtCorridorWidth = MakeSpinEdit(area, "spnedtCorridorWidth", kCorridorWidthRange, 0, {136, 44, 121, 22});
-  chkbxBufferEnds = MakeCheckBox(area, "chkbxBufferEnds", "Apply to ends as well as sides", {296, 46, 193, 17});
-  Label5 = MakeLabel(area, "Label5", "Output tracklog name", {16, 78, 102, 13});
-  edtTrackOut = Make<QLineEdit>(area, "edtTrackOut", {136, 73, 561, 21});
-  edtTrackOut->setText("edtTrackOut");
-  btnSaveDialog = MakeButton(area, "btnSaveDialog", "...", {710, 70, 29, 25});
-  Label4 = MakeLabel(area, "Label4", "End shape", {16, 110, 51, 13});
-
-  rdgrpEndShape = Make<QGroupBox>(area, "rdgrpEndShape", {136, 97, 289, 35});
-  rdgrpEndShapeItems = new QButtonGroup(rdgrpEndShape);
-  const char* const items[] = {"Flat", "Round", "Pointed"};
-  constexpr int kColumnWidth = (289 - 16) / 3;
-  for (int index = 0; index < 3; ++index) {
-    const std::string name = std::string("rdgrpEndShape") + items[index];
-    auto* item = Make<QRadioButton>(rdgrpEndShape, name.c_str(), {8 + index * kColumnWidth, 10, kColumnWidth, 17});
-    item->setText(items[index]);
-    rdgrpEndShapeItems->addButton(item, index);
-  }
-
-  chkbxAutoLoad = MakeCheckBox(area, "chkbxAutoLoad", "Load Trackfile in Ozi", {16, 144, 133, 17});
-  Label3 = MakeLabel(area, "Label3", "Load into track no", {184, 145, 86, 13});
-  SpinEdit1 = MakeSpinEdit(area, "SpinEdit1", kTrackNoRange, 1, {288, 140, 48, 22});
-  btnExecute = MakeButton(area, "btnExecute", "&Create", {665, 146, 75, 25});
+template <typename Widget>
+Widget* TfrmMainMenu::Control(const char* name) const {
+  auto* widget = centralWidget()->findChild<Widget*>(name, Qt::FindDirectChildrenOnly);
+  Q_ASSERT(widget != nullptr);
+  return widget;
 }
 
 void TfrmMainMenu::BuildDialogs() {
@@ -167,16 +177,17 @@ void TfrmMainMenu::BuildDialogs() {
 }
 
 void TfrmMainMenu::SetTabOrder() {
-  const QList<QWidget*> order = {chkbxAutoLoad,       btnExecute,    edtTrackIn,    edtTrackOut,
-                                 spnedtCorridorWidth, btnOpenDialog, btnSaveDialog, SpinEdit1};
-  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-  QWidget* previous = SpinEdit1;
-  for (QAbstractButton* item : rdgrpEndShapeItems->buttons()) {
-    setTabOrder(previous, item);
-    previous = item;
+  QList<QWidget*> order;
+  for (const ControlDesign* design : ControlsInTabOrder()) {
+    auto* widget = centralWidget()->findChild<QWidget*>(FromUtf8(design->name), Qt::FindDirectChildrenOnly);
+    if (design->kind == ControlKind::RadioGroup) {
+      for (QAbstractButton* item : widget->findChild<QButtonGroup*>()->buttons()) order.append(item);
+    } else {
+      order.append(widget);
+    }
   }
-  setTabOrder(previous, chkbxBufferEnds);
-  chkbxAutoLoad->setFocus();
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  order.constFirst()->setFocus();
 }
 
 void TfrmMainMenu::Connect() {

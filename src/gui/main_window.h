@@ -1,5 +1,5 @@
-// The Qt main window `TfrmMainMenu`: the controls, their places at 96 dpi, tab order
-// and access keys, the menu, the file dialogs and the message boxes. Everything it does
+// The Qt main window `TfrmMainMenu`: the controls of the window's layout table
+// (main_window_layout.h), the menu, the file dialogs and the message boxes. Everything it does
 // beyond moving values between widgets is MainWindowLogic's; every error a handler
 // raises is shown in the error box, and the window goes on working.
 #pragma once
@@ -57,6 +57,9 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
 
  private:
   void BuildControls();
+  // The control of this name among those that BuildControls made.
+  template <typename Widget>
+  Widget* Control(const char* name) const;
   void BuildMenu();
   void BuildDialogs();
   void SetTabOrder();
@@ -88,18 +91,12 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   QLineEdit* edtTrackIn = nullptr;
   QLineEdit* edtTrackOut = nullptr;
   WholeNumberSpinBox* spnedtCorridorWidth = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label5 = nullptr;
   QPushButton* btnOpenDialog = nullptr;
   QPushButton* btnSaveDialog = nullptr;
   QFileDialog* OpenDialog1 = nullptr;
   QFileDialog* SaveDialog1 = nullptr;
   WholeNumberSpinBox* SpinEdit1 = nullptr;
-  QLabel* Label3 = nullptr;
-  QGroupBox* rdgrpEndShape = nullptr;
   QButtonGroup* rdgrpEndShapeItems = nullptr;
-  QLabel* Label4 = nullptr;
   QCheckBox* chkbxBufferEnds = nullptr;
 };
 

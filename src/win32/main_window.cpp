@@ -11,21 +11,13 @@
 
 #include "platform/regional_settings.h"
 #include "shell/error_box.h"
+#include "shell/main_window_layout.h"
 #include "win32/control_ids.h"
 #include "win32/wide_text.h"
 
 namespace brellum::win32 {
 namespace {
 
-// Places at 96 dpi: left, top, width, height within the window's client area.
-struct Place {
-  int left, top, width, height;
-};
-
-// The design's outer size, 759 by 225, is that of a frame with a 4-pixel border, a
-// 19-pixel caption and a one-line menu bar around this client area. The client area is
-// kept, so that every control shows whatever frame the system draws.
-constexpr Place kDesignWindow{118, 116, 751, 179};
 constexpr int kDesignFontHeight = -11;  // 8 points at 96 dpi
 
 // Places and sizes at the system's dpi.
@@ -33,7 +25,7 @@ class Scale {
  public:
   explicit Scale(int dpi) : dpi_(dpi) {}
   int operator()(int length) const { return MulDiv(length, dpi_, 96); }
-  RECT operator()(Place place) const {
+  RECT operator()(DesignPlace place) const {
     const int left = (*this)(place.left), top = (*this)(place.top);
     return {left, top, left + (*this)(place.width), top + (*this)(place.height)};
   }
@@ -59,8 +51,9 @@ int TextWidth(HWND control, HFONT font, const std::wstring& text) {
   return size.cx;
 }
 
-// Makes the window's child controls in the order of their z-order, which is the order in
-// which the Tab key visits them.
+// Makes the window's child controls from their designs, each with the identifier of its
+// row (control_ids.h). Their z-order is the order in which they are made, and the order
+// in which the Tab key visits them.
 class ControlMaker {
  public:
   ControlMaker(HWND parent, HFONT font, Scale scale)
@@ -69,10 +62,33 @@ class ControlMaker {
         font_(font),
         scale_(scale) {}
 
-  HWND Make(const wchar_t* windowClass, const wchar_t* text, DWORD style, int id, Place place,
-            DWORD extendedStyle = 0) const {
+  // Makes the control; a spin edit is returned, the rest belong to the window.
+  std::unique_ptr<SpinEdit> Make(const ControlDesign& design) const {
+    const int id = ControlId(design.name);
+    const std::wstring text = WideFromUtf8(design.text);
+    switch (design.kind) {
+      case ControlKind::Label: Label(id, text, design.place); break;
+      case ControlKind::EditBox:
+        Child(L"EDIT", text, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, id, design.place, WS_EX_CLIENTEDGE);
+        break;
+      case ControlKind::Button: Child(L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, id, design.place); break;
+      case ControlKind::SpinEdit:
+        return std::make_unique<SpinEdit>(parent_, id, ButtonsId(id), scale_(design.place), design.range,
+                                          design.range.MinValue, font_);
+      case ControlKind::CheckBox:
+        // The caption stands left of the box.
+        Child(L"BUTTON", text, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP | WS_GROUP, id, design.place);
+        break;
+      case ControlKind::RadioGroup: RadioGroup(id, design); break;
+    }
+    return nullptr;
+  }
+
+ private:
+  HWND Child(const wchar_t* windowClass, const std::wstring& text, DWORD style, int id, DesignPlace place,
+             DWORD extendedStyle = 0) const {
     const RECT bounds = scale_(place);
-    const HWND control = CreateWindowExW(extendedStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style,
+    const HWND control = CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
                                          bounds.left, bounds.top, bounds.right - bounds.left,
                                          bounds.bottom - bounds.top, parent_,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
@@ -81,41 +97,24 @@ class ControlMaker {
   }
 
   // Labels size themselves to their text, from their design place.
-  void Label(int id, const wchar_t* text, Place place) const {
-    const HWND label = Make(L"STATIC", text, SS_LEFT | SS_NOPREFIX | WS_GROUP, id, place);
+  void Label(int id, const std::wstring& text, DesignPlace place) const {
+    const HWND label = Child(L"STATIC", text, SS_LEFT | SS_NOPREFIX | WS_GROUP, id, place);
     const RECT bounds = scale_(place);
     const int width = std::max<int>(bounds.right - bounds.left, TextWidth(label, font_, text));
     SetWindowPos(label, nullptr, 0, 0, width, bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER);
   }
-  // A check box whose caption stands left of the box.
-  void CheckBox(int id, const wchar_t* text, Place place) const {
-    Make(L"BUTTON", text, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP | WS_GROUP, id, place);
-  }
-  void Button(int id, const wchar_t* text, Place place) const {
-    Make(L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, id, place);
-  }
-  void Edit(int id, const wchar_t* text, Place place) const {
-    Make(L"EDIT", text, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, id, place, WS_EX_CLIENTEDGE);
-  }
-  std::unique_ptr<SpinEdit> Spin(int editId, int buttonsId, SpinEditRange range, std::int32_t value,
-                                 Place place) const {
-    return std::make_unique<SpinEdit>(parent_, editId, buttonsId, scale_(place), range, value, font_);
-  }
+
   // A radio group without a caption, its items in columns side by side: one Tab stop,
   // the arrow keys move between the items.
-  void RadioGroup(int id, int firstItemId, const std::vector<const wchar_t*>& items, Place place) const {
-    Make(L"BUTTON", L"", BS_GROUPBOX | WS_GROUP, id, place);
-    constexpr int kMargin = 8, kTop = 14, kItemHeight = 16;
-    const int columnWidth = (place.width - 10) / static_cast<int>(items.size());
-    for (std::size_t index = 0; index < items.size(); ++index) {
+  void RadioGroup(int id, const ControlDesign& design) const {
+    Child(L"BUTTON", L"", BS_GROUPBOX | WS_GROUP, id, design.place);
+    for (std::size_t index = 0; index < design.items.size(); ++index) {
       const DWORD firstItem = index == 0 ? WS_GROUP | WS_TABSTOP : 0;
-      const Place item{place.left + kMargin + static_cast<int>(index) * columnWidth, place.top + kTop,
-                       columnWidth - 4, kItemHeight};
-      Make(L"BUTTON", items[index], BS_AUTORADIOBUTTON | firstItem, firstItemId + static_cast<int>(index), item);
+      Child(L"BUTTON", WideFromUtf8(design.items[index]), BS_AUTORADIOBUTTON | firstItem, ItemId(id, index),
+            RadioItemPlace(design, index));
     }
   }
 
- private:
   HWND parent_;
   HINSTANCE instance_;
   HFONT font_;
@@ -143,7 +142,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
   RegisterClassExW(&windowClass);  // fails harmlessly when a second window registers it again
 }
 
-constexpr int kEndShapeItemCount = 3;
+constexpr int kEndShapeItemCount = static_cast<int>(kEndShapeItems.size());
 
 }  // namespace
 
@@ -157,7 +156,7 @@ TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup)
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                       L"MS Sans Serif");
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
-  RECT frame{0, 0, scale(kDesignWindow.width), scale(kDesignWindow.height)};
+  RECT frame{0, 0, scale(MainWindowClientWidth()), scale(MainWindowClientHeight())};
   AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
   const std::wstring caption = WideFromUtf8(kDesignCaption);
   CreateWindowExW(0, kMainWindowClass, caption.c_str(), kStyle, kDesignWindow.left, kDesignWindow.top,
@@ -174,24 +173,17 @@ TfrmMainMenu::~TfrmMainMenu() {
 }
 
 void TfrmMainMenu::BuildControls() {
-  const ControlMaker make(window_, font_, Scale(dpi_));
-  make.Label(kLabel1, L"Input tracklog name", {16, 14, 94, 13});
-  make.Label(kLabel2, L"Corridor width", {16, 48, 64, 13});
-  make.Label(kLabel5, L"Output tracklog name", {16, 78, 102, 13});
-  make.Label(kLabel4, L"End shape", {16, 110, 51, 13});
-  make.Label(kLabel3, L"Load into track no", {184, 145, 86, 13});
-  // From here on in tab order.
-  make.CheckBox(kchkbxAutoLoad, L"Load Trackfile in Ozi", {16, 144, 133, 17});
-  make.Button(kbtnExecute, L"&Create", {665, 146, 75, 25});
-  make.Edit(kedtTrackIn, L"edtTrackIn", {136, 14, 561, 21});
-  make.Edit(kedtTrackOut, L"edtTrackOut", {136, 73, 561, 21});
-  spnedtCorridorWidth_ =
-      make.Spin(kspnedtCorridorWidth, kspnedtCorridorWidthButtons, kCorridorWidthRange, 0, {136, 44, 121, 22});
-  make.Button(kbtnOpenDialog, L"...", {710, 11, 29, 25});
-  make.Button(kbtnSaveDialog, L"...", {710, 70, 29, 25});
-  SpinEdit1_ = make.Spin(kSpinEdit1, kSpinEdit1Buttons, kTrackNoRange, 1, {288, 140, 48, 22});
-  make.RadioGroup(krdgrpEndShape, krdgrpEndShapeFlat, {L"Flat", L"Round", L"Pointed"}, {136, 97, 289, 35});
-  make.CheckBox(kchkbxBufferEnds, L"Apply to ends as well as sides", {296, 46, 193, 17});
+  const ControlMaker maker(window_, font_, Scale(dpi_));
+  // The controls that take no focus first, then the rest in tab order.
+  for (const ControlDesign& design : kMainWindowControls)
+    if (design.tabOrder == kNoTabStop) maker.Make(design);
+  for (const ControlDesign* design : ControlsInTabOrder())
+    if (std::unique_ptr<SpinEdit> spinEdit = maker.Make(*design)) spinEdits_[ControlId(design->name)] = std::move(spinEdit);
+}
+
+SpinEdit* TfrmMainMenu::SpinEditOf(int id) const {
+  const auto found = spinEdits_.find(id);
+  return found == spinEdits_.end() ? nullptr : found->second.get();
 }
 
 void TfrmMainMenu::Show(int showCommand) {
@@ -261,8 +253,7 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TfrmMainMenu::OnCommand(int id, int notification) {
   if (notification == EN_KILLFOCUS) {
-    if (id == kspnedtCorridorWidth) spnedtCorridorWidth_->OnKillFocus();
-    if (id == kSpinEdit1) SpinEdit1_->OnKillFocus();
+    if (SpinEdit* spinEdit = SpinEditOf(id)) spinEdit->OnKillFocus();
     return;
   }
   if (notification != BN_CLICKED) return;  // menu items come as 0, which is BN_CLICKED
@@ -291,8 +282,8 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
 LRESULT TfrmMainMenu::OnNotify(const NMHDR& header) {
   if (header.code == UDN_DELTAPOS) {
     const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-    if (header.idFrom == kspnedtCorridorWidthButtons) return spnedtCorridorWidth_->OnDeltaPos(change);
-    if (header.idFrom == kSpinEdit1Buttons) return SpinEdit1_->OnDeltaPos(change);
+    // The buttons' identifier follows their box's.
+    if (SpinEdit* spinEdit = SpinEditOf(static_cast<int>(header.idFrom) - 1)) return spinEdit->OnDeltaPos(change);
   }
   return 0;
 }
@@ -319,12 +310,12 @@ MainWindowControls TfrmMainMenu::Controls() const {
   MainWindowControls controls;
   controls.TrackIn = WindowTextUtf8(Control(kedtTrackIn));
   controls.TrackOut = WindowTextUtf8(Control(kedtTrackOut));
-  controls.CorridorWidth = spnedtCorridorWidth_->Value();
+  controls.CorridorWidth = SpinEditOf(kspnedtCorridorWidth)->Value();
   controls.AutoLoad = IsDlgButtonChecked(window_, kchkbxAutoLoad) == BST_CHECKED;
-  controls.TrackNo = SpinEdit1_->Value();
+  controls.TrackNo = SpinEditOf(kSpinEdit1)->Value();
   controls.EndShape = kLowestEndShapeIndex;
   for (int index = 0; index < kEndShapeItemCount; ++index)
-    if (IsDlgButtonChecked(window_, krdgrpEndShapeFlat + index) == BST_CHECKED) controls.EndShape = index;
+    if (IsDlgButtonChecked(window_, ItemId(krdgrpEndShape, index)) == BST_CHECKED) controls.EndShape = index;
   controls.BufferEnds = IsDlgButtonChecked(window_, kchkbxBufferEnds) == BST_CHECKED;
   return controls;
 }
@@ -332,15 +323,15 @@ MainWindowControls TfrmMainMenu::Controls() const {
 void TfrmMainMenu::SetControls(const MainWindowControls& controls) {
   SetTrackIn(controls.TrackIn);
   SetTrackOut(controls.TrackOut);
-  spnedtCorridorWidth_->SetValue(controls.CorridorWidth);
+  SpinEditOf(kspnedtCorridorWidth)->SetValue(controls.CorridorWidth);
   CheckDlgButton(window_, kchkbxAutoLoad, controls.AutoLoad ? BST_CHECKED : BST_UNCHECKED);
-  SpinEdit1_->SetValue(controls.TrackNo);
+  SpinEditOf(kSpinEdit1)->SetValue(controls.TrackNo);
   for (int index = 0; index < kEndShapeItemCount; ++index)
-    CheckDlgButton(window_, krdgrpEndShapeFlat + index, index == controls.EndShape ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window_, ItemId(krdgrpEndShape, index), index == controls.EndShape ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(window_, kchkbxBufferEnds, controls.BufferEnds ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEdit1_->Enable(enabled); }
+void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEditOf(kSpinEdit1)->Enable(enabled); }
 void TfrmMainMenu::SetTrackIn(const std::string& name) { SetWindowTextUtf8(Control(kedtTrackIn), name); }
 void TfrmMainMenu::SetTrackOut(const std::string& name) { SetWindowTextUtf8(Control(kedtTrackOut), name); }
 void TfrmMainMenu::SetCaption(const std::string& caption) { SetWindowTextUtf8(window_, caption); }

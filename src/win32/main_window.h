@@ -1,5 +1,5 @@
-// The Windows main window `TfrmMainMenu`, built on the Win32 API: the controls at their
-// places (96 dpi, scaled to the system's dpi), the tab order and access keys, the File
+// The Windows main window `TfrmMainMenu`, built on the Win32 API: the controls of the
+// layout table (main_window_layout.h, scaled to the system's dpi), the access keys, the File
 // menu, the file dialogs and the message boxes. Everything it does beyond moving values
 // between its controls and MainWindowLogic is the logic's; an error a handler raises is
 // shown in the error box, and the window goes on working.
@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ class TfrmMainMenu : private MainWindowView {
 
   void BuildControls();
   HWND Control(int id) const { return GetDlgItem(window_, id); }
+  // The spin edit with this identifier; nullptr for any other control.
+  SpinEdit* SpinEditOf(int id) const;
   void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
   void ShowErrorBox(const std::string& text);
   std::optional<std::string> RunFileDialog(bool save, const std::string& initialFolder);
@@ -72,8 +75,7 @@ class TfrmMainMenu : private MainWindowView {
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;
-  std::unique_ptr<SpinEdit> spnedtCorridorWidth_;
-  std::unique_ptr<SpinEdit> SpinEdit1_;
+  std::map<int, std::unique_ptr<SpinEdit>> spinEdits_;  // by control identifier
   HWND focusBeforeDeactivation_ = nullptr;
   bool closed_ = false;
 };

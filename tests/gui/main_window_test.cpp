@@ -23,6 +23,7 @@
 #include "gui/main_window.h"
 #include "ozi/recording_ozi_link.h"
 #include "shell/corridor_job.h"
+#include "shell/main_window_layout.h"
 #include "support/temp_folder.h"
 
 namespace brellum {
@@ -177,46 +178,50 @@ class MainWindowTest : public QObject {
 
   void controlsHaveTheirNamesCaptionsPlacesAndTabOrder() {
     auto window = Open();
-    struct Expected {
-      const char* name;
-      QRect place;
-      QString text;
-    };
-    const Expected widgets[] = {
-        {"edtTrackIn", {136, 14, 561, 21}, ""},
-        {"btnOpenDialog", {710, 11, 29, 25}, "..."},
-        {"spnedtCorridorWidth", {136, 44, 121, 22}, ""},
-        {"chkbxBufferEnds", {296, 46, 193, 17}, "Apply to ends as well as sides"},
-        {"edtTrackOut", {136, 73, 561, 21}, ""},
-        {"btnSaveDialog", {710, 70, 29, 25}, "..."},
-        {"rdgrpEndShape", {136, 97, 289, 35}, ""},
-        {"chkbxAutoLoad", {16, 144, 133, 17}, "Load Trackfile in Ozi"},
-        {"SpinEdit1", {288, 140, 48, 22}, ""},
-        {"btnExecute", {665, 146, 75, 25}, "&Create"},
-    };
-    for (const Expected& e : widgets) {
-      QWidget* widget = Find<QWidget>(*window, e.name);
-      QCOMPARE(widget->geometry(), e.place);
-      if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), e.text);
+    for (const ControlDesign& design : kMainWindowControls) {
+      const QString name = QString::fromUtf8(design.name.data(), qsizetype(design.name.size()));
+      const QString text = QString::fromUtf8(design.text.data(), qsizetype(design.text.size()));
+      QWidget* widget = Find<QWidget>(*window, qPrintable(name));
+      const QRect place(design.place.left, design.place.top, design.place.width, design.place.height);
+      switch (design.kind) {
+        case ControlKind::Label:
+          QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
+          QCOMPARE(widget->pos(), place.topLeft());  // the width follows the text
+          QCOMPARE(widget->height(), place.height());
+          QVERIFY(widget->width() >= place.width());
+          break;
+        case ControlKind::EditBox:
+          QVERIFY(qobject_cast<QLineEdit*>(widget) != nullptr);
+          QCOMPARE(widget->geometry(), place);
+          break;
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+          QCOMPARE(qobject_cast<QAbstractButton*>(widget)->text(), text);
+          QCOMPARE(widget->geometry(), place);
+          break;
+        case ControlKind::SpinEdit: {
+          auto* box = qobject_cast<QSpinBox*>(widget);
+          const bool limited = design.range.MinValue != design.range.MaxValue;
+          QCOMPARE(box->minimum(), limited ? design.range.MinValue : std::numeric_limits<int>::min());
+          QCOMPARE(box->maximum(), limited ? design.range.MaxValue : std::numeric_limits<int>::max());
+          QCOMPARE(widget->geometry(), place);
+          break;
+        }
+        case ControlKind::RadioGroup: {
+          QCOMPARE(widget->geometry(), place);
+          const QList<QRadioButton*> items = widget->findChildren<QRadioButton*>();
+          QCOMPARE(items.size(), qsizetype(design.items.size()));
+          for (std::size_t index = 0; index < design.items.size(); ++index) {
+            const DesignPlace item = RadioItemPlace(design, index);
+            QCOMPARE(items[qsizetype(index)]->text(), QString::fromUtf8(design.items[index].data()));
+            QCOMPARE(items[qsizetype(index)]->geometry(),
+                     QRect(item.left, item.top, item.width, item.height).translated(-place.topLeft()));
+          }
+          break;
+        }
+      }
     }
-    const Expected labels[] = {{"Label1", {16, 14, 94, 13}, "Input tracklog name"},
-                               {"Label2", {16, 48, 64, 13}, "Corridor width"},
-                               {"Label5", {16, 78, 102, 13}, "Output tracklog name"},
-                               {"Label4", {16, 110, 51, 13}, "End shape"},
-                               {"Label3", {184, 145, 86, 13}, "Load into track no"}};
-    for (const Expected& e : labels) {
-      auto* label = Find<QLabel>(*window, e.name);
-      QCOMPARE(label->text(), e.text);
-      QCOMPARE(label->pos(), e.place.topLeft());  // the width follows the text
-      QCOMPARE(label->height(), e.place.height());
-    }
-    QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->minimum(), 1);
-    QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->maximum(), 75);
-    QCOMPARE(Find<QSpinBox>(*window, "spnedtCorridorWidth")->minimum(), std::numeric_limits<int>::min());
-
-    QStringList items;
-    for (auto* item : Find<QGroupBox>(*window, "rdgrpEndShape")->findChildren<QRadioButton*>()) items << item->text();
-    QCOMPARE(items, (QStringList{"Flat", "Round", "Pointed"}));
+    QCOMPARE(window->centralWidget()->size(), QSize(MainWindowClientWidth(), MainWindowClientHeight()));
 
     QCOMPARE(Find<QPushButton>(*window, "btnExecute")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
     auto* file = Find<QMenu>(*window, "File1");
@@ -234,13 +239,19 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(Find<QFileDialog>(*window, "SaveDialog1")->acceptMode(), QFileDialog::AcceptSave);
 
-    // Tab order from the auto-load box, with Flat standing for the end shape group.
+    // Tab order from the first control, a radio group standing as its first item.
     Find<QCheckBox>(*window, "chkbxAutoLoad")->setChecked(true);  // the track number box takes part
-    const QStringList order = {"chkbxAutoLoad",       "btnExecute",    "edtTrackIn",    "edtTrackOut",
-                               "spnedtCorridorWidth", "btnOpenDialog", "btnSaveDialog", "SpinEdit1",
-                               "rdgrpEndShapeFlat",   "rdgrpEndShapeRound", "rdgrpEndShapePointed",
-                               "chkbxBufferEnds"};
-    QWidget* widget = Find<QWidget>(*window, "chkbxAutoLoad");
+    QStringList order;
+    for (const ControlDesign* design : ControlsInTabOrder()) {
+      order << QString::fromUtf8(design->name.data(), qsizetype(design->name.size()));
+      if (design->kind == ControlKind::RadioGroup) {
+        order.removeLast();
+        for (std::string_view item : design->items)
+          order << QString::fromUtf8(design->name.data(), qsizetype(design->name.size())) +
+                       QString::fromUtf8(item.data(), qsizetype(item.size()));
+      }
+    }
+    QWidget* widget = Find<QWidget>(*window, qPrintable(order.constFirst()));
     for (const QString& name : order) {
       QCOMPARE(widget->objectName(), name);
       do widget = widget->nextInFocusChain();

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ozi/recording_ozi_link.h"
@@ -16,6 +18,7 @@
 #include "shell/config_file.h"
 #include "shell/corridor_job.h"
 #include "shell/error_box.h"
+#include "shell/main_window_layout.h"
 #include "shell/main_window_logic.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
@@ -121,54 +124,56 @@ void Click(BrellumProcess& process, HWND window, int id) {
 
 int CheckedEndShape(HWND window) {
   int checked = -1;
-  for (int index = 0; index < 3; ++index)
-    if (IsChecked(window, krdgrpEndShapeFlat + index)) checked = checked == -1 ? index : -2;
+  for (int index = 0; index < static_cast<int>(kEndShapeItems.size()); ++index)
+    if (IsChecked(window, ItemId(krdgrpEndShape, index))) checked = checked == -1 ? index : -2;
   return checked;
+}
+
+RECT DesignRect(DesignPlace place) { return {place.left, place.top, place.right(), place.bottom()}; }
+
+// The place of a control, or of a spin edit's box and buttons together, at 96 dpi.
+RECT PlaceOf(HWND window, const ControlDesign& design) {
+  const int id = ControlId(design.name);
+  RECT place = testing::ControlPlace(window, id);
+  if (design.kind == ControlKind::SpinEdit) {
+    const RECT buttons = testing::ControlPlace(window, ButtonsId(id));
+    place.right = buttons.right;
+    place.bottom = std::max(place.bottom, buttons.bottom);
+  }
+  return place;
+}
+
+void ExpectPlace(const RECT& actual, const RECT& expected, bool mayGrowRight, std::string_view name) {
+  EXPECT_EQ(actual.left, expected.left) << name;
+  EXPECT_EQ(actual.top, expected.top) << name;
+  EXPECT_EQ(actual.bottom, expected.bottom) << name;
+  if (mayGrowRight) {
+    EXPECT_GE(actual.right, expected.right) << name;
+  } else {
+    EXPECT_EQ(actual.right, expected.right) << name;
+  }
 }
 
 TEST_F(BrellumExe, controls_stand_at_their_places_with_their_captions) {
   OPEN_WINDOW(process, window);
-  struct Expected {
-    int id;
-    RECT place;
-    const wchar_t* text;
-  };
-  const Expected controls[] = {
-      {kLabel1, {16, 14, 16 + 94, 14 + 13}, L"Input tracklog name"},
-      {kedtTrackIn, {136, 14, 136 + 561, 14 + 21}, L""},
-      {kbtnOpenDialog, {710, 11, 710 + 29, 11 + 25}, L"..."},
-      {kLabel2, {16, 48, 16 + 64, 48 + 13}, L"Corridor width"},
-      {kchkbxBufferEnds, {296, 46, 296 + 193, 46 + 17}, L"Apply to ends as well as sides"},
-      {kLabel5, {16, 78, 16 + 102, 78 + 13}, L"Output tracklog name"},
-      {kedtTrackOut, {136, 73, 136 + 561, 73 + 21}, L""},
-      {kbtnSaveDialog, {710, 70, 710 + 29, 70 + 25}, L"..."},
-      {kLabel4, {16, 110, 16 + 51, 110 + 13}, L"End shape"},
-      {krdgrpEndShape, {136, 97, 136 + 289, 97 + 35}, L""},
-      {kchkbxAutoLoad, {16, 144, 16 + 133, 144 + 17}, L"Load Trackfile in Ozi"},
-      {kLabel3, {184, 145, 184 + 86, 145 + 13}, L"Load into track no"},
-      {kbtnExecute, {665, 146, 665 + 75, 146 + 25}, L"&Create"},
-  };
-  for (const Expected& control : controls) {
-    const RECT place = testing::ControlPlace(window, control.id);
-    EXPECT_EQ(place.left, control.place.left) << "control " << control.id;
-    EXPECT_EQ(place.top, control.place.top) << "control " << control.id;
-    EXPECT_EQ(place.bottom, control.place.bottom) << "control " << control.id;
+  for (const ControlDesign& design : kMainWindowControls) {
+    const int id = ControlId(design.name);
     // Labels may grow to their text in another font; the rest keep their width.
-    EXPECT_GE(place.right, control.place.right) << "control " << control.id;
-    EXPECT_EQ(ControlText(window, control.id), control.text) << "control " << control.id;
+    ExpectPlace(PlaceOf(window, design), DesignRect(design.place), design.kind == ControlKind::Label, design.name);
+    // Edit boxes and spin edits show their values, not their design texts.
+    if (design.kind != ControlKind::EditBox && design.kind != ControlKind::SpinEdit) {
+      EXPECT_EQ(ControlText(window, id), WideFromUtf8(design.text)) << design.name;
+    }
+    for (std::size_t index = 0; index < design.items.size(); ++index) {
+      ExpectPlace(testing::ControlPlace(window, ItemId(id, index)), DesignRect(RadioItemPlace(design, index)), false,
+                  design.items[index]);
+      EXPECT_EQ(ControlText(window, ItemId(id, index)), WideFromUtf8(design.items[index]));
+    }
   }
-  // A spin edit is its edit box with the buttons at its right end.
-  for (auto [edit, buttons, expected] : {std::tuple{kspnedtCorridorWidth, kspnedtCorridorWidthButtons,
-                                                    RECT{136, 44, 136 + 121, 44 + 22}},
-                                         std::tuple{kSpinEdit1, kSpinEdit1Buttons, RECT{288, 140, 288 + 48, 140 + 22}}}) {
-    const RECT editPlace = testing::ControlPlace(window, edit), buttonsPlace = testing::ControlPlace(window, buttons);
-    EXPECT_EQ(editPlace.left, expected.left);
-    EXPECT_EQ(editPlace.top, expected.top);
-    EXPECT_EQ(buttonsPlace.right, expected.right);
-    EXPECT_EQ(buttonsPlace.bottom, expected.bottom);
-  }
-  const wchar_t* const items[] = {L"Flat", L"Round", L"Pointed"};
-  for (int index = 0; index < 3; ++index) EXPECT_EQ(ControlText(window, krdgrpEndShapeFlat + index), items[index]);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, MainWindowClientWidth());
+  EXPECT_EQ(client.bottom, MainWindowClientHeight());
   EXPECT_EQ(process.Close(), 0);
 }
 
@@ -194,7 +199,7 @@ TEST_F(BrellumExe, first_run_then_create_and_close_keep_every_choice_for_the_nex
     Click(process, window, kchkbxAutoLoad);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kSpinEdit1)));
     SetControlText(window, kSpinEdit1, L"7");
-    Click(process, window, krdgrpEndShapeRound);
+    Click(process, window, ItemId(krdgrpEndShape, kRound));
     Click(process, window, kbtnExecute);
     EXPECT_EQ(process.Close(), 0);
     EXPECT_TRUE(process.Boxes().empty());
@@ -299,16 +304,21 @@ TEST_F(BrellumExe, tab_visits_the_controls_in_their_order) {
   OPEN_WINDOW(process, window);
   Click(process, window, kchkbxAutoLoad);  // enables the track number box, a Tab stop
   SetControlText(window, kspnedtCorridorWidth, L"12x");
-  const int order[] = {kbtnExecute, kedtTrackIn,         kedtTrackOut,     kspnedtCorridorWidth,
-                       kbtnOpenDialog, kbtnSaveDialog, kSpinEdit1, krdgrpEndShapeFlat,
-                       kchkbxBufferEnds, kchkbxAutoLoad};
+  // Around once, back to the first: a radio group stands as its first item.
+  std::vector<int> order;
+  for (const ControlDesign* design : ControlsInTabOrder()) {
+    const int id = ControlId(design->name);
+    order.push_back(design->kind == ControlKind::RadioGroup ? ItemId(id, 0) : id);
+  }
+  order.push_back(order.front());
+  order.erase(order.begin());
   auto focus = [&] {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(process.ThreadId(), &info);
     return info.hwndFocus;
   };
-  ASSERT_TRUE(process.WaitUntil([&] { return focus() == GetDlgItem(window, kchkbxAutoLoad); }));
+  ASSERT_TRUE(process.WaitUntil([&] { return focus() == GetDlgItem(window, order.back()); }));
   for (int id : order) {
     PostMessageW(focus(), WM_KEYDOWN, VK_TAB, 0);
     EXPECT_TRUE(process.WaitUntil([&] { return focus() == GetDlgItem(window, id); })) << "control " << id;
