@@ -86,6 +86,16 @@ QWidget* MakeRadioGroup(QWidget* parent, const ControlDesign& design) {
   return group;
 }
 
+// Its text can be selected and copied, a long name wraps to a second line.
+QWidget* MakeStatusLine(QWidget* parent, const ControlDesign& design) {
+  auto* line = Placed(design.name, design.place, new QLabel(parent));
+  line->setTextFormat(Qt::PlainText);
+  line->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  line->setWordWrap(true);
+  line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return line;
+}
+
 QWidget* MakeControl(QWidget* parent, const ControlDesign& design) {
   switch (design.kind) {
     case ControlKind::Label: return MakeLabel(parent, design);
@@ -94,6 +104,7 @@ QWidget* MakeControl(QWidget* parent, const ControlDesign& design) {
     case ControlKind::SpinEdit: return MakeSpinEdit(parent, design);
     case ControlKind::CheckBox: return MakeCheckBox(parent, design);
     case ControlKind::RadioGroup: return MakeRadioGroup(parent, design);
+    case ControlKind::StatusLine: return MakeStatusLine(parent, design);
   }
   return nullptr;
 }
@@ -116,7 +127,8 @@ int MainWindowSetup::RunDialog(QDialog& dialog) { return dialog.exec(); }
 TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent),
       setup_(std::move(setup)),
-      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, setup_.readRegionalSettings()) {
+      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, setup_.readRegionalSettings(),
+             setup_.oziExplorerRunsHere) {
   setObjectName("frmMainMenu");
   // The design's font, or a narrow sans serif of similar width where it is missing.
   QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans Narrow", "DejaVu Sans Condensed"});
@@ -162,6 +174,7 @@ void TfrmMainMenu::BuildControls() {
   SpinEdit1 = Control<WholeNumberSpinBox>("SpinEdit1");
   rdgrpEndShapeItems = Control<QGroupBox>("rdgrpEndShape")->findChild<QButtonGroup*>();
   chkbxBufferEnds = Control<QCheckBox>("chkbxBufferEnds");
+  lblStatus = Control<QLabel>("lblStatus");
 }
 
 template <typename Widget>
@@ -264,9 +277,17 @@ void TfrmMainMenu::SetControls(const MainWindowControls& controls) {
 }
 
 void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEdit1->setEnabled(enabled); }
+
+void TfrmMainMenu::DisableLoadControls(const std::string& reason) {
+  for (QWidget* control : std::initializer_list<QWidget*>{chkbxAutoLoad, SpinEdit1}) {
+    control->setEnabled(false);
+    control->setToolTip(FromUtf8(reason));
+  }
+}
 void TfrmMainMenu::SetTrackIn(const std::string& name) { edtTrackIn->setText(FromUtf8(name)); }
 void TfrmMainMenu::SetTrackOut(const std::string& name) { edtTrackOut->setText(FromUtf8(name)); }
 void TfrmMainMenu::SetCaption(const std::string& caption) { setWindowTitle(FromUtf8(caption)); }
+void TfrmMainMenu::SetStatus(const std::string& text) { lblStatus->setText(FromUtf8(text)); }
 
 void TfrmMainMenu::ShowWarning(const std::string& text) {
   QMessageBox box(QMessageBox::Warning, "Warning", FromUtf8(text), QMessageBox::Ok, this);

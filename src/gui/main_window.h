@@ -37,6 +37,7 @@ struct MainWindowSetup {
   std::function<RegionalSettings()> readRegionalSettings = ReadRegionalSettings;
   // Runs a modal dialog to its end and returns its result code.
   std::function<int(QDialog&)> runModal = RunDialog;
+  bool oziExplorerRunsHere = kOziExplorerRunsHere;
 
   static int RunDialog(QDialog& dialog);
 };
@@ -65,7 +66,6 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   void SetTabOrder();
   void Connect();
   void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
-  void ShowErrorBox(const std::string& text);
   std::optional<std::string> RunFileDialog(QFileDialog& dialog, const std::string& initialFolder);
 
   MainWindowControls Controls() const override;
@@ -74,7 +74,10 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   void SetTrackIn(const std::string& name) override;
   void SetTrackOut(const std::string& name) override;
   void SetCaption(const std::string& caption) override;
+  void SetStatus(const std::string& text) override;
   void ShowWarning(const std::string& text) override;
+  void ShowErrorBox(const std::string& text) override;
+  void DisableLoadControls(const std::string& reason) override;
   std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override;
   std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override;
 
@@ -98,6 +101,7 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   WholeNumberSpinBox* SpinEdit1 = nullptr;
   QButtonGroup* rdgrpEndShapeItems = nullptr;
   QCheckBox* chkbxBufferEnds = nullptr;
+  QLabel* lblStatus = nullptr;
 };
 
 }  // namespace brellum

@@ -22,12 +22,17 @@ bool IsStandardOutput(const std::filesystem::path& name);
 // The running executable's full path.
 std::filesystem::path ExecutablePath();
 
-// A file opened for reading, closed when destroyed. Every failure raises InOutError
-// with the code of its cause: a missing file is "File not found", a missing folder on
-// the way to it "Invalid filename", a folder in its place "File access denied".
+// A file opened for reading, closed when destroyed; others may read and write it
+// meanwhile. Every failure raises InOutError with the code of its cause: a missing file
+// is "File not found", a missing folder on the way to it "Invalid filename", a folder in
+// its place "File access denied".
 class ReadingFile {
  public:
-  explicit ReadingFile(const std::filesystem::path& name);
+  // Opened for writing as well (though only read), a read-only file fails with "File
+  // access denied", as the replacing file refuses it.
+  enum class Access { Read, ReadAndWrite };
+
+  explicit ReadingFile(const std::filesystem::path& name, Access access = Access::Read);
   ~ReadingFile();
   ReadingFile(const ReadingFile&) = delete;
   ReadingFile& operator=(const ReadingFile&) = delete;

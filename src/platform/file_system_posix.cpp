@@ -78,9 +78,10 @@ struct ReadingFile::Impl {
   int fd = -1;
 };
 
-ReadingFile::ReadingFile(const std::filesystem::path& name) : impl_(std::make_unique<Impl>()) {
+ReadingFile::ReadingFile(const std::filesystem::path& name, Access access) : impl_(std::make_unique<Impl>()) {
   RefuseEmbeddedNul(name);
-  impl_->fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (access == Access::ReadAndWrite) RefuseReadOnlyTarget(name);
+  impl_->fd = ::open(name.c_str(), (access == Access::ReadAndWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (impl_->fd < 0) throw OpenError(errno, name);
   struct stat info {};
   if (::fstat(impl_->fd, &info) != 0) {

@@ -148,12 +148,16 @@ struct ReadingFile::Impl {
   HANDLE file = INVALID_HANDLE_VALUE;
 };
 
-// Others may read and write the file meanwhile. A missing file gives "File not found",
-// a missing folder "Invalid filename" (the path is not found), a folder "File access denied".
-ReadingFile::ReadingFile(const std::filesystem::path& name) : impl_(std::make_unique<Impl>()) {
+// A missing file gives "File not found", a missing folder "Invalid filename" (the path is
+// not found), a folder "File access denied", and so does a read-only file opened for writing.
+ReadingFile::ReadingFile(const std::filesystem::path& name, Access access) : impl_(std::make_unique<Impl>()) {
   RefuseEmbeddedNul(name);
-  impl_->file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Checked as for the replacing file: a process that may write anything (Wine run by
+  // root) would otherwise open a read-only file for writing.
+  if (access == Access::ReadAndWrite) RefuseReadOnlyTarget(AttributesOf(name));
+  const DWORD rights = access == Access::ReadAndWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  impl_->file = CreateFileW(name.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (impl_->file == INVALID_HANDLE_VALUE) throw LastInOutError();
 }
 

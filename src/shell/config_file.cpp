@@ -1,10 +1,8 @@
 #include "shell/config_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-#include "errors/errors.h"
+#include "platform/ansi_text.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "shell/config_text.h"
@@ -12,33 +10,50 @@
 namespace brellum {
 namespace {
 
-std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder) {
-  return exeFolder / PathFromUtf8(kConfigFileName);
+std::string SettingsFileMessage(SettingsFileError::Operation operation, const std::filesystem::path& file,
+                                const InOutError& cause) {
+  const std::u8string name = file.u8string();
+  return "The settings file '" + std::string(name.begin(), name.end()) + "' cannot be " +
+         (operation == SettingsFileError::Operation::Read ? "read" : "written") + ": " + cause.what();
 }
 
-// A file without any write permission counts as read-only, also for a user whom the
-// system would let write it anyway, as the read-only attribute does on Windows.
-void RefuseReadOnlyFile(const std::filesystem::path& file) {
-  using std::filesystem::perms;
-  std::error_code error;
-  const perms permissions = std::filesystem::status(file, error).permissions();
-  if (!error && (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
-    throw InOutError(InOutError::kAccessDenied);
+void SetExeFolder(tConfig& config, const std::filesystem::path& exeFolder) {
+  const std::string bytes = NearestConfigBytesFromUtf8(ExeFolderText(exeFolder), kConfigTextCapacity);
+  std::memcpy(config.ExeFolder.Chars.data(), bytes.data(), bytes.size());
+  config.ExeFolder.Length = static_cast<std::uint8_t>(bytes.size());
 }
 
-// Opened for reading and writing, as the record file always is, shared with others.
-std::FILE* OpenForReadingAndWriting(const std::filesystem::path& file) {
-  RefuseReadOnlyFile(file);
-#ifdef _WIN32
-  std::FILE* stream = _wfopen(file.c_str(), L"r+b");
-#else
-  std::FILE* stream = std::fopen(file.c_str(), "r+b");
-#endif
-  if (stream == nullptr) throw InOutErrorFromErrno(errno);
-  return stream;
+// What a run without a settings file starts with: both dialogs in the executable's
+// folder, or in no folder when the field cannot hold its name.
+void SetFirstRunFolder(tConfig& config, const std::filesystem::path& exeFolder) {
+  try {
+    SetConfigText(config.LastFolder, ExeFolderText(exeFolder));
+  } catch (const AnsiTextError&) {
+    config.LastFolder.Length = 0;
+  }
+}
+
+// The first record of the file, opened for reading and writing as the record file always is.
+std::array<char, sizeof(tConfig)> ReadRecord(const std::filesystem::path& file) {
+  ReadingFile reading(file, ReadingFile::Access::ReadAndWrite);
+  std::array<char, sizeof(tConfig)> record;
+  for (std::size_t got = 0; got < record.size();) {
+    const std::size_t more = reading.Read(record.data() + got, record.size() - got);
+    if (more == 0) throw InOutError(InOutError::kReadBeyondEnd);
+    got += more;
+  }
+  return record;
 }
 
 }  // namespace
+
+SettingsFileError::SettingsFileError(Operation operation, const std::filesystem::path& file,
+                                     const InOutError& cause)
+    : Error(SettingsFileMessage(operation, file, cause)), code_(cause.Code()) {}
+
+std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder) {
+  return exeFolder / PathFromUtf8(kConfigFileName);
+}
 
 std::string ConfigText(const tConfigText& field) {
   const std::size_t length = std::min<std::size_t>(field.Length, kConfigTextCapacity);
@@ -57,31 +72,33 @@ std::string ExeFolderText(const std::filesystem::path& exeFolder) {
 }
 
 void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
-  SetConfigText(config.ExeFolder, ExeFolderText(exeFolder));
+  SetExeFolder(config, exeFolder);
   // The file is sought in the real folder, which ExeFolder may hold only in part.
   const std::filesystem::path file = ConfigFilePath(exeFolder);
   if (!FileExists(file)) {
-    SetConfigText(config.LastFolder, ConfigText(config.ExeFolder));
+    SetFirstRunFolder(config, exeFolder);
     return;
   }
-  std::FILE* stream = OpenForReadingAndWriting(file);
-  std::array<char, sizeof(tConfig)> record;
-  const std::size_t got = std::fread(record.data(), 1, record.size(), stream);
-  if (got < record.size()) {
-    const int readError = std::ferror(stream) ? errno : 0;
-    std::fclose(stream);
-    throw readError ? InOutErrorFromErrno(readError) : InOutError(InOutError::kReadBeyondEnd);
+  try {
+    // Only a whole record replaces the one in memory.
+    const std::array<char, sizeof(tConfig)> record = ReadRecord(file);
+    std::memcpy(&config, record.data(), sizeof config);
+  } catch (const InOutError& cause) {
+    SetFirstRunFolder(config, exeFolder);
+    throw SettingsFileError(SettingsFileError::Operation::Read, file, cause);
   }
-  if (std::fclose(stream) != 0) throw InOutErrorFromErrno(errno);
-  // Only a whole record replaces the one in memory.
-  std::memcpy(&config, record.data(), sizeof config);
 }
 
 void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
-  SetConfigText(config.ExeFolder, ExeFolderText(exeFolder));
-  ReplacingFile file(ConfigFilePath(exeFolder));
-  file.Write(std::string_view(reinterpret_cast<const char*>(&config), sizeof config));
-  file.Commit();
+  SetExeFolder(config, exeFolder);
+  const std::filesystem::path file = ConfigFilePath(exeFolder);
+  try {
+    ReplacingFile replacing(file);
+    replacing.Write(std::string_view(reinterpret_cast<const char*>(&config), sizeof config));
+    replacing.Commit();
+  } catch (const InOutError& cause) {
+    throw SettingsFileError(SettingsFileError::Operation::Write, file, cause);
+  }
 }
 
 }  // namespace brellum

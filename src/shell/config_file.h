@@ -4,7 +4,9 @@
 // The record is stored byte for byte as `tConfig` lays it out (integers little-endian).
 // A text field is a length byte and 128 bytes of 8-bit text (see config_text.h); the
 // bytes behind the text and the two padding bytes keep whatever the record held, so a
-// record read from a file writes them back unchanged. Failures raise InOutError.
+// record read from a file writes them back unchanged. ExeFolder, which nothing reads, is
+// stored as well as the text fields' encoding allows, so that no executable folder
+// keeps the settings from being read or written.
 #pragma once
 
 #include <array>
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "errors/errors.h"
 
 namespace brellum {
 
@@ -48,12 +52,24 @@ static_assert(offsetof(tConfig, LastFolder) == 129 && offsetof(tConfig, TrackIn)
 
 inline constexpr std::string_view kConfigFileName = "Brellum.Cfg";
 
+// A failure to read or write the settings file: the file's name and the cause.
+class SettingsFileError : public Error {
+ public:
+  enum class Operation { Read, Write };
+  SettingsFileError(Operation operation, const std::filesystem::path& file, const InOutError& cause);
+  int Code() const noexcept { return code_; }  // the cause's input/output error code
+
+ private:
+  int code_;
+};
+
 // The field's text (UTF-8). A length byte above 128 counts as 128: a text never reaches
 // beyond its own field.
 std::string ConfigText(const tConfigText& field);
 
 // Stores the first 128 bytes of `text` that end on a whole character; the bytes behind
-// them keep what they held.
+// them keep what they held. A text that the field's encoding cannot hold raises
+// AnsiTextError and leaves the field as it was.
 void SetConfigText(tConfigText& field, std::string_view text);
 
 // The executable's folder as `ExeFolder` holds it: ending in a separator.
@@ -62,12 +78,16 @@ std::string ExeFolderText(const std::filesystem::path& exeFolder);
 // Fills `config` from Brellum.Cfg in `exeFolder`. Without that file only ExeFolder and
 // LastFolder are set (both to the executable's folder) and every other field keeps its
 // value. The file is opened for reading and writing, so a read-only file fails with
-// "File access denied"; one shorter than the record fails with "Read beyond end of file"
-// and leaves `config` as it was apart from ExeFolder. Bytes behind the record are ignored.
+// "File access denied"; one shorter than the record fails with "Read beyond end of file".
+// A failed load leaves `config` as without a file. Bytes behind the record are ignored.
+// Failures raise SettingsFileError.
 void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder);
 
 // Sets ExeFolder and writes `config` as Brellum.Cfg in `exeFolder`: exactly one record,
-// replacing the file only once the record is complete.
+// replacing the file only once the record is complete. Failures raise SettingsFileError.
 void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder);
+
+// The settings file in `exeFolder`.
+std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder);
 
 }  // namespace brellum

@@ -11,7 +11,12 @@
 namespace brellum {
 
 // The bytes stored for `text`: at most `maxBytes` of them, ending on a whole character.
+// A text that the encoding cannot hold raises AnsiTextError.
 std::string ConfigBytesFromUtf8(std::string_view text, std::size_t maxBytes);
+
+// The same, with the nearest character the encoding has (or "?") for each one it cannot
+// hold: for a text that is stored but never read back.
+std::string NearestConfigBytesFromUtf8(std::string_view text, std::size_t maxBytes);
 
 // The text that stored bytes stand for.
 std::string Utf8FromConfigBytes(std::string_view bytes);

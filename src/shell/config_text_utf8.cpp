@@ -15,6 +15,10 @@ std::string ConfigBytesFromUtf8(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, end));
 }
 
+std::string NearestConfigBytesFromUtf8(std::string_view text, std::size_t maxBytes) {
+  return ConfigBytesFromUtf8(text, maxBytes);
+}
+
 std::string Utf8FromConfigBytes(std::string_view bytes) { return std::string(bytes); }
 
 }  // namespace brellum

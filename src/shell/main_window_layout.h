@@ -34,6 +34,7 @@ enum class ControlKind {
   SpinEdit,    // a whole-number box with up and down buttons at its right end
   CheckBox,    // caption left of the box
   RadioGroup,  // no caption; its items in columns side by side
+  StatusLine,  // read-only text of up to two lines in a sunken frame, its width fixed
 };
 
 inline constexpr int kNoTabStop = -1;
@@ -68,6 +69,7 @@ inline constexpr std::array kMainWindowControls = {
   ControlDesign{"Label3",              ControlKind::Label,      {184, 145, 86, 13}, "Load into track no"},
   ControlDesign{"SpinEdit1",           ControlKind::SpinEdit,   {288, 140, 48, 22}, "", 7, kTrackNoRange},
   ControlDesign{"btnExecute",          ControlKind::Button,     {665, 146, 75, 25}, "&Create", 1},
+  ControlDesign{"lblStatus",           ControlKind::StatusLine, {16, 180, 724, 30}, ""},
 };
 // clang-format on
 

@@ -1,9 +1,13 @@
 #include "shell/main_window_logic.h"
 
+#include <exception>
 #include <utility>
 
+#include "platform/ansi_text.h"
 #include "platform/path_text.h"
 #include "shell/control_ranges.h"
+#include "shell/error_box.h"
+#include "shell/job_status.h"
 #include "shell/version_text.h"
 
 namespace brellum {
@@ -43,12 +47,21 @@ CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls) {
 }
 
 MainWindowLogic::MainWindowLogic(std::filesystem::path exeFolder, OziLink& ozi, const Clock& clock,
-                                 RegionalSettings regional)
-    : exeFolder_(std::move(exeFolder)), ozi_(ozi), clock_(clock), regional_(regional) {}
+                                 RegionalSettings regional, bool oziExplorerRunsHere)
+    : exeFolder_(std::move(exeFolder)),
+      ozi_(ozi),
+      clock_(clock),
+      regional_(regional),
+      oziExplorerRunsHere_(oziExplorerRunsHere) {}
 
 void MainWindowLogic::FormCreate(MainWindowView& view) {
-  LoadConfigFile(config_, exeFolder_);
+  RunReportingErrors([&] { LoadConfigFile(config_, exeFolder_); },
+                     [&](const std::string& text) { view.ShowErrorBox(text); });
   view.SetCaption(std::string(kDesignCaption) + GetVersionText());
+  if (!oziExplorerRunsHere_) {
+    view.DisableLoadControls(std::string(kNoOziExplorerHere));
+    return;
+  }
   job_.OziAvailable = ozi_.oziFindOzi() == 0;
   if (!job_.OziAvailable) view.ShowWarning(std::string(kOziNotFoundWarning));
 }
@@ -56,21 +69,35 @@ void MainWindowLogic::FormCreate(MainWindowView& view) {
 void MainWindowLogic::FormShow(MainWindowView& view) {
   const MainWindowControls controls = ControlsFromConfig(config_);
   view.SetControls(controls);
-  view.EnableTrackNo(controls.AutoLoad);
+  view.EnableTrackNo(controls.AutoLoad && oziExplorerRunsHere_);
 }
 
 void MainWindowLogic::FormClose(MainWindowView& view) {
   const MainWindowControls controls = view.Controls();
-  SetConfigText(config_.TrackIn, controls.TrackIn);
-  SetConfigText(config_.TrackOut, controls.TrackOut);
+  std::string kept;  // why names keep the values stored before, a line each
+  const auto store = [&](tConfigText& field, std::string_view text) {
+    try {
+      SetConfigText(field, text);
+      return true;
+    } catch (const AnsiTextError& error) {
+      if (!kept.empty()) kept += '\n';
+      kept += std::string(error.what()) + ": the settings file keeps the name stored before";
+      return false;
+    }
+  };
+  const bool inputStored = store(config_.TrackIn, controls.TrackIn);
+  store(config_.TrackOut, controls.TrackOut);
   config_.CorridorWidth = controls.CorridorWidth;
-  SetConfigText(config_.LastFolder, LastFolderOf(controls.TrackIn));
+  // The folder of a stored name can be stored too; that of one that cannot keeps its
+  // earlier value with the name.
+  if (inputStored) SetConfigText(config_.LastFolder, LastFolderOf(controls.TrackIn));
   config_.AutoLoad = controls.AutoLoad;
   config_.TrackNo = controls.TrackNo;
   config_.EndShape = controls.EndShape;
   config_.BufferEnds = controls.BufferEnds;
   SaveConfigFile(config_, exeFolder_);
   if (job_.OziAvailable) ozi_.oziCloseApi();
+  if (!kept.empty()) throw Error(kept);
 }
 
 void MainWindowLogic::btnOpenDialogClick(MainWindowView& view) {
@@ -82,11 +109,18 @@ void MainWindowLogic::btnSaveDialogClick(MainWindowView& view) {
 }
 
 void MainWindowLogic::chkbxAutoLoadClick(MainWindowView& view) {
-  view.EnableTrackNo(view.Controls().AutoLoad);
+  view.EnableTrackNo(view.Controls().AutoLoad && oziExplorerRunsHere_);
 }
 
 CorridorJobOutcome MainWindowLogic::btnExecuteClick(MainWindowView& view) {
-  return RunCorridorJob(JobChoicesFrom(view.Controls()), job_, ozi_, regional_, clock_);
+  try {
+    const CorridorJobOutcome outcome = RunCorridorJob(JobChoicesFrom(view.Controls()), job_, ozi_, regional_, clock_);
+    view.SetStatus(StatusLineText(outcome));
+    return outcome;
+  } catch (const std::exception& error) {
+    view.SetStatus(StatusLineForError(error.what()));
+    throw;
+  }
 }
 
 }  // namespace brellum

@@ -1,7 +1,8 @@
 // What the main window does, apart from drawing it: creating, showing and closing it,
-// the file dialogs' initial folder, the auto-load box and the Create command. A view
-// (the Qt window, the Windows window, a test) implements `MainWindowView` and calls
-// these handlers from its events; it only moves values between its widgets and them.
+// the file dialogs' initial folder, the auto-load box and the Create command with the
+// status line that tells its outcome. A view (the Qt window, the Windows window, a
+// test) implements `MainWindowView` and calls these handlers from its events; it only
+// moves values between its widgets and them.
 //
 // An error that a handler raises ends it and travels to the view, which shows it in
 // its error box (error_box.h) and goes on.
@@ -23,6 +24,16 @@ namespace brellum {
 
 inline constexpr std::string_view kDesignCaption = "Brellum ";
 inline constexpr std::string_view kOziNotFoundWarning = "OziExplorer NOT found. Load results manually.";
+
+// OziExplorer is a Windows program: elsewhere the window neither looks for it nor warns
+// of its absence at every start, and its load controls say why they are disabled.
+#ifdef _WIN32
+inline constexpr bool kOziExplorerRunsHere = true;
+#else
+inline constexpr bool kOziExplorerRunsHere = false;
+#endif
+inline constexpr std::string_view kNoOziExplorerHere =
+    "OziExplorer runs on Windows only: load the corridor file into it there by hand";
 
 // The values of the window's controls. Numbers are read from the spin edits by the
 // rules of control_ranges.h.
@@ -46,8 +57,14 @@ class MainWindowView {
   virtual void SetTrackIn(const std::string& name) = 0;
   virtual void SetTrackOut(const std::string& name) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
+  // The status line below the controls: what the last Create did.
+  virtual void SetStatus(const std::string& text) = 0;
   // The modal warning: title "Warning", exclamation icon, one OK button.
   virtual void ShowWarning(const std::string& text) = 0;
+  // The modal error box (error_box.h), with the error's text.
+  virtual void ShowErrorBox(const std::string& text) = 0;
+  // Disables the auto-load box and the track number box for good, saying why.
+  virtual void DisableLoadControls(const std::string& reason) = 0;
   // Runs the open or the save dialog for "*.plt" files, starting in `initialFolder`
   // (none when empty); the chosen file's full name, or nothing when cancelled.
   virtual std::optional<std::string> RunOpenDialog(const std::string& initialFolder) = 0;
@@ -70,20 +87,26 @@ class MainWindowLogic {
  public:
   // `exeFolder` is where the settings file lives; the link and the clock must outlive
   // the window.
-  MainWindowLogic(std::filesystem::path exeFolder, OziLink& ozi, const Clock& clock,
-                  RegionalSettings regional);
+  MainWindowLogic(std::filesystem::path exeFolder, OziLink& ozi, const Clock& clock, RegionalSettings regional,
+                  bool oziExplorerRunsHere = kOziExplorerRunsHere);
 
   // Loads the settings, sets the caption, probes for OziExplorer and warns when absent.
-  // An error ends it before the later steps.
+  // A settings file that cannot be read is shown in the error box, and creating goes
+  // on as on a first run. Where OziExplorer cannot run, the load controls are disabled
+  // instead of probing and warning.
   void FormCreate(MainWindowView& view);
   // Copies the settings into the controls; runs once, when the window is first shown.
   void FormShow(MainWindowView& view);
   // Copies the controls into the settings and saves them, then releases the link when
-  // OziExplorer was found. A failed save raises its error and leaves the link alone.
+  // OziExplorer was found. A failed save raises its error and leaves the link alone. A
+  // name that the settings file cannot hold keeps the one stored before; the rest is
+  // saved and the link released before an error names it.
   void FormClose(MainWindowView& view);
   void btnOpenDialogClick(MainWindowView& view);
   void btnSaveDialogClick(MainWindowView& view);
   void chkbxAutoLoadClick(MainWindowView& view);
+  // Runs the job and tells its outcome in the status line; an error that ends the job
+  // shows there too before it travels on to the error box.
   CorridorJobOutcome btnExecuteClick(MainWindowView& view);
   void RegionalSettingsChanged(const RegionalSettings& regional) { regional_ = regional; }
 
@@ -96,6 +119,7 @@ class MainWindowLogic {
   OziLink& ozi_;
   const Clock& clock_;
   RegionalSettings regional_;
+  bool oziExplorerRunsHere_;
   tConfig config_;
   CorridorJobState job_;
 };

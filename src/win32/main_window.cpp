@@ -80,6 +80,10 @@ class ControlMaker {
         Child(L"BUTTON", text, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP | WS_GROUP, id, design.place);
         break;
       case ControlKind::RadioGroup: RadioGroup(id, design); break;
+      case ControlKind::StatusLine:
+        // A long name breaks where it must, as in an edit box, onto the second line.
+        Child(L"STATIC", text, SS_LEFT | SS_NOPREFIX | SS_SUNKEN | SS_EDITCONTROL, id, design.place);
+        break;
     }
     return nullptr;
   }
@@ -332,9 +336,33 @@ void TfrmMainMenu::SetControls(const MainWindowControls& controls) {
 }
 
 void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEditOf(kSpinEdit1)->Enable(enabled); }
+
+void TfrmMainMenu::DisableLoadControls(const std::string& reason) {
+  EnableWindow(Control(kchkbxAutoLoad), FALSE);
+  SpinEditOf(kSpinEdit1)->Enable(false);
+  // One tool tip control shows the reason over both. Disabled controls take no mouse
+  // messages, so the tips are the window's, over the controls' places.
+  const HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, setup_.instance,
+                                    nullptr);
+  std::wstring text = WideFromUtf8(reason);
+  for (int id : {kchkbxAutoLoad, kSpinEdit1}) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = static_cast<UINT_PTR>(id);
+    GetWindowRect(Control(id), &tool.rect);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&tool.rect), 2);
+    tool.lpszText = text.data();
+    SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
 void TfrmMainMenu::SetTrackIn(const std::string& name) { SetWindowTextUtf8(Control(kedtTrackIn), name); }
 void TfrmMainMenu::SetTrackOut(const std::string& name) { SetWindowTextUtf8(Control(kedtTrackOut), name); }
 void TfrmMainMenu::SetCaption(const std::string& caption) { SetWindowTextUtf8(window_, caption); }
+void TfrmMainMenu::SetStatus(const std::string& text) { SetWindowTextUtf8(Control(klblStatus), text); }
 
 void TfrmMainMenu::ShowWarning(const std::string& text) {
   MessageBoxW(window_, WideFromUtf8(text).c_str(), L"Warning", MB_ICONWARNING | MB_OK);

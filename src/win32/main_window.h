@@ -57,7 +57,6 @@ class TfrmMainMenu : private MainWindowView {
   // The spin edit with this identifier; nullptr for any other control.
   SpinEdit* SpinEditOf(int id) const;
   void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
-  void ShowErrorBox(const std::string& text);
   std::optional<std::string> RunFileDialog(bool save, const std::string& initialFolder);
 
   MainWindowControls Controls() const override;
@@ -66,7 +65,10 @@ class TfrmMainMenu : private MainWindowView {
   void SetTrackIn(const std::string& name) override;
   void SetTrackOut(const std::string& name) override;
   void SetCaption(const std::string& caption) override;
+  void SetStatus(const std::string& text) override;
   void ShowWarning(const std::string& text) override;
+  void ShowErrorBox(const std::string& text) override;
+  void DisableLoadControls(const std::string& reason) override;
   std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override;
   std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override;
 

@@ -96,6 +96,10 @@ class MainWindowTest : public QObject {
   int regionalReads_ = 0;
 
   std::filesystem::path SettingsFile() const { return folder_->Path() / "Brellum.Cfg"; }
+  QString SettingsFileMessage(const char* operation, const char* cause) const {
+    return QString("The settings file '%1' cannot be %2: %3.")
+        .arg(QString::fromStdString(SettingsFile().string()), operation, cause);
+  }
   std::filesystem::path InFolder(const char* name) const { return folder_->Path() / name; }
 
   int RunModal(QDialog& dialog) {
@@ -116,8 +120,9 @@ class MainWindowTest : public QObject {
     return answer(dialog);
   }
 
-  // One run of the program: the window created (probe answered with `probe`) and shown.
-  std::unique_ptr<TfrmMainMenu> Open(std::int32_t probe = 0) {
+  // One run of the program: the window created (probe answered with `probe`) and shown,
+  // working as where OziExplorer can run (Windows) unless `oziExplorerRuns` says otherwise.
+  std::unique_ptr<TfrmMainMenu> Open(std::int32_t probe = 0, bool oziExplorerRuns = true) {
     ozi_ = std::make_unique<RecordingOziLink>(probe);
     MainWindowSetup setup;
     setup.exeFolder = folder_->Path();
@@ -128,6 +133,7 @@ class MainWindowTest : public QObject {
       return RegionalSettings{};
     };
     setup.runModal = [this](QDialog& dialog) { return RunModal(dialog); };
+    setup.oziExplorerRunsHere = oziExplorerRuns;
     auto window = std::make_unique<TfrmMainMenu>(std::move(setup));
     window->show();
     return window;
@@ -154,8 +160,8 @@ class MainWindowTest : public QObject {
     return -1;
   }
 
-  void WriteCorridorWithJob(const std::string& in, const std::string& out, std::int32_t width, std::int32_t endShape,
-                            bool bufferEnds) {
+  CorridorJobOutcome WriteCorridorWithJob(const std::string& in, const std::string& out, std::int32_t width,
+                                          std::int32_t endShape, bool bufferEnds) {
     CorridorJobChoices choices;
     choices.TrackIn = in;
     choices.TrackOut = out;
@@ -164,7 +170,7 @@ class MainWindowTest : public QObject {
     choices.BufferEnds = bufferEnds;
     CorridorJobState state;
     RecordingOziLink link(1);
-    RunCorridorJob(choices, state, link, RegionalSettings{}, kClock);
+    return RunCorridorJob(choices, state, link, RegionalSettings{}, kClock);
   }
 
  private slots:
@@ -207,6 +213,10 @@ class MainWindowTest : public QObject {
           QCOMPARE(widget->geometry(), place);
           break;
         }
+        case ControlKind::StatusLine:
+          QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
+          QCOMPARE(widget->geometry(), place);
+          break;
         case ControlKind::RadioGroup: {
           QCOMPARE(widget->geometry(), place);
           const QList<QRadioButton*> items = widget->findChildren<QRadioButton*>();
@@ -391,23 +401,26 @@ class MainWindowTest : public QObject {
 
   void badSettingsFilesShowAnErrorAndTheWindowStillWorks_data() {
     QTest::addColumn<int>("size");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << 0 << "Read beyond end of file.";
-    QTest::newRow("531 bytes") << 531 << "Read beyond end of file.";
+    QTest::newRow("empty") << 0;
+    QTest::newRow("531 bytes") << 531;
   }
   void badSettingsFilesShowAnErrorAndTheWindowStillWorks() {
     QFETCH(int, size);
-    QFETCH(QString, message);
     WriteBytes(SettingsFile(), RandomBytes(std::size_t(size), 3));
     auto window = Open(1);
-    QCOMPARE(shown_.size(), std::size_t{1});  // the error box, and no warning: no probe
-    QCOMPARE(shown_[0].text, message);
+    // The error box names the file; creating goes on: the caption, the probe and its warning.
+    QCOMPARE(shown_.size(), std::size_t{2});
+    QCOMPARE(shown_[0].text, SettingsFileMessage("read", "Read beyond end of file"));
     QCOMPARE(shown_[0].title, QGuiApplication::applicationDisplayName());
     QCOMPARE(shown_[0].icon, QMessageBox::Critical);
-    QCOMPARE(window->windowTitle(), QString("Brellum "));
-    QCOMPARE(ozi_->findCalls, 0);
+    QCOMPARE(shown_[1].title, QString("Warning"));
+    QCOMPARE(window->windowTitle(), QString("Brellum  v1.0.2.0"));
+    QCOMPARE(ozi_->findCalls, 1);
     QVERIFY(window->isVisible());
     QCOMPARE(Find<QSpinBox>(*window, "SpinEdit1")->value(), 1);
+    // Both dialogs start where they start on a first run.
+    Find<QPushButton>(*window, "btnOpenDialog")->click();
+    QCOMPARE(shown_.back().directory, QString::fromStdString(folder_->Path().string()));
     window->close();
     QCOMPARE(ReadBytes(SettingsFile()).size(), std::size_t{532});
   }
@@ -441,11 +454,11 @@ class MainWindowTest : public QObject {
     std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read);
     auto window = Open();
     QCOMPARE(shown_.size(), std::size_t{1});
-    QCOMPARE(shown_[0].text, QString("File access denied."));
+    QCOMPARE(shown_[0].text, SettingsFileMessage("read", "File access denied"));
     window->close();
     // The close reports the same cause and the window closes anyway.
     QCOMPARE(shown_.size(), std::size_t{2});
-    QCOMPARE(shown_[1].text, QString("File access denied."));
+    QCOMPARE(shown_[1].text, SettingsFileMessage("written", "File access denied"));
     QVERIFY(!window->isVisible());
     QCOMPARE(ReadBytes(SettingsFile()), original);
   }
@@ -502,6 +515,24 @@ class MainWindowTest : public QObject {
     QVERIFY(!window->Logic().OziAvailable());
     window->close();
     QCOMPARE(ozi_->closeCalls, 0);
+  }
+
+  void outsideWindowsTheLoadControlsSayWhyTheyAreDisabled() {
+    QVERIFY(!MainWindowSetup{}.oziExplorerRunsHere);  // this is not Windows
+    {
+      auto window = Open(0);
+      Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
+      window->close();
+    }
+    auto window = Open(0, false);
+    QVERIFY(shown_.empty());  // no warning
+    QCOMPARE(ozi_->findCalls, 0);
+    for (const char* name : {"chkbxAutoLoad", "SpinEdit1"}) {
+      QWidget* control = Find<QWidget>(*window, name);
+      QVERIFY(!control->isEnabled());
+      QCOMPARE(control->toolTip(), QString::fromUtf8(kNoOziExplorerHere.data(), qsizetype(kNoOziExplorerHere.size())));
+    }
+    QVERIFY(Find<QCheckBox>(*window, "chkbxAutoLoad")->isChecked());  // kept for a run on Windows
   }
 
   void withOziExplorerCloseReleasesTheLinkOnce() {
@@ -579,6 +610,47 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown_.size(), std::size_t{1});
     QVERIFY(std::filesystem::exists(InFolder("out.plt")));
     QCOMPARE(ozi_->loads.size(), std::size_t{1});
+  }
+
+  void theStatusLineTellsWhatEachCreateDid() {
+    const std::string track = InFolder("in.plt").string(), notTrack = InFolder("notes.plt").string();
+    const std::string out = InFolder("out.plt").string(), noFolder = InFolder("missing/out.plt").string();
+    WriteBytes(track, SmallTrack());
+    WriteBytes(notTrack, "Shopping list\r\n");
+    const std::size_t points = WriteCorridorWithJob(track, InFolder("job.plt").string(), 250, kFlat, false).PointsWritten;
+    QVERIFY(points > 3);
+    struct Case {
+      std::string in, out, status;
+      bool errorBox;
+    };
+    const std::string load = "; OziExplorer was asked to load '" + out + "' into track slot 7";
+    const Case cases[] = {
+        {track, out, std::to_string(points) + " corridor points written to '" + out + "' (3 track points read)" + load,
+         false},
+        {InFolder("none.plt").string(), out, "No input file named '" + InFolder("none.plt").string() + "'", false},
+        {notTrack, out, "'" + notTrack + "' is not an OziExplorer track file", false},
+        {track, noFolder,
+         "The folder of '" + noFolder + "' does not exist: nothing was written; OziExplorer was asked to load '" +
+             noFolder + "' into track slot 7",
+         false},
+        {track, folder_->Path().string(), "Nothing was written: File access denied.", true},
+    };
+    auto window = Open();
+    auto* status = Find<QLabel>(*window, "lblStatus");
+    QCOMPARE(status->text(), QString());
+    TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "250");
+    Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
+    TypeInto(Find<QSpinBox>(*window, "SpinEdit1"), "7");
+    for (const Case& each : cases) {
+      shown_.clear();
+      Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(each.in));
+      Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(each.out));
+      Find<QPushButton>(*window, "btnExecute")->click();
+      QCOMPARE(status->text(), QString::fromStdString(each.status));
+      // Errors keep their box; the quiet ends stay free of boxes.
+      QCOMPARE(shown_.size(), std::size_t{each.errorBox});
+      if (each.errorBox) QCOMPARE(shown_[0].text, QString("File access denied."));
+    }
   }
 };
 

@@ -61,6 +61,35 @@ TEST_F(FileSystemTest, reading_file_gives_every_byte_then_the_end) {
   EXPECT_EQ(file.Read(block.data(), block.size()), 0u);
 }
 
+TEST_F(FileSystemTest, reading_file_opened_for_writing_too_refuses_what_cannot_be_written) {
+  WriteBytes(target_, "record");
+  std::filesystem::create_directory(folder_.Path() / "sub");
+  char byte = 0;
+  ReadingFile writable(target_, ReadingFile::Access::ReadAndWrite);
+  EXPECT_EQ(writable.Read(&byte, 1), 1u);
+  EXPECT_EQ(byte, 'r');
+  std::filesystem::permissions(target_, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const struct {
+    std::filesystem::path name;
+    int code;
+  } cases[] = {
+      {target_, InOutError::kAccessDenied},  // also for a user whom the system would let write it
+      {folder_.Path() / "sub", InOutError::kAccessDenied},
+      {folder_.Path() / "missing.plt", InOutError::kFileNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadingFile file(c.name, ReadingFile::Access::ReadAndWrite);
+      ADD_FAILURE() << "opened";
+    } catch (const InOutError& error) {
+      EXPECT_EQ(error.Code(), c.code);
+    }
+  }
+  ReadingFile readable(target_);  // for reading only, it opens
+  EXPECT_EQ(readable.Read(&byte, 1), 1u);
+}
+
 TEST_F(FileSystemTest, replacing_file_changes_nothing_until_committed) {
   WriteBytes(target_, "earlier");
   {

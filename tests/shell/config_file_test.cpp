@@ -117,7 +117,7 @@ TEST_F(ConfigFileTest, a_written_record_reads_back_whole) {
   EXPECT_EQ(RecordBytes(read), RecordBytes(written));
 }
 
-TEST_F(ConfigFileTest, short_files_fail_and_leave_the_record_as_it_was) {
+TEST_F(ConfigFileTest, short_files_fail_naming_the_file_and_leave_the_record_as_without_one) {
   for (std::size_t size : {0u, 1u, 531u}) {
     SCOPED_TRACE(size);
     WriteBytes(File(), RandomBytes(size, 3));
@@ -126,11 +126,12 @@ TEST_F(ConfigFileTest, short_files_fail_and_leave_the_record_as_it_was) {
     try {
       LoadConfigFile(config, folder.Path());
       ADD_FAILURE() << "no error";
-    } catch (const InOutError& error) {
+    } catch (const SettingsFileError& error) {
       EXPECT_EQ(error.Code(), 100);
-      EXPECT_STREQ(error.what(), "Read beyond end of file");
+      EXPECT_EQ(error.what(), "The settings file '" + File().string() + "' cannot be read: Read beyond end of file");
     }
     EXPECT_EQ(config.TrackNo, 9);
+    EXPECT_EQ(ConfigText(config.LastFolder), FolderText());
     EXPECT_EQ(ReadBytes(File()).size(), size);  // loading never writes
   }
 }
@@ -158,14 +159,14 @@ TEST_F(ConfigFileTest, a_read_only_file_is_refused_for_loading_and_saving) {
   try {
     LoadConfigFile(config, folder.Path());
     ADD_FAILURE() << "loaded";
-  } catch (const InOutError& error) {
-    EXPECT_STREQ(error.what(), "File access denied");
+  } catch (const SettingsFileError& error) {
+    EXPECT_EQ(error.what(), "The settings file '" + File().string() + "' cannot be read: File access denied");
   }
   try {
     SaveConfigFile(config, folder.Path());
     ADD_FAILURE() << "saved";
-  } catch (const InOutError& error) {
-    EXPECT_STREQ(error.what(), "File access denied");
+  } catch (const SettingsFileError& error) {
+    EXPECT_EQ(error.what(), "The settings file '" + File().string() + "' cannot be written: File access denied");
   }
   EXPECT_EQ(ReadBytes(File()), original);
 }
@@ -175,7 +176,7 @@ TEST_F(ConfigFileTest, a_folder_named_like_the_file_is_no_settings_file) {
   tConfig config;
   LoadConfigFile(config, folder.Path());
   EXPECT_EQ(ConfigText(config.LastFolder), FolderText());
-  EXPECT_THROW(SaveConfigFile(config, folder.Path()), InOutError);
+  EXPECT_THROW(SaveConfigFile(config, folder.Path()), SettingsFileError);
 }
 
 TEST_F(ConfigFileTest, a_folder_longer_than_a_text_field_still_holds_the_file) {

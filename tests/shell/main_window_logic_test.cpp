@@ -26,7 +26,10 @@ class FakeView : public MainWindowView {
   void SetTrackIn(const std::string& name) override { controls.TrackIn = name; }
   void SetTrackOut(const std::string& name) override { controls.TrackOut = name; }
   void SetCaption(const std::string& text) override { caption = text; }
+  void SetStatus(const std::string& text) override { status = text; }
   void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
+  void DisableLoadControls(const std::string& reason) override { loadControlsDisabledBecause = reason; }
   std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override {
     return Answer(initialFolder);
   }
@@ -37,7 +40,10 @@ class FakeView : public MainWindowView {
   MainWindowControls controls;
   bool trackNoEnabled = true;
   std::string caption = std::string(kDesignCaption);
+  std::string status;
   std::vector<std::string> warnings;
+  std::vector<std::string> errors;
+  std::string loadControlsDisabledBecause;
   std::vector<std::string> dialogFolders;
   std::deque<std::optional<std::string>> dialogAnswers;
 
@@ -52,13 +58,16 @@ class FakeView : public MainWindowView {
 
 const FixedClock kClock({2024, 3, 15, 12, 0, 0, 0});
 
+// The window as it works where OziExplorer can run (Windows), unless a test says otherwise.
+constexpr bool kWhereOziExplorerRuns = true;
+
 class MainWindowLogicTest : public ::testing::Test {
  protected:
   std::string FolderText() const { return ExeFolderText(folder.Path()); }
 
   // One run of the window: created, shown, used by `use`, closed.
   void Run(RecordingOziLink& ozi, const std::function<void(MainWindowLogic&, FakeView&)>& use) {
-    MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{});
+    MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{}, kWhereOziExplorerRuns);
     FakeView view;
     logic.FormCreate(view);
     logic.FormShow(view);
@@ -71,7 +80,7 @@ class MainWindowLogicTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowLogicTest, creating_sets_the_caption_and_probes_once) {
-  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{});
+  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
   logic.FormCreate(view);
   EXPECT_EQ(view.caption, "Brellum  v1.0.2.0");
@@ -82,7 +91,7 @@ TEST_F(MainWindowLogicTest, creating_sets_the_caption_and_probes_once) {
 
 TEST_F(MainWindowLogicTest, without_ozi_explorer_a_warning_and_no_call_at_close) {
   RecordingOziLink absent(1);
-  MainWindowLogic logic(folder.Path(), absent, kClock, RegionalSettings{});
+  MainWindowLogic logic(folder.Path(), absent, kClock, RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
   logic.FormCreate(view);
   EXPECT_FALSE(logic.OziAvailable());
@@ -92,21 +101,45 @@ TEST_F(MainWindowLogicTest, without_ozi_explorer_a_warning_and_no_call_at_close)
   EXPECT_EQ(absent.closeCalls, 0);
 }
 
-TEST_F(MainWindowLogicTest, an_unreadable_settings_file_skips_the_rest_of_creating) {
-  WriteBytes(folder.Path() / "Brellum.Cfg", std::string(531, '\x01'));
-  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{});
+TEST_F(MainWindowLogicTest, an_unreadable_settings_file_is_shown_and_creating_goes_on_as_on_a_first_run) {
+  const std::filesystem::path file = folder.Path() / "Brellum.Cfg";
+  WriteBytes(file, std::string(531, '\x01'));
+  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
-  EXPECT_THROW(logic.FormCreate(view), InOutError);
-  EXPECT_EQ(view.caption, "Brellum ");
+  logic.FormCreate(view);
+  EXPECT_EQ(view.errors, std::vector<std::string>{"The settings file '" + file.string() +
+                                                  "' cannot be read: Read beyond end of file."});
+  EXPECT_EQ(view.caption, "Brellum  v1.0.2.0");
+  EXPECT_EQ(ozi.findCalls, 1);
+  EXPECT_TRUE(logic.OziAvailable());
+  EXPECT_EQ(ConfigText(logic.Config().LastFolder), FolderText());
+
+  // The window shows the defaults and closes, writing a whole record over the short one.
+  logic.FormShow(view);
+  EXPECT_EQ(view.controls, (MainWindowControls{"", "", 0, false, 1, kFlat, false}));
+  logic.FormClose(view);
+  EXPECT_EQ(ReadBytes(file).size(), 532u);
+  EXPECT_EQ(ozi.closeCalls, 1);
+}
+
+TEST_F(MainWindowLogicTest, where_ozi_explorer_cannot_run_the_load_controls_say_why_and_nothing_warns) {
+  Run(ozi, [&](MainWindowLogic&, FakeView& view) { view.controls.AutoLoad = true; });  // as stored on Windows
+  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{}, false);
+  FakeView view;
+  ozi.findCalls = 0;
+  logic.FormCreate(view);
+  EXPECT_TRUE(view.warnings.empty());
   EXPECT_EQ(ozi.findCalls, 0);
   EXPECT_FALSE(logic.OziAvailable());
-  EXPECT_TRUE(view.warnings.empty());
-
-  // The window still shows and closes, writing a whole record over the short one.
+  EXPECT_EQ(view.loadControlsDisabledBecause, kNoOziExplorerHere);
   logic.FormShow(view);
+  EXPECT_TRUE(view.controls.AutoLoad);  // kept for the next run on Windows
+  EXPECT_FALSE(view.trackNoEnabled);
+  logic.chkbxAutoLoadClick(view);
+  EXPECT_FALSE(view.trackNoEnabled);
   logic.FormClose(view);
-  EXPECT_EQ(ReadBytes(folder.Path() / "Brellum.Cfg").size(), 532u);
-  EXPECT_EQ(ozi.closeCalls, 0);
+  EXPECT_EQ(ozi.closeCalls, 1);  // from the run before, where it was found
+  EXPECT_EQ(logic.Config().AutoLoad, 1);
 }
 
 TEST_F(MainWindowLogicTest, first_run_shows_the_defaults_and_dialogs_start_in_the_exe_folder) {
@@ -170,7 +203,7 @@ TEST_F(MainWindowLogicTest, closing_keeps_the_folder_of_the_input_name) {
     SCOPED_TRACE(c.trackIn);
     EXPECT_EQ(LastFolderOf(c.trackIn), c.lastFolder);
     Run(ozi, [&](MainWindowLogic&, FakeView& view) { view.controls.TrackIn = c.trackIn; });
-    MainWindowLogic next(folder.Path(), ozi, kClock, RegionalSettings{});
+    MainWindowLogic next(folder.Path(), ozi, kClock, RegionalSettings{}, kWhereOziExplorerRuns);
     FakeView view;
     next.FormCreate(view);
     EXPECT_EQ(ConfigText(next.Config().LastFolder), c.lastFolder);
@@ -203,21 +236,26 @@ TEST_F(MainWindowLogicTest, the_auto_load_box_enables_the_track_number_box) {
 }
 
 TEST_F(MainWindowLogicTest, a_failed_save_raises_and_leaves_the_link_alone) {
-  WriteBytes(folder.Path() / "Brellum.Cfg", std::string(532, '\0'));
-  std::filesystem::permissions(folder.Path() / "Brellum.Cfg", std::filesystem::perms::owner_read);
-  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{});
+  const std::filesystem::path file = folder.Path() / "Brellum.Cfg";
+  WriteBytes(file, std::string(532, '\0'));
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
-  EXPECT_THROW(logic.FormCreate(view), InOutError);  // opened for writing too: refused
+  logic.FormCreate(view);  // opened for writing too: refused
+  EXPECT_EQ(view.errors, std::vector<std::string>{"The settings file '" + file.string() +
+                                                  "' cannot be read: File access denied."});
+  EXPECT_TRUE(logic.OziAvailable());
   logic.FormShow(view);
-  EXPECT_THROW(logic.FormClose(view), InOutError);
+  EXPECT_THROW(logic.FormClose(view), SettingsFileError);
   EXPECT_EQ(ozi.closeCalls, 0);
-  EXPECT_EQ(ReadBytes(folder.Path() / "Brellum.Cfg"), std::string(532, '\0'));
+  EXPECT_EQ(ReadBytes(file), std::string(532, '\0'));
 }
 
 TEST_F(MainWindowLogicTest, create_runs_the_job_with_the_controls_values) {
   Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
     view.controls = {"/no/such/input.plt", "/tmp/out.plt", 10, true, 7, kRound, false};
     EXPECT_EQ(logic.btnExecuteClick(view).End, CorridorJobEnd::NoInputFile);
+    EXPECT_EQ(view.status, "No input file named '/no/such/input.plt'");
     EXPECT_TRUE(ozi.loads.empty());
   });
   const CorridorJobChoices choices =
@@ -229,6 +267,21 @@ TEST_F(MainWindowLogicTest, create_runs_the_job_with_the_controls_values) {
   EXPECT_EQ(choices.TrackSlot, 7);
   EXPECT_EQ(choices.EndShape, kNoEndShape);
   EXPECT_TRUE(choices.BufferEnds);
+}
+
+TEST_F(MainWindowLogicTest, an_error_in_create_shows_in_the_status_line_and_travels_on) {
+  const std::string in = (folder.Path() / "in.plt").string();
+  WriteBytes(in, "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+                 "0,2,255,Test,0,0,2,8421376\r\n1\r\n  52.0,   4.0,0, -777.0,45366.5, 2024-03-15, 12:00:00\r\n");
+  Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
+    view.controls = {in, (folder.Path() / "out.plt").string(), 10, false, 1, kFlat, false};
+    try {
+      logic.btnExecuteClick(view);
+      ADD_FAILURE() << "a track of one point makes no corridor";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(view.status, "Nothing was written: " + ErrorBoxText(error.what()));
+    }
+  });
 }
 
 TEST(ControlRanges, spin_edit_text_reads_as_a_whole_number_in_range) {

@@ -60,9 +60,7 @@ void ExpectSamePoints(const std::vector<tGeoPoint>& actual, const std::vector<tG
 class BrellumExe : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CopyFileW(std::filesystem::path(BRELLUM_EXE_PATH).c_str(), Exe().c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(std::filesystem::path(BRELLUM_FAKE_OZIAPI_PATH).c_str(),
-                          (folder_.Path() / "oziapi.dll").c_str(), FALSE));
+    InstallIn(folder_.Path());
     ASSERT_TRUE(CopyFileW((std::filesystem::path(BRELLUM_TEST_DATA) / "tracks" / "vezelay-short.plt").c_str(),
                           InFolder(L"track.plt").c_str(), FALSE));
     SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_LOG", InFolder(L"calls.log").c_str());
@@ -73,9 +71,18 @@ class BrellumExe : public ::testing::Test {
     SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_PROBE", nullptr);
   }
 
-  std::filesystem::path Exe() const { return folder_.Path() / "Brellum.exe"; }
+  // Puts Brellum.exe and the API library into `folder` and runs them from there.
+  void InstallIn(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(CopyFileW(std::filesystem::path(BRELLUM_EXE_PATH).c_str(), (folder / "Brellum.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(std::filesystem::path(BRELLUM_FAKE_OZIAPI_PATH).c_str(), (folder / "oziapi.dll").c_str(),
+                          FALSE));
+    exeFolder_ = folder;
+  }
+
+  std::filesystem::path Exe() const { return exeFolder_ / "Brellum.exe"; }
   std::filesystem::path InFolder(const wchar_t* name) const { return folder_.Path() / name; }
-  std::filesystem::path SettingsFile() const { return InFolder(L"Brellum.Cfg"); }
+  std::filesystem::path SettingsFile() const { return exeFolder_ / "Brellum.Cfg"; }
 
   std::vector<std::string> Calls() const {
     std::istringstream lines(ReadBytes(InFolder(L"calls.log")));
@@ -86,7 +93,7 @@ class BrellumExe : public ::testing::Test {
 
   tConfig SavedConfig() const {
     tConfig config;
-    LoadConfigFile(config, folder_.Path());
+    LoadConfigFile(config, exeFolder_);
     return config;
   }
 
@@ -110,6 +117,7 @@ class BrellumExe : public ::testing::Test {
   }
 
   TempFolder folder_;
+  std::filesystem::path exeFolder_;
 };
 
 // Starts Brellum.exe and waits for its window; the test fails when it never shows.
@@ -300,6 +308,56 @@ TEST_F(BrellumExe, an_error_in_create_shows_the_error_box_and_the_window_goes_on
   EXPECT_EQ(process.Boxes().size(), 1u);
 }
 
+TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
+  const std::string track = Utf8FromWide(InFolder(L"track.plt").wstring());
+  const std::string notTrack = Utf8FromWide(InFolder(L"notes.plt").wstring());
+  const std::string none = Utf8FromWide(InFolder(L"none.plt").wstring());
+  const std::string out = Utf8FromWide(InFolder(L"out.plt").wstring());
+  const std::string noFolder = Utf8FromWide(InFolder(L"missing\\out.plt").wstring());
+  WriteBytes(InFolder(L"notes.plt"), "Shopping list\r\n");
+  CorridorJobChoices choices;
+  choices.TrackIn = track;
+  choices.CorridorWidth = 250;
+  const std::size_t points = ReferenceCorridor(choices).size(), read = TrackPointsOf(InFolder(L"track.plt")).size();
+  const std::string load = "; OziExplorer was asked to load '" + out + "' into track slot 7";
+  struct Case {
+    std::string in, out, status;
+    bool errorBox;
+  };
+  const Case cases[] = {
+      {track, out,
+       std::to_string(points) + " corridor points written to '" + out + "' (" + std::to_string(read) +
+           " track points read)" + load,
+       false},
+      {none, out, "No input file named '" + none + "'", false},
+      {notTrack, out, "'" + notTrack + "' is not an OziExplorer track file", false},
+      {track, noFolder,
+       "The folder of '" + noFolder + "' does not exist: nothing was written; OziExplorer was asked to load '" +
+           noFolder + "' into track slot 7",
+       false},
+      {track, Utf8FromWide(folder_.Path().wstring()), "Nothing was written: File access denied.", true},
+  };
+  OPEN_WINDOW(process, window);
+  EXPECT_EQ(ControlText(window, klblStatus), L"");
+  SetControlText(window, kspnedtCorridorWidth, L"250");
+  Click(process, window, kchkbxAutoLoad);
+  SetControlText(window, kSpinEdit1, L"7");
+  std::size_t boxes = 0;
+  for (const Case& each : cases) {
+    SetControlText(window, kedtTrackIn, WideFromUtf8(each.in));
+    SetControlText(window, kedtTrackOut, WideFromUtf8(each.out));
+    Click(process, window, kbtnExecute);
+    EXPECT_EQ(ControlText(window, klblStatus), WideFromUtf8(each.status));
+    // Errors keep their box; the quiet ends stay free of boxes.
+    boxes += each.errorBox;
+    ASSERT_EQ(process.Boxes().size(), boxes) << each.status;
+    if (each.errorBox) {
+      EXPECT_EQ(process.Boxes().back().text, L"File access denied.");
+    }
+  }
+  EXPECT_EQ(process.Close(), 0);
+}
+
 TEST_F(BrellumExe, tab_visits_the_controls_in_their_order) {
   OPEN_WINDOW(process, window);
   Click(process, window, kchkbxAutoLoad);  // enables the track number box, a Tab stop
@@ -380,19 +438,74 @@ TEST_F(BrellumExe, bad_input_reads_as_the_boxes_rules_say) {
   }
 }
 
-TEST_F(BrellumExe, a_short_settings_file_is_reported_before_the_window_which_then_shows) {
+TEST_F(BrellumExe, a_short_settings_file_is_reported_before_the_window_and_creating_goes_on) {
   WriteBytes(SettingsFile(), std::string(100, '\x07'));
   OPEN_WINDOW(process, window);
   ASSERT_EQ(process.Boxes().size(), 1u);
   EXPECT_EQ(process.Boxes()[0].title, L"Brellum");
-  EXPECT_EQ(process.Boxes()[0].text, L"Read beyond end of file.");
+  EXPECT_EQ(process.Boxes()[0].text,
+            L"The settings file '" + SettingsFile().wstring() + L"' cannot be read: Read beyond end of file.");
   EXPECT_FALSE(process.Boxes()[0].mainWindowVisible);
-  // The rest of creation was skipped: the design caption, and no probe.
-  EXPECT_EQ(testing::WindowCaption(window), L"Brellum ");
+  // The rest of creation ran: the caption with the version, and the probe.
+  EXPECT_EQ(testing::WindowCaption(window), L"Brellum  v1.0.2.0");
   EXPECT_EQ(ControlText(window, kSpinEdit1), L"1");
   EXPECT_EQ(process.Close(), 0);
-  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"oziFindOzi", "oziCloseApi"}));
   EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(tConfig));
+}
+
+TEST_F(BrellumExe, a_name_the_code_page_cannot_hold_keeps_the_one_before_and_the_rest_is_saved) {
+  const std::wstring earlier = InFolder(L"earlier.plt").wstring();
+  const std::wstring unheld = InFolder(L"\u0141\u00F3d\u017A.plt").wstring();  // Łódź: Ł and ź are not in 1252
+  ASSERT_EQ(GetACP(), 1252u) << "the case needs a code page without Polish letters";
+  {
+    OPEN_WINDOW(process, window);
+    SetControlText(window, kedtTrackIn, earlier);
+    EXPECT_EQ(process.Close(), 0);
+  }
+  {
+    OPEN_WINDOW(process, window);
+    SetControlText(window, kedtTrackIn, unheld);
+    SetControlText(window, kedtTrackOut, InFolder(L"out.plt").wstring());
+    SetControlText(window, kspnedtCorridorWidth, L"75");
+    EXPECT_EQ(process.Close(), 0);
+    ASSERT_EQ(process.Boxes().size(), 1u);
+    EXPECT_EQ(process.Boxes()[0].text,
+              L"'" + unheld + L"' has characters that the system's ANSI code page cannot hold: "
+                              L"the settings file keeps the name stored before.");
+  }
+  const tConfig config = SavedConfig();
+  EXPECT_EQ(ConfigText(config.TrackIn), Utf8FromWide(earlier));
+  EXPECT_EQ(ConfigText(config.LastFolder), LastFolderOf(Utf8FromWide(earlier)));
+  EXPECT_EQ(ConfigText(config.TrackOut), Utf8FromWide(InFolder(L"out.plt").wstring()));
+  EXPECT_EQ(config.CorridorWidth, 75);
+  EXPECT_EQ(Calls().back(), "oziCloseApi");
+}
+
+TEST_F(BrellumExe, a_program_folder_the_code_page_cannot_hold_costs_nothing) {
+  InstallIn(folder_.Path() / L"\u0141\u00F3d\u017A");
+  {
+    OPEN_WINDOW(process, window);
+    EXPECT_EQ(testing::WindowCaption(window), L"Brellum  v1.0.2.0");
+    SetControlText(window, kspnedtCorridorWidth, L"120");
+    EXPECT_EQ(process.Close(), 0);
+    EXPECT_TRUE(process.Boxes().empty());
+  }
+  const tConfig config = SavedConfig();
+  EXPECT_EQ(config.CorridorWidth, 120);
+  // ExeFolder holds the folder as near as the code page comes: the same length, the
+  // same characters where it has them.
+  const auto characters = [](const std::string& utf8) {
+    return std::ranges::count_if(utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  const std::string exeFolder = ConfigText(config.ExeFolder), expected = ExeFolderText(exeFolder_);
+  EXPECT_EQ(characters(exeFolder), characters(expected));
+  EXPECT_EQ(exeFolder.substr(0, folder_.Path().string().size()), folder_.Path().string());
+  EXPECT_EQ(exeFolder.back(), '\\');
+  OPEN_WINDOW(process, window);
+  EXPECT_EQ(ControlText(window, kspnedtCorridorWidth), L"120");
+  EXPECT_EQ(process.Close(), 0);
+  EXPECT_TRUE(process.Boxes().empty());
 }
 
 TEST_F(BrellumExe, a_read_only_settings_file_is_reported_at_start_and_at_close_and_the_window_closes) {
