@@ -61,6 +61,9 @@ std::string SmallTrack() {
          "  52.020000,   4.000000,0, -777.0,45366.5000000, 2024-03-15, 12:00:00\r\n";
 }
 
+// A name as the status line quotes it.
+std::string Quoted(const std::string& name) { return std::string(1, '\'').append(name).append(1, '\''); }
+
 std::string RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);
   std::string bytes(count, '\0');
@@ -599,7 +602,7 @@ class MainWindowTest : public QObject {
     Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
     Find<QPushButton>(*window, "btnExecute")->click();
     QCOMPARE(shown_.size(), std::size_t{1});
-    QCOMPARE(shown_[0].text, QString::fromStdString("'" + InFolder("a-folder").string() + "': File access denied."));
+    QCOMPARE(shown_[0].text, QString::fromStdString(Quoted(InFolder("a-folder").string()) + ": File access denied."));
     QCOMPARE(shown_[0].icon, QMessageBox::Critical);
     QCOMPARE(shown_[0].title, QGuiApplication::applicationDisplayName());
     QVERIFY(ozi_->loads.empty());
@@ -623,17 +626,18 @@ class MainWindowTest : public QObject {
       std::string in, out, status;
       bool errorBox;
     };
-    const std::string load = "; OziExplorer was asked to load '" + out + "' into track slot 7";
+    const std::string load = "; OziExplorer was asked to load " + Quoted(out) + " into track slot 7";
+    const std::string denied = Quoted(folder_->Path().string()) + ": File access denied.";
     const Case cases[] = {
-        {track, out, std::to_string(points) + " corridor points written to '" + out + "' (3 track points read)" + load,
+        {track, out, std::to_string(points) + " corridor points written to " + Quoted(out) + " (3 track points read)" + load,
          false},
-        {InFolder("none.plt").string(), out, "No input file named '" + InFolder("none.plt").string() + "'", false},
-        {notTrack, out, "'" + notTrack + "' is not an OziExplorer track file", false},
+        {InFolder("none.plt").string(), out, "No input file named " + Quoted(InFolder("none.plt").string()), false},
+        {notTrack, out, Quoted(notTrack) + " is not an OziExplorer track file", false},
         {track, noFolder,
-         "The folder of '" + noFolder + "' does not exist: nothing was written; OziExplorer was asked to load '" +
-             noFolder + "' into track slot 7",
+         "The folder of " + Quoted(noFolder) + " does not exist: nothing was written; OziExplorer was asked to load " +
+             Quoted(noFolder) + " into track slot 7",
          false},
-        {track, folder_->Path().string(), "Nothing was written: File access denied.", true},
+        {track, folder_->Path().string(), "Nothing was written: " + denied, true},
     };
     auto window = Open();
     auto* status = Find<QLabel>(*window, "lblStatus");
@@ -649,7 +653,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(status->text(), QString::fromStdString(each.status));
       // Errors keep their box; the quiet ends stay free of boxes.
       QCOMPARE(shown_.size(), std::size_t{each.errorBox});
-      if (each.errorBox) QCOMPARE(shown_[0].text, QString("File access denied."));
+      if (each.errorBox) QCOMPARE(shown_[0].text, QString::fromStdString(denied));
     }
   }
 };

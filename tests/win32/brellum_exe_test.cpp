@@ -320,6 +320,7 @@ TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
   choices.CorridorWidth = 250;
   const std::size_t points = ReferenceCorridor(choices).size(), read = TrackPointsOf(InFolder(L"track.plt")).size();
   const std::string load = "; OziExplorer was asked to load '" + out + "' into track slot 7";
+  const std::string denied = "'" + Utf8FromWide(folder_.Path().wstring()) + "': File access denied.";
   struct Case {
     std::string in, out, status;
     bool errorBox;
@@ -335,7 +336,7 @@ TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
        "The folder of '" + noFolder + "' does not exist: nothing was written; OziExplorer was asked to load '" +
            noFolder + "' into track slot 7",
        false},
-      {track, Utf8FromWide(folder_.Path().wstring()), "Nothing was written: File access denied.", true},
+      {track, Utf8FromWide(folder_.Path().wstring()), "Nothing was written: " + denied, true},
   };
   OPEN_WINDOW(process, window);
   EXPECT_EQ(ControlText(window, klblStatus), L"");
@@ -352,7 +353,7 @@ TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
     boxes += each.errorBox;
     ASSERT_EQ(process.Boxes().size(), boxes) << each.status;
     if (each.errorBox) {
-      EXPECT_EQ(process.Boxes().back().text, L"File access denied.");
+      EXPECT_EQ(process.Boxes().back().text, WideFromUtf8(denied));
     }
   }
   EXPECT_EQ(process.Close(), 0);
