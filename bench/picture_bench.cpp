@@ -1,0 +1,58 @@
+// What the picture pane does at each paint, for a corridor of 1,000,000 outline points
+// (the outline of a 500,000-point synthetic track): the scene at screen detail, fitted
+// and zoomed in; and once per Create, making the drawing.
+#include <benchmark/benchmark.h>
+
+#include "geo/corridor.h"
+#include "picture/corridor_scene.h"
+#include "synthetic_track.h"
+
+namespace brellum {
+namespace {
+
+const tEarthShape& Track() {
+  static const tEarthShape track = bench::SyntheticTrack(500'000);
+  return track;
+}
+
+const tEarthShape& Outline() {
+  static const tEarthShape outline = [] {
+    tEarthShape o = BuildCorridor(Track(), static_cast<std::int32_t>(Track().size()) - 1, kRound, 20, false);
+    o.resize(OutlineLength(o));
+    return o;
+  }();
+  return outline;
+}
+
+const CorridorDrawing& Drawing() {
+  static const CorridorDrawing drawing(Track(), Outline(), {20, kRound, false, false, "synthetic.plt"});
+  return drawing;
+}
+
+void BM_MakeDrawing(benchmark::State& state) {
+  Outline();  // built once, before the clock runs
+  for (auto _ : state) benchmark::DoNotOptimize(CorridorDrawing(Track(), Outline(), {}));
+  state.counters["outline_points"] = static_cast<double>(Outline().size());
+}
+BENCHMARK(BM_MakeDrawing)->Unit(benchmark::kMillisecond);
+
+// state.range(0): the zoom factor over the fitted view.
+void BM_PaneScene(benchmark::State& state) {
+  ViewTransform view = FittedView(Drawing(), {800, 500}, PictureLook{});
+  view.ZoomAbout({400, 250}, static_cast<double>(state.range(0)));
+  std::size_t painted = 0;
+  for (auto _ : state) {
+    const CorridorScene scene = SceneFor(Drawing(), view, PathDetail::Screen);
+    painted = 0;
+    for (const ViewPath& ring : scene.corridorRings) painted += ring.size();
+    benchmark::DoNotOptimize(painted);
+  }
+  state.counters["outline_points"] = static_cast<double>(Outline().size());
+  state.counters["painted_points"] = static_cast<double>(painted);
+}
+BENCHMARK(BM_PaneScene)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brellum
+
+BENCHMARK_MAIN();
