@@ -18,7 +18,8 @@ std::span<const tGeoPoint> JobOutline(const CorridorJobState& state) {
 
 CorridorDescription JobDescription(const CorridorJobChoices& choices) {
   const std::u8string source = PathFromUtf8(TrimControlChars(choices.TrackIn)).filename().u8string();
-  return {choices.CorridorWidth, choices.EndShape, choices.BufferEnds, false, std::string(source.begin(), source.end())};
+  return {choices.CorridorWidth, choices.EndShape, choices.BufferEnds, choices.Merge,
+          std::string(source.begin(), source.end())};
 }
 
 CorridorDrawing JobDrawing(const CorridorJobChoices& choices, const CorridorJobState& state) {

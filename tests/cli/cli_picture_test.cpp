@@ -54,6 +54,31 @@ TEST_F(BrellumCliPictures, writes_the_svg_and_the_geojson_of_the_corridor_it_wro
   EXPECT_EQ(doc["features"][1]["geometry"]["coordinates"].size(), ReadPoints(kTracks + "bike-power.plt").size());
 }
 
+TEST_F(BrellumCliPictures, a_merged_corridor_of_several_segments_is_a_multipolygon_marked_merged) {
+  // mtk-multi.plt holds several recorded segments, far enough apart to stay separate rings.
+  const CliRun run = Run({"--width", "20", "--merge", "--geojson", Name("m.geojson"), "--picture", Name("m.svg"),
+                          kTracks + "mtk-multi.plt", Name("m.plt")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(ReadBytes(Name("m.geojson")));
+  const nlohmann::json& corridor = doc["features"][0];
+  EXPECT_EQ(corridor["properties"]["merged"], true);
+  const tEarthShape plt = ReadPoints(Name("m.plt"));
+  std::size_t rings = 0, positions = 0;
+  for (const tGeoPoint& p : plt) rings += (p.Code != 0 || &p == &plt.front()) ? 1 : 0;
+  const nlohmann::json& geometry = corridor["geometry"];
+  const nlohmann::json polygons = geometry["type"] == "Polygon" ? nlohmann::json::array({geometry["coordinates"]})
+                                                                 : geometry["coordinates"];
+  std::size_t written = 0;
+  for (const auto& polygon : polygons)
+    for (const auto& ring : polygon) {
+      ++written;
+      positions += ring.size() - 1;  // without the closing position
+    }
+  EXPECT_EQ(written, rings);
+  EXPECT_EQ(positions, plt.size());
+  EXPECT_EQ(doc["features"][1]["geometry"]["type"], "MultiLineString");
+}
+
 TEST_F(BrellumCliPictures, a_picture_that_cannot_be_written_there_costs_no_corridor_file) {
   std::filesystem::create_directory(Name("folder.svg"));
   struct Case {
