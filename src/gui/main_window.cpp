@@ -174,6 +174,8 @@ void TfrmMainMenu::BuildControls() {
   SpinEdit1 = Control<WholeNumberSpinBox>("SpinEdit1");
   rdgrpEndShapeItems = Control<QGroupBox>("rdgrpEndShape")->findChild<QButtonGroup*>();
   chkbxBufferEnds = Control<QCheckBox>("chkbxBufferEnds");
+  chkbxMerge = Control<QCheckBox>("chkbxMerge");
+  for (WholeNumberSpinBox* box : {spnedtCorridorWidth, SpinEdit1}) box->onRefusedKey = setup_.beep;
   lblStatus = Control<QLabel>("lblStatus");
 }
 
@@ -256,6 +258,7 @@ MainWindowControls TfrmMainMenu::Controls() const {
   controls.TrackNo = SpinEdit1->WholeNumber();
   controls.EndShape = rdgrpEndShapeItems->checkedId();
   controls.BufferEnds = chkbxBufferEnds->isChecked();
+  controls.Merge = chkbxMerge->isChecked();
   return controls;
 }
 
@@ -274,6 +277,7 @@ void TfrmMainMenu::SetControls(const MainWindowControls& controls) {
     rdgrpEndShapeItems->setExclusive(true);
   }
   chkbxBufferEnds->setChecked(controls.BufferEnds);
+  chkbxMerge->setChecked(controls.Merge);
 }
 
 void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEdit1->setEnabled(enabled); }

@@ -4,6 +4,7 @@
 // raises is shown in the error box, and the window goes on working.
 #pragma once
 
+#include <QApplication>
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,8 @@ struct MainWindowSetup {
   // Runs a modal dialog to its end and returns its result code.
   std::function<int(QDialog&)> runModal = RunDialog;
   bool oziExplorerRunsHere = kOziExplorerRunsHere;
+  // Tells the user that a key was refused.
+  std::function<void()> beep = QApplication::beep;
 
   static int RunDialog(QDialog& dialog);
 };
@@ -101,6 +104,7 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   WholeNumberSpinBox* SpinEdit1 = nullptr;
   QButtonGroup* rdgrpEndShapeItems = nullptr;
   QCheckBox* chkbxBufferEnds = nullptr;
+  QCheckBox* chkbxMerge = nullptr;
   QLabel* lblStatus = nullptr;
 };
 

@@ -16,6 +16,17 @@ std::int32_t WholeNumberSpinBox::WholeNumber() const {
   return SpinEditValue(cleanText().toStdString(), range_);
 }
 
+QValidator::State WholeNumberSpinBox::validate(QString& input, int& position) const {
+  // Only an edit brings text that no typing may leave; the box's own text always may.
+  if (!TypedTextCanBeWholeNumber(input.toStdString())) {
+    if (onRefusedKey) onRefusedKey();
+    return QValidator::Invalid;
+  }
+  // Values beyond the range may stand while typing; leaving the box brings them in.
+  return QSpinBox::validate(input, position) == QValidator::Acceptable ? QValidator::Acceptable
+                                                                       : QValidator::Intermediate;
+}
+
 void WholeNumberSpinBox::fixup(QString& input) const {
   input = QString::number(SpinEditValue(input.toStdString(), range_));
 }

@@ -3,7 +3,7 @@
 //
 // The record is stored byte for byte as `tConfig` lays it out (integers little-endian).
 // A text field is a length byte and 128 bytes of 8-bit text (see config_text.h); the
-// bytes behind the text and the two padding bytes keep whatever the record held, so a
+// bytes behind the text and the padding byte keep whatever the record held, so a
 // record read from a file writes them back unchanged. ExeFolder, which nothing reads, is
 // stored as well as the text fields' encoding allows, so that no executable folder
 // keeps the settings from being read or written.
@@ -39,7 +39,8 @@ struct tConfig {
   std::int32_t EndShape = 0;       // end shape index; -1 when none was chosen
   std::uint8_t AutoLoad = 0;       // any byte but 0 counts as ticked
   std::uint8_t BufferEnds = 0;
-  std::array<std::uint8_t, 2> Padding{};
+  std::uint8_t Merge = 0;    // "Merge overlaps": 0 or 1; earlier versions write it back as read
+  std::uint8_t Padding = 0;  // kept as read
 };
 
 static_assert(std::endian::native == std::endian::little, "the record is stored as it lies in memory");
@@ -48,7 +49,7 @@ static_assert(offsetof(tConfig, LastFolder) == 129 && offsetof(tConfig, TrackIn)
               offsetof(tConfig, TrackOut) == 387 && offsetof(tConfig, CorridorWidth) == 516 &&
               offsetof(tConfig, TrackNo) == 520 && offsetof(tConfig, EndShape) == 524 &&
               offsetof(tConfig, AutoLoad) == 528 && offsetof(tConfig, BufferEnds) == 529 &&
-              offsetof(tConfig, Padding) == 530);
+              offsetof(tConfig, Merge) == 530 && offsetof(tConfig, Padding) == 531);
 
 inline constexpr std::string_view kConfigFileName = "Brellum.Cfg";
 

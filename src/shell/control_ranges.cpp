@@ -26,6 +26,19 @@ std::int32_t SpinEditValue(std::string_view text, SpinEditRange range) {
   return ClampToRange(wholeNumber ? value : range.MinValue, range);
 }
 
+bool TypedTextCanBeWholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
+  if (text.empty()) return true;
+  if (text.front() < '0' || text.front() > '9') return false;
+  std::int64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  return error == std::errc() && end == text.data() + text.size() &&
+         magnitude <= std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+}
+
 std::int32_t EndShapeIndexInRange(std::int32_t stored) {
   return std::clamp(stored, kLowestEndShapeIndex, kHighestEndShapeIndex);
 }

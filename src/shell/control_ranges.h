@@ -25,6 +25,10 @@ std::int32_t ClampToRange(std::int64_t value, SpinEditRange range);
 // The value that the spin edit's text stands for.
 std::int32_t SpinEditValue(std::string_view text, SpinEditRange range);
 
+// Whether typing may leave this text in a spin edit: blanks, a sign and digits that are
+// a 32-bit number, or the start of one. A key that would make any other text is refused.
+bool TypedTextCanBeWholeNumber(std::string_view text);
+
 inline constexpr std::int32_t kLowestEndShapeIndex = -1;
 inline constexpr std::int32_t kHighestEndShapeIndex = 2;
 

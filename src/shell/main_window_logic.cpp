@@ -31,6 +31,7 @@ MainWindowControls ControlsFromConfig(const tConfig& config) {
   controls.TrackNo = ClampToRange(config.TrackNo, kTrackNoRange);
   controls.EndShape = EndShapeIndexInRange(config.EndShape);
   controls.BufferEnds = config.BufferEnds != 0;
+  controls.Merge = config.Merge != 0;
   return controls;
 }
 
@@ -43,6 +44,7 @@ CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls) {
   choices.BufferEnds = controls.BufferEnds;
   choices.TrackOut = controls.TrackOut;
   choices.AutoLoad = controls.AutoLoad;
+  choices.Merge = controls.Merge;
   return choices;
 }
 
@@ -95,6 +97,7 @@ void MainWindowLogic::FormClose(MainWindowView& view) {
   config_.TrackNo = controls.TrackNo;
   config_.EndShape = controls.EndShape;
   config_.BufferEnds = controls.BufferEnds;
+  config_.Merge = controls.Merge;
   SaveConfigFile(config_, exeFolder_);
   if (job_.OziAvailable) ozi_.oziCloseApi();
   if (!kept.empty()) throw Error(kept);

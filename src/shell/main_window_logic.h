@@ -45,6 +45,7 @@ struct MainWindowControls {
   std::int32_t TrackNo = 1;         // SpinEdit1
   std::int32_t EndShape = kFlat;    // rdgrpEndShape's item index, -1 when none
   bool BufferEnds = false;          // chkbxBufferEnds
+  bool Merge = false;               // chkbxMerge
   bool operator==(const MainWindowControls&) const = default;
 };
 

@@ -38,6 +38,7 @@ inline constexpr int kbtnSaveDialog = ControlId("btnSaveDialog");
 inline constexpr int kSpinEdit1 = ControlId("SpinEdit1");
 inline constexpr int krdgrpEndShape = ControlId("rdgrpEndShape");
 inline constexpr int kchkbxBufferEnds = ControlId("chkbxBufferEnds");
+inline constexpr int kchkbxMerge = ControlId("chkbxMerge");
 inline constexpr int klblStatus = ControlId("lblStatus");
 inline constexpr int kExit1 = kFirstControlId - 1;
 

@@ -321,6 +321,7 @@ MainWindowControls TfrmMainMenu::Controls() const {
   for (int index = 0; index < kEndShapeItemCount; ++index)
     if (IsDlgButtonChecked(window_, ItemId(krdgrpEndShape, index)) == BST_CHECKED) controls.EndShape = index;
   controls.BufferEnds = IsDlgButtonChecked(window_, kchkbxBufferEnds) == BST_CHECKED;
+  controls.Merge = IsDlgButtonChecked(window_, kchkbxMerge) == BST_CHECKED;
   return controls;
 }
 
@@ -333,6 +334,7 @@ void TfrmMainMenu::SetControls(const MainWindowControls& controls) {
   for (int index = 0; index < kEndShapeItemCount; ++index)
     CheckDlgButton(window_, ItemId(krdgrpEndShape, index), index == controls.EndShape ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(window_, kchkbxBufferEnds, controls.BufferEnds ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(window_, kchkbxMerge, controls.Merge ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEditOf(kSpinEdit1)->Enable(enabled); }

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -34,6 +35,22 @@ SpinEdit::SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, S
   SendMessageW(buttons_, UDM_SETRANGE32, limited ? range.MinValue : std::numeric_limits<std::int32_t>::min(),
                limited ? range.MaxValue : std::numeric_limits<std::int32_t>::max());
   SetValue(value);
+  SetWindowSubclass(edit_, &SpinEdit::EditProc, 0, 0);
+}
+
+LRESULT CALLBACK SpinEdit::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_CHAR && wParam >= L' ') {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    text.replace(std::min<std::size_t>(start, text.size()), end - start, 1, static_cast<wchar_t>(wParam));
+    if (!TypedTextCanBeWholeNumber(Utf8FromWide(text))) {
+      MessageBeep(MB_OK);
+      return 0;
+    }
+  }
+  return DefSubclassProc(edit, message, wParam, lParam);
 }
 
 std::int32_t SpinEdit::Value() const { return SpinEditValue(WindowTextUtf8(edit_), range_); }

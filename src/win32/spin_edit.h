@@ -2,7 +2,8 @@
 // control inside its right edge. The text is the value: text that is not a whole number
 // stands for the lowest value, and a value outside the range is brought to the nearer
 // limit (control_ranges.h) when it is set, when the buttons or arrow keys step it, and
-// when the box loses the focus.
+// when the box loses the focus. A typed character that would make the text no whole
+// number is refused with the system's beep, the text left as it was.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +37,8 @@ class SpinEdit {
   HWND Edit() const { return edit_; }
 
  private:
+  static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+
   HWND edit_;
   HWND buttons_;
   SpinEditRange range_;

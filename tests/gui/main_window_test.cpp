@@ -97,6 +97,7 @@ class MainWindowTest : public QObject {
   std::vector<ShownDialog> shown_;
   std::deque<Answer> answers_;
   int regionalReads_ = 0;
+  int beeps_ = 0;
 
   std::filesystem::path SettingsFile() const { return folder_->Path() / "Brellum.Cfg"; }
   QString SettingsFileMessage(const char* operation, const char* cause) const {
@@ -137,6 +138,7 @@ class MainWindowTest : public QObject {
     };
     setup.runModal = [this](QDialog& dialog) { return RunModal(dialog); };
     setup.oziExplorerRunsHere = oziExplorerRuns;
+    setup.beep = [this] { ++beeps_; };
     auto window = std::make_unique<TfrmMainMenu>(std::move(setup));
     window->show();
     return window;
@@ -182,6 +184,7 @@ class MainWindowTest : public QObject {
     shown_.clear();
     answers_.clear();
     regionalReads_ = 0;
+    beeps_ = 0;
   }
   void cleanup() { folder_.reset(); }
 
@@ -389,6 +392,7 @@ class MainWindowTest : public QObject {
     SetInt32(record, 524, 1);
     record[528] = 1;
     record[529] = 0;
+    record[530] = 1;  // "Merge overlaps", stored as 0 or 1
     WriteBytes(SettingsFile(), record);
     {
       auto window = Open();
@@ -464,6 +468,46 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown_[1].text, SettingsFileMessage("written", "File access denied"));
     QVERIFY(!window->isVisible());
     QCOMPARE(ReadBytes(SettingsFile()), original);
+  }
+
+  void aRefusedKeyBeepsAndLeavesTheText_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("point in the width") << "spnedtCorridorWidth" << ".";
+    QTest::newRow("comma in the width") << "spnedtCorridorWidth" << ",";
+    QTest::newRow("letter in the track slot") << "SpinEdit1" << "x";
+  }
+  void aRefusedKeyBeepsAndLeavesTheText() {
+    QFETCH(QString, box);
+    QFETCH(QString, key);
+    auto window = Open();
+    auto* spin = Find<QSpinBox>(*window, qPrintable(box));
+    spin->setEnabled(true);
+    TypeInto(spin, "12");
+    QCOMPARE(beeps_, 0);
+    QTest::keyClicks(spin->findChild<QLineEdit*>(), key);
+    QCOMPARE(spin->cleanText(), QString("12"));
+    QCOMPARE(beeps_, 1);
+    QTest::keyClicks(spin->findChild<QLineEdit*>(), "5");  // the next key is taken as typed
+    QCOMPARE(spin->cleanText(), QString("125"));
+    QCOMPARE(beeps_, 1);
+  }
+
+  void theMergeBoxGoesThroughByte530() {
+    std::string record(532, '\0');
+    record[531] = 0x5A;
+    WriteBytes(SettingsFile(), record);
+    {
+      auto window = Open();
+      QVERIFY(!Find<QCheckBox>(*window, "chkbxMerge")->isChecked());
+      Find<QCheckBox>(*window, "chkbxMerge")->click();
+      window->close();
+    }
+    QCOMPARE(ReadBytes(SettingsFile()).substr(530), std::string("\x01\x5A"));
+    auto window = Open();
+    QVERIFY(Find<QCheckBox>(*window, "chkbxMerge")->isChecked());
+    // In the tab order right after the end shape group's last item.
+    QCOMPARE(Find<QWidget>(*window, "rdgrpEndShapePointed")->nextInFocusChain()->objectName(), QString("chkbxMerge"));
   }
 
   void anEmptyOrMinusWidthIsStoredAsZero_data() {

@@ -109,7 +109,8 @@ TEST_F(ConfigFileTest, a_written_record_reads_back_whole) {
   written.TrackNo = 12;
   written.EndShape = 2;
   written.BufferEnds = 1;
-  written.Padding = {0xAB, 0xCD};
+  written.Merge = 1;
+  written.Padding = 0xCD;
   SaveConfigFile(written, folder.Path());
 
   tConfig read;

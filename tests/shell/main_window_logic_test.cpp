@@ -8,6 +8,7 @@
 #include "ozi/recording_ozi_link.h"
 #include "shell/control_ranges.h"
 #include "shell/error_box.h"
+#include "shell/main_window_layout.h"
 #include "support/temp_folder.h"
 
 namespace brellum {
@@ -284,6 +285,43 @@ TEST_F(MainWindowLogicTest, an_error_in_create_shows_in_the_status_line_and_trav
   });
 }
 
+TEST_F(MainWindowLogicTest, the_merge_choice_goes_to_the_job_and_through_byte_530_keeping_531) {
+  std::string record(sizeof(tConfig), '\0');
+  record[530] = 7;  // any byte but 0 counts as ticked
+  record[531] = 0x5A;
+  WriteBytes(folder.Path() / "Brellum.Cfg", record);
+  Run(ozi, [&](MainWindowLogic&, FakeView& view) {
+    EXPECT_TRUE(view.controls.Merge);
+    EXPECT_TRUE(JobChoicesFrom(view.controls).Merge);
+  });
+  EXPECT_EQ(ReadBytes(folder.Path() / "Brellum.Cfg").substr(530), "\x01\x5A");
+  Run(ozi, [&](MainWindowLogic&, FakeView& view) { view.controls.Merge = false; });
+  EXPECT_EQ(ReadBytes(folder.Path() / "Brellum.Cfg").substr(530), std::string("\x00\x5A", 2));
+  EXPECT_FALSE(JobChoicesFrom(MainWindowControls{}).Merge);
+}
+
+TEST(MainWindowLayout, the_merge_box_stands_right_of_the_end_shape_group_and_follows_it_in_tab_order) {
+  const ControlDesign& group = ControlNamed("rdgrpEndShape");
+  const ControlDesign& merge = ControlNamed("chkbxMerge");
+  EXPECT_GT(merge.place.left, group.place.right());
+  EXPECT_GE(merge.place.top, group.place.top);
+  EXPECT_LE(merge.place.bottom(), group.place.bottom());
+  EXPECT_EQ(merge.tabOrder, group.tabOrder + 1);
+  EXPECT_EQ(merge.text, "Merge overlaps");
+  for (const ControlDesign& other : kMainWindowControls) {
+    if (&other == &merge) continue;
+    const bool apart = other.place.right() <= merge.place.left || merge.place.right() <= other.place.left ||
+                       other.place.bottom() <= merge.place.top || merge.place.bottom() <= other.place.top;
+    EXPECT_TRUE(apart) << other.name;
+  }
+}
+
+TEST(MainWindowLayout, the_tab_order_visits_each_control_once_from_zero) {
+  const std::vector<const ControlDesign*> order = ControlsInTabOrder();
+  for (std::size_t position = 0; position < order.size(); ++position)
+    EXPECT_EQ(order[position]->tabOrder, static_cast<int>(position)) << order[position]->name;
+}
+
 TEST(ControlRanges, spin_edit_text_reads_as_a_whole_number_in_range) {
   struct Case {
     const char* text;
@@ -302,6 +340,16 @@ TEST(ControlRanges, spin_edit_text_reads_as_a_whole_number_in_range) {
       {"-5", kTrackNoRange, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(SpinEditValue(c.text, c.range), c.value) << '"' << c.text << '"';
+}
+
+TEST(ControlRanges, typing_may_leave_only_the_makings_of_a_whole_number) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},       {"-", true},          {"+", true},           {" 12 ", true},
+      {"-2147483648", true}, {"2147483647", true}, {"2147483648", false}, {"12.", false},   {"12,5", false},
+      {"1e3", false},   {"x", false},         {"--1", false},        {"99999999999", false},
+      {"1 2", false},   {"+-", false},
+  };
+  for (auto [text, typable] : cases) EXPECT_EQ(TypedTextCanBeWholeNumber(text), typable) << '"' << text << '"';
 }
 
 TEST(ControlRanges, end_shape_index_stays_between_none_and_pointed) {

@@ -359,6 +359,37 @@ TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
   EXPECT_EQ(process.Close(), 0);
 }
 
+TEST_F(BrellumExe, the_merge_box_goes_through_byte_530_and_keeps_531) {
+  std::string record(sizeof(tConfig), '\0');
+  record[531] = 0x5A;
+  WriteBytes(SettingsFile(), record);
+  {
+    OPEN_WINDOW(process, window);
+    EXPECT_FALSE(IsChecked(window, kchkbxMerge));
+    Click(process, window, kchkbxMerge);
+    EXPECT_EQ(process.Close(), 0);
+  }
+  EXPECT_EQ(ReadBytes(SettingsFile()).substr(530), "\x01\x5A");
+  OPEN_WINDOW(process, window);
+  EXPECT_TRUE(IsChecked(window, kchkbxMerge));
+  EXPECT_EQ(process.Close(), 0);
+}
+
+TEST_F(BrellumExe, a_key_that_makes_no_whole_number_is_refused_and_the_text_kept) {
+  OPEN_WINDOW(process, window);
+  Click(process, window, kchkbxAutoLoad);
+  for (int box : {kspnedtCorridorWidth, kSpinEdit1}) {
+    SetControlText(window, box, L"12");
+    const HWND edit = GetDlgItem(window, box);
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    PostMessageW(edit, WM_CHAR, L'.', 1);
+    PostMessageW(edit, WM_CHAR, L'5', 1);
+    EXPECT_TRUE(process.WaitUntil([&] { return ControlText(window, box) != L"12"; }));
+    EXPECT_EQ(ControlText(window, box), L"125") << "the point was taken";
+  }
+  EXPECT_EQ(process.Close(), 0);
+}
+
 TEST_F(BrellumExe, tab_visits_the_controls_in_their_order) {
   OPEN_WINDOW(process, window);
   Click(process, window, kchkbxAutoLoad);  // enables the track number box, a Tab stop
