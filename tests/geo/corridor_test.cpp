@@ -15,9 +15,9 @@ using testing::TrackTurningTo;
 
 constexpr double kW = 25;  // metres
 
-void ExpectSamePoint(const tGeoPoint& actual, const tGeoPoint& expected, double tolerance = 0) {
-  EXPECT_NEAR(static_cast<double>(actual.Lat), static_cast<double>(expected.Lat), tolerance);
-  EXPECT_NEAR(static_cast<double>(actual.Lon), static_cast<double>(expected.Lon), tolerance);
+void ExpectSamePoint(const tGeoPoint& actual, const tGeoPoint& expected, double toleranceDegrees = 0) {
+  EXPECT_NEAR(static_cast<double>(actual.Lat), static_cast<double>(expected.Lat), toleranceDegrees);
+  EXPECT_NEAR(static_cast<double>(actual.Lon), static_cast<double>(expected.Lon), toleranceDegrees);
 }
 
 const tEarthShape kTwoPoints{{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}};
@@ -63,7 +63,7 @@ TEST(BuildCorridor, extended_ends_lie_beyond_the_track_ends) {
   const tEarthShape round = BuildCorridor(kTwoPoints, 1, kRound, kW, true);
   const tGeoPoint centre = ReachOnWgs84(t1, h, kW);
   for (std::size_t i = 2; i < 2 + 179; ++i)
-    EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(centre, round[i]).Length), kW, 1e-6) << i;
+    EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(centre, round[i]).Length), kW, 1e-6) << i;  // tolerance in metres
   ExpectSamePoint(round[2], ReachOnWgs84(centre, BearingSum(BearingSum(h, 90), -1), kW));
 }
 
@@ -95,7 +95,7 @@ TEST(BuildCorridor, turn_thresholds_mitres_and_arcs) {
     const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
     const tGeoPoint side = ReachOnWgs84(track[1], 180, kW);  // right of the incoming bearing 90
     if (c.mitre) {
-      EXPECT_GT(std::fabs(outline[1].Lon - side.Lon), 1e-9L);
+      EXPECT_GT(std::fabs(outline[1].Lon - side.Lon), 1e-9L);  // tolerance in degrees
     } else {
       ExpectSamePoint(outline[1], side);
     }
@@ -114,7 +114,7 @@ TEST(BuildCorridor, ordinary_mitre_keeps_w_over_sin_m) {
   const double c = BearingSum(BearingSum(in.Fwd, 15), 90);
   const double m = std::fabs(BearingDiff(in.Back, c));
   const long double expected = kW / std::sin(m * 3.141592653589793238L / 180);
-  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length), static_cast<double>(expected), 1e-6);
+  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length), static_cast<double>(expected), 1e-6);  // tolerance in metres
   EXPECT_GT(static_cast<double>(expected), kW / std::cos(15 * 3.14159265358979 / 180) - 0.01);
 }
 
@@ -125,11 +125,11 @@ TEST(BuildCorridor, hairpin_mitre_is_limited_by_the_shorter_leg) {
   const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
   const long double shorter = std::min(SolveLineOnWgs84(t0, t1).Length, SolveLineOnWgs84(t1, t2).Length);
   const long double limit = std::sqrt(kW * kW + shorter * shorter);
-  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(t1, outline[1]).Length), static_cast<double>(limit), 1e-6);
+  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(t1, outline[1]).Length), static_cast<double>(limit), 1e-6);  // tolerance in metres
   for (std::size_t i = 0; i < OutlineLength(outline); ++i) {
     long double nearest = 1e30L;
     for (const tGeoPoint& t : track) nearest = std::min(nearest, SolveLineOnWgs84(t, outline[i]).Length);
-    EXPECT_LT(static_cast<double>(nearest), static_cast<double>(limit) + 1e-6) << i;
+    EXPECT_LT(static_cast<double>(nearest), static_cast<double>(limit) + 1e-6) << i;  // tolerance in metres
   }
 }
 
@@ -139,7 +139,7 @@ TEST(BuildCorridor, straight_reversal_needs_no_division_by_zero) {
   const tEarthShape outline = BuildCorridor(track, 2, kRound, kW, false);
   const long double shorter = std::min(SolveLineOnWgs84(track[0], track[1]).Length, SolveLineOnWgs84(track[1], track[2]).Length);
   EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length),
-              static_cast<double>(std::sqrt(kW * kW + shorter * shorter)), 1e-6);
+              static_cast<double>(std::sqrt(kW * kW + shorter * shorter)), 1e-6);  // tolerance in metres
 }
 
 TEST(BuildCorridor, repeated_points_are_skipped) {
@@ -177,11 +177,11 @@ TEST(BuildCorridor, codes_are_ignored_and_the_track_is_unchanged) {
 
 TEST(BuildCorridor, zero_and_negative_widths_pass_through) {
   const tEarthShape zero = BuildCorridor(kTwoPoints, 1, kRound, 0, true);
-  ExpectSamePoint(zero[0], kTwoPoints[0], 1e-12);
+  ExpectSamePoint(zero[0], kTwoPoints[0], 1e-12);  // tolerance in degrees
   const tEarthShape negative = BuildCorridor(kTwoPoints, 1, kFlat, -kW, false);
   // A negative width puts the right-hand walk on the left.
   ExpectSamePoint(negative[0], ReachOnWgs84(kTwoPoints[0], BearingSum(SolveLineOnWgs84(kTwoPoints[0], kTwoPoints[1]).Fwd, -90), kW),
-                  1e-12);
+                  1e-12);  // tolerance in degrees
   EXPECT_EQ(OutlineLength(negative), 4u);
 }
 

@@ -23,9 +23,9 @@ TEST(Ellipsoid, numbers_without_an_entry_give_wgs84) {
 TEST(Ellipsoid, wgs84_derived_values_match_the_published_figures) {
   const tGeoid g = GetGeoid(26);
   EXPECT_EQ(g.SemiMajor, 6378137.0L);
-  EXPECT_NEAR(static_cast<double>(1 / g.Flattening), 298.257223563, 1e-9);
+  EXPECT_NEAR(static_cast<double>(1 / g.Flattening), 298.257223563, 1e-9);  // tolerance in a pure number
   // The published decimals agree with the extended values to 17 significant digits.
-  EXPECT_LT(std::fabs(g.Flattening - 0.003352810664747511715L), 5e-20L);
+  EXPECT_LT(std::fabs(g.Flattening - 0.003352810664747511715L), 5e-20L);  // tolerance in a pure number
   EXPECT_LT(std::fabs(g.EccSquared - 0.006694379990141378911L), 2.5e-19L);
   // To the last bit, they are the correctly rounded results of the extended arithmetic
   // (computed with exact rational arithmetic from the extended axes).

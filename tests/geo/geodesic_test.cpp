@@ -34,9 +34,9 @@ tGeodesic Direct(long double lat1, long double lon1, long double az, long double
 
 TEST(GeoInverse, reproduces_the_published_example) {
   const tGeodesic g = Inverse(-37.951033417L, 144.424867889L, -37.652821139L, 143.926495528L);
-  EXPECT_NEAR(static_cast<double>(g.Az12), 306.868159, 0.5e-6);
-  EXPECT_NEAR(static_cast<double>(g.Az21), 127.173631, 0.5e-6);
-  EXPECT_NEAR(static_cast<double>(g.Dist), 54972.271, 0.5e-3);
+  EXPECT_NEAR(static_cast<double>(g.Az12), 306.868159, 0.5e-6);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(g.Az21), 127.173631, 0.5e-6);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(g.Dist), 54972.271, 0.5e-3);  // tolerance in metres
   // The points and their codes are left as they were.
   EXPECT_EQ(g.P1.Code, 7);
   EXPECT_EQ(g.P2.Code, 9);
@@ -62,12 +62,12 @@ TEST(GeoInverse, meridians_and_equator) {
   const tGeodesic east = Inverse(0, 10, 0, 12.5L);
   EXPECT_EQ(east.Az12, 90);
   EXPECT_EQ(east.Az21, 270);
-  EXPECT_NEAR(static_cast<double>(east.Dist), static_cast<double>(a * 2.5L * kPi / 180), 1e-6);
+  EXPECT_NEAR(static_cast<double>(east.Dist), static_cast<double>(a * 2.5L * kPi / 180), 1e-6);  // tolerance in metres
 
   // The longitude difference is not folded first: 179.9 to −179.9 is the short line east.
   const tGeodesic across = Inverse(0, 179.9L, 0, -179.9L);
   EXPECT_EQ(across.Az12, 90);
-  EXPECT_NEAR(static_cast<double>(across.Dist), static_cast<double>(a * 0.2L * kPi / 180), 1e-6);
+  EXPECT_NEAR(static_cast<double>(across.Dist), static_cast<double>(a * 0.2L * kPi / 180), 1e-6);  // tolerance in metres
 }
 
 TEST(GeoInverse, sphere_distance_is_a_times_sigma) {
@@ -75,7 +75,7 @@ TEST(GeoInverse, sphere_distance_is_a_times_sigma) {
   const long double phi1 = 30 * kPi / 180, phi2 = 35 * kPi / 180, dl = 10 * kPi / 180;
   const long double sigma =
       std::acos(std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(dl));
-  EXPECT_NEAR(static_cast<double>(g.Dist), static_cast<double>(6378137 * sigma), 1e-6);
+  EXPECT_NEAR(static_cast<double>(g.Dist), static_cast<double>(6378137 * sigma), 1e-6);  // tolerance in metres
 }
 
 TEST(GeoInverse, equal_points_give_zero_distance_without_error) {
@@ -104,8 +104,8 @@ TEST(GeoInverse, non_numbers_raise_float_errors) {
 
 TEST(GeoDirect, reproduces_the_published_example) {
   const tGeodesic g = Direct(-37.951033417L, 144.424867889L, 306.868159203L, 54972.271L);
-  EXPECT_NEAR(static_cast<double>(g.P2.Lat), -37.652821140, 0.5e-9);
-  EXPECT_NEAR(static_cast<double>(g.P2.Lon), 143.926495529, 0.5e-9);
+  EXPECT_NEAR(static_cast<double>(g.P2.Lat), -37.652821140, 0.5e-9);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(g.P2.Lon), 143.926495529, 0.5e-9);  // tolerance in degrees
   // Nothing else is written.
   EXPECT_EQ(g.Az21, 123.25L);
   EXPECT_EQ(g.P2.Code, 5);
@@ -115,36 +115,36 @@ TEST(GeoDirect, reproduces_the_published_example) {
 
 TEST(GeoDirect, edge_cases) {
   const tGeodesic still = Direct(45, 7, 33, 0);
-  EXPECT_NEAR(static_cast<double>(still.P2.Lat), 45, 1e-12);
-  EXPECT_NEAR(static_cast<double>(still.P2.Lon), 7, 1e-12);
+  EXPECT_NEAR(static_cast<double>(still.P2.Lat), 45, 1e-12);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(still.P2.Lon), 7, 1e-12);  // tolerance in degrees
 
   const tGeodesic east = Direct(0, 10, 90, 100000);
-  EXPECT_NEAR(static_cast<double>(east.P2.Lat), 0, 1e-12);
-  EXPECT_NEAR(static_cast<double>(east.P2.Lon), static_cast<double>(10 + 100000 / 6378137.0L * 180 / kPi), 1e-11);
+  EXPECT_NEAR(static_cast<double>(east.P2.Lat), 0, 1e-12);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(east.P2.Lon), static_cast<double>(10 + 100000 / 6378137.0L * 180 / kPi), 1e-11);  // tolerance in degrees
 
   const tGeodesic overPole = Direct(89.9L, 10, 0, 30000);
-  EXPECT_NEAR(static_cast<double>(overPole.P2.Lat), 89.8314, 1e-4);
-  EXPECT_NEAR(static_cast<double>(overPole.P2.Lon), 190, 1e-9);
+  EXPECT_NEAR(static_cast<double>(overPole.P2.Lat), 89.8314, 1e-4);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(overPole.P2.Lon), 190, 1e-9);  // tolerance in degrees
 
   const tGeodesic dateLine = Direct(0, 179.9L, 90, 30000);
-  EXPECT_NEAR(static_cast<double>(dateLine.P2.Lon), 180.1695, 1e-4);
+  EXPECT_NEAR(static_cast<double>(dateLine.P2.Lon), 180.1695, 1e-4);  // tolerance in degrees
 
   const tGeodesic fromPole = Direct(90, 10, 30, 100000);
-  EXPECT_NEAR(static_cast<double>(fromPole.P2.Lon), 160, 1e-6);
+  EXPECT_NEAR(static_cast<double>(fromPole.P2.Lon), 160, 1e-6);  // tolerance in degrees
   const tGeodesic fromSouthPole = Direct(-90, 10, 30, 100000);
-  EXPECT_NEAR(static_cast<double>(fromSouthPole.P2.Lon), 40, 1e-6);
+  EXPECT_NEAR(static_cast<double>(fromSouthPole.P2.Lon), 40, 1e-6);  // tolerance in degrees
 
   const tGeodesic backwards = Direct(20, 30, 45, -5000);
   const tGeodesic opposite = Direct(20, 30, 225, 5000);
-  EXPECT_NEAR(static_cast<double>(backwards.P2.Lat), static_cast<double>(opposite.P2.Lat), 1e-12);
-  EXPECT_NEAR(static_cast<double>(backwards.P2.Lon), static_cast<double>(opposite.P2.Lon), 1e-12);
+  EXPECT_NEAR(static_cast<double>(backwards.P2.Lat), static_cast<double>(opposite.P2.Lat), 1e-12);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(backwards.P2.Lon), static_cast<double>(opposite.P2.Lon), 1e-12);  // tolerance in degrees
 }
 
 TEST(GeoDirect, runs_inverse_backwards) {
   const tGeodesic inv = Inverse(48.1L, 11.5L, 47.9L, 11.9L);
   const tGeodesic dir = Direct(48.1L, 11.5L, inv.Az12, inv.Dist);
-  EXPECT_NEAR(static_cast<double>(dir.P2.Lat), 47.9, 1e-12);
-  EXPECT_NEAR(static_cast<double>(dir.P2.Lon), 11.9, 1e-12);
+  EXPECT_NEAR(static_cast<double>(dir.P2.Lat), 47.9, 1e-12);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(dir.P2.Lon), 11.9, 1e-12);  // tolerance in degrees
 }
 
 // Beyond about five times round the earth the arc cannot be held to the tolerance: the

@@ -69,7 +69,7 @@ TEST_F(CorridorJob, writes_the_corridor_and_asks_ozi_to_load_it) {
   const std::size_t outlinePoints = OutlineLength(expected);
   EXPECT_GT(outlinePoints, 362u);  // both round ends and an arc at the bend
   EXPECT_EQ(static_cast<std::size_t>(last) + 1, outlinePoints);
-  EXPECT_NEAR(static_cast<double>(written[100].Lat), static_cast<double>(expected[100].Lat), 0.5e-6);
+  EXPECT_NEAR(static_cast<double>(written[100].Lat), static_cast<double>(expected[100].Lat), 0.5e-6);  // tolerance in degrees
   EXPECT_EQ(ozi.loads, (std::vector<RecordingOziLink::LoadRequest>{{12, Name("out.plt")}}));
 }
 

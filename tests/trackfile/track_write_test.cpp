@@ -157,7 +157,7 @@ TEST_F(TrackWriteTest, each_point_line_bears_the_moment_of_its_writing) {
     EXPECT_EQ(date, "2024-12-31,");
     const int seconds = std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 +
                         std::stoi(time.substr(6, 2));
-    EXPECT_NEAR(dayNumber, 45657 + seconds / 86400.0, 1.0 / 86400);
+    EXPECT_NEAR(dayNumber, 45657 + seconds / 86400.0, 1.0 / 86400);  // tolerance in days: one second
     EXPECT_NE(time, previousTime);
     previousTime = time;
   }
