@@ -2,9 +2,10 @@
 // of the earth's mean radius, about the middle of the points (latitudes are taken as
 // they are, geodetic). Every great circle is a straight line in it, so edges between
 // projected points stand for great-circle arcs, and where two such edges cross, the
-// crossing is where the two arcs cross, whatever the centre. Against geodesics on
-// WGS 84 that puts a crossing of edges up to 10 km long within a millimetre
-// (measured in the merged corridor's tests).
+// crossing is where the two arcs cross, whatever the centre. Against the crossing of
+// geodesics on WGS 84 that is off by at most 0.06 mm for edges of 1 km, 6 mm for
+// edges of 10 km, growing as the square of the length (measured in the merged
+// corridor's reference test).
 //
 // Near the centre the frame's units are metres; they stretch away from it. Points
 // more than 60 degrees of arc from the centre are refused: the frame would stretch
