@@ -14,11 +14,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "gui/corridor_pane.h"
 #include "gui/whole_number_spin_box.h"
 #include "shell/error_box.h"
+#include "shell/job_picture.h"
 #include "shell/main_window_layout.h"
 
 namespace brellum {
@@ -105,6 +108,7 @@ QWidget* MakeControl(QWidget* parent, const ControlDesign& design) {
     case ControlKind::CheckBox: return MakeCheckBox(parent, design);
     case ControlKind::RadioGroup: return MakeRadioGroup(parent, design);
     case ControlKind::StatusLine: return MakeStatusLine(parent, design);
+    case ControlKind::PicturePane: return Placed(design.name, design.place, new CorridorPane(parent));
   }
   return nullptr;
 }
@@ -157,6 +161,12 @@ void TfrmMainMenu::BuildMenu() {
   N1->setObjectName("N1");
   Exit1 = File1->addAction("E&xit");
   Exit1->setObjectName("Exit1");
+  View1 = menuBar()->addMenu("&View");
+  View1->setObjectName("View1");
+  Picture1 = View1->addAction("&Picture");
+  Picture1->setObjectName("Picture1");
+  Picture1->setCheckable(true);
+  Picture1->setChecked(true);
 }
 
 void TfrmMainMenu::BuildControls() {
@@ -177,6 +187,24 @@ void TfrmMainMenu::BuildControls() {
   chkbxMerge = Control<QCheckBox>("chkbxMerge");
   for (WholeNumberSpinBox* box : {spnedtCorridorWidth, SpinEdit1}) box->onRefusedKey = setup_.beep;
   lblStatus = Control<QLabel>("lblStatus");
+  pnlPicture = static_cast<CorridorPane*>(Control<QWidget>("pnlPicture"));  // it has no meta-object of its own
+  area->installEventFilter(this);
+}
+
+bool TfrmMainMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) PlaceFollowingControls();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMainMenu::PlaceFollowingControls() {
+  const FollowingPlaces places = FollowingPlacesFor(centralWidget()->width(), centralWidget()->height());
+  pnlPicture->setGeometry(places.picture.left, places.picture.top, places.picture.width, places.picture.height);
+  lblStatus->setGeometry(places.status.left, places.status.top, places.status.width, places.status.height);
+}
+
+void TfrmMainMenu::ShowPicture(const CorridorJobOutcome& outcome) {
+  if (auto drawing = PictureAfterJob(outcome, JobChoicesFrom(Controls()), logic_.JobState()))
+    pnlPicture->ShowDrawing(std::move(drawing));
 }
 
 template <typename Widget>
@@ -211,8 +239,9 @@ void TfrmMainMenu::Connect() {
   connect(btnSaveDialog, &QPushButton::clicked, this, [this] { Handle(&MainWindowLogic::btnSaveDialogClick); });
   connect(chkbxAutoLoad, &QCheckBox::toggled, this, [this] { Handle(&MainWindowLogic::chkbxAutoLoadClick); });
   connect(btnExecute, &QPushButton::clicked, this, [this] {
-    Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.btnExecuteClick(view); });
+    Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.btnExecuteClick(view)); });
   });
+  connect(Picture1, &QAction::toggled, pnlPicture, &QWidget::setVisible);
 }
 
 void TfrmMainMenu::Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler) {

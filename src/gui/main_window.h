@@ -27,6 +27,7 @@ class QPushButton;
 
 namespace brellum {
 
+class CorridorPane;
 class WholeNumberSpinBox;
 
 // What the window runs with. Tests give it a temporary executable folder, a recording
@@ -58,6 +59,8 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The client area's resizes place the picture pane and the status line.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -68,6 +71,8 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   void BuildDialogs();
   void SetTabOrder();
   void Connect();
+  void PlaceFollowingControls();
+  void ShowPicture(const CorridorJobOutcome& outcome);
   void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
   std::optional<std::string> RunFileDialog(QFileDialog& dialog, const std::string& initialFolder);
 
@@ -94,6 +99,8 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   QMenu* File1 = nullptr;
   QAction* N1 = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* Picture1 = nullptr;
   QLineEdit* edtTrackIn = nullptr;
   QLineEdit* edtTrackOut = nullptr;
   WholeNumberSpinBox* spnedtCorridorWidth = nullptr;
@@ -106,6 +113,7 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   QCheckBox* chkbxBufferEnds = nullptr;
   QCheckBox* chkbxMerge = nullptr;
   QLabel* lblStatus = nullptr;
+  CorridorPane* pnlPicture = nullptr;
 };
 
 }  // namespace brellum

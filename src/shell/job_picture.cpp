@@ -26,4 +26,11 @@ CorridorDrawing JobDrawing(const CorridorJobChoices& choices, const CorridorJobS
   return CorridorDrawing(JobTrack(state), JobOutline(state), JobDescription(choices));
 }
 
+std::shared_ptr<const CorridorDrawing> PictureAfterJob(const CorridorJobOutcome& outcome,
+                                                       const CorridorJobChoices& choices,
+                                                       const CorridorJobState& state) {
+  if (outcome.PointsRead == 0) return nullptr;
+  return std::make_shared<const CorridorDrawing>(JobDrawing(choices, state));
+}
+
 }  // namespace brellum

@@ -2,6 +2,7 @@
 // from the choices a job ran with and the points it left behind.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "picture/corridor_drawing.h"
@@ -17,5 +18,11 @@ std::span<const tGeoPoint> JobOutline(const CorridorJobState& state);
 CorridorDescription JobDescription(const CorridorJobChoices& choices);
 
 CorridorDrawing JobDrawing(const CorridorJobChoices& choices, const CorridorJobState& state);
+
+// What a window's picture pane shows after a job: its drawing, or null when the job
+// read no track (the pane then keeps the last picture).
+std::shared_ptr<const CorridorDrawing> PictureAfterJob(const CorridorJobOutcome& outcome,
+                                                       const CorridorJobChoices& choices,
+                                                       const CorridorJobState& state);
 
 }  // namespace brellum

@@ -35,6 +35,7 @@ enum class ControlKind {
   CheckBox,    // caption left of the box
   RadioGroup,  // no caption; its items in columns side by side
   StatusLine,  // read-only text of up to two lines in a sunken frame, its width fixed
+  PicturePane, // the last corridor's picture; it and the status line follow the window's size
 };
 
 inline constexpr int kNoTabStop = -1;
@@ -70,7 +71,8 @@ inline constexpr std::array kMainWindowControls = {
   ControlDesign{"Label3",              ControlKind::Label,      {184, 145, 86, 13}, "Load into track no"},
   ControlDesign{"SpinEdit1",           ControlKind::SpinEdit,   {288, 140, 48, 22}, "", 7, kTrackNoRange},
   ControlDesign{"btnExecute",          ControlKind::Button,     {665, 146, 75, 25}, "&Create", 1},
-  ControlDesign{"lblStatus",           ControlKind::StatusLine, {16, 180, 724, 30}, ""},
+  ControlDesign{"pnlPicture",          ControlKind::PicturePane, {16, 180, 724, 260}, ""},
+  ControlDesign{"lblStatus",           ControlKind::StatusLine, {16, 448, 724, 30}, ""},
 };
 // clang-format on
 
@@ -114,6 +116,24 @@ constexpr DesignPlace RadioItemPlace(const ControlDesign& group, std::size_t ind
   return {group.place.left + kMargin + static_cast<int>(index) * columnWidth,
           group.place.top + (group.place.height - kItemHeight) / 2, columnWidth, kItemHeight};
 }
+
+// Where the picture pane and the status line go in a client area of this size (both in
+// design pixels): the pane takes the width and the free height, the status line keeps
+// its height at the bottom; the controls above them keep their places.
+struct FollowingPlaces {
+  DesignPlace picture, status;
+};
+
+constexpr FollowingPlaces FollowingPlacesFor(int clientWidth, int clientHeight) {
+  const DesignPlace picture = ControlNamed("pnlPicture").place, status = ControlNamed("lblStatus").place;
+  const int gap = status.top - picture.bottom();
+  const int width = std::max(0, clientWidth - picture.left - kClientRightMargin);
+  const int statusTop = std::max(picture.top + gap, clientHeight - kClientBottomMargin - status.height);
+  return {{picture.left, picture.top, width, statusTop - gap - picture.top},
+          {status.left, statusTop, width, status.height}};
+}
+static_assert(FollowingPlacesFor(MainWindowClientWidth(), MainWindowClientHeight()).status ==
+              ControlNamed("lblStatus").place);
 
 // The controls that the Tab key visits, in its order.
 std::vector<const ControlDesign*> ControlsInTabOrder();

@@ -40,6 +40,8 @@ inline constexpr int krdgrpEndShape = ControlId("rdgrpEndShape");
 inline constexpr int kchkbxBufferEnds = ControlId("chkbxBufferEnds");
 inline constexpr int kchkbxMerge = ControlId("chkbxMerge");
 inline constexpr int klblStatus = ControlId("lblStatus");
+inline constexpr int kpnlPicture = ControlId("pnlPicture");
 inline constexpr int kExit1 = kFirstControlId - 1;
+inline constexpr int kPicture1 = kFirstControlId - 2;  // View > Picture
 
 }  // namespace brellum::win32

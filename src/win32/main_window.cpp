@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "platform/regional_settings.h"
 #include "shell/error_box.h"
+#include "shell/job_picture.h"
 #include "shell/main_window_layout.h"
 #include "win32/control_ids.h"
 #include "win32/wide_text.h"
@@ -25,6 +27,7 @@ class Scale {
  public:
   explicit Scale(int dpi) : dpi_(dpi) {}
   int operator()(int length) const { return MulDiv(length, dpi_, 96); }
+  int ToDesign(int length) const { return MulDiv(length, 96, dpi_); }
   RECT operator()(DesignPlace place) const {
     const int left = (*this)(place.left), top = (*this)(place.top);
     return {left, top, left + (*this)(place.width), top + (*this)(place.height)};
@@ -84,6 +87,7 @@ class ControlMaker {
         // A long name breaks where it must, as in an edit box, onto the second line.
         Child(L"STATIC", text, SS_LEFT | SS_NOPREFIX | SS_SUNKEN | SS_EDITCONTROL, id, design.place);
         break;
+      case ControlKind::PicturePane: break;  // the window owns its pane (BuildControls)
     }
     return nullptr;
   }
@@ -129,8 +133,11 @@ HMENU MakeMainMenu1() {
   const HMENU File1 = CreatePopupMenu();
   AppendMenuW(File1, MF_SEPARATOR, 0, nullptr);  // N1
   AppendMenuW(File1, MF_STRING, kExit1, L"E&xit");
+  const HMENU View1 = CreatePopupMenu();
+  AppendMenuW(View1, MF_STRING | MF_CHECKED, kPicture1, L"&Picture");
   const HMENU MainMenu1 = CreateMenu();
   AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(File1), L"&File");
+  AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(View1), L"&View");
   return MainMenu1;
 }
 
@@ -179,8 +186,14 @@ TfrmMainMenu::~TfrmMainMenu() {
 void TfrmMainMenu::BuildControls() {
   const ControlMaker maker(window_, font_, Scale(dpi_));
   // The controls that take no focus first, then the rest in tab order.
-  for (const ControlDesign& design : kMainWindowControls)
-    if (design.tabOrder == kNoTabStop) maker.Make(design);
+  for (const ControlDesign& design : kMainWindowControls) {
+    if (design.tabOrder != kNoTabStop) continue;
+    if (design.kind == ControlKind::PicturePane) {
+      pane_ = std::make_unique<CorridorPane>(window_, ControlId(design.name), Scale(dpi_)(design.place));
+    } else {
+      maker.Make(design);
+    }
+  }
   for (const ControlDesign* design : ControlsInTabOrder())
     if (std::unique_ptr<SpinEdit> spinEdit = maker.Make(*design)) spinEdits_[ControlId(design->name)] = std::move(spinEdit);
 }
@@ -227,6 +240,13 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_SIZE:
+      if (pane_ && wParam != SIZE_MINIMIZED) PlaceFollowingControls(LOWORD(lParam), HIWORD(lParam));
+      break;
+    case WM_MOUSEWHEEL:
+      // Windows sends the wheel to the focused control's window; the pane zooms with it.
+      if (pane_) pane_->Wheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_SETTINGCHANGE:
       logic_.RegionalSettingsChanged(ReadRegionalSettings());
       break;
@@ -272,7 +292,10 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
       Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.chkbxAutoLoadClick(view); });
       break;
     case kbtnExecute:
-      Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.btnExecuteClick(view); });
+      Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.btnExecuteClick(view)); });
+      break;
+    case kPicture1:
+      TogglePicture();
       break;
     case kExit1:
       // File > Exit closes the window as its close box does.
@@ -300,6 +323,27 @@ void TfrmMainMenu::OnClose() {
   // The window closes even when the settings could not be written: the error box has
   // told the user, and a window that cannot close (say, in a read-only folder) helps no one.
   DestroyWindow(window_);
+}
+
+void TfrmMainMenu::PlaceFollowingControls(int clientWidth, int clientHeight) {
+  const Scale scale(dpi_);
+  const FollowingPlaces places = FollowingPlacesFor(scale.ToDesign(clientWidth), scale.ToDesign(clientHeight));
+  for (const auto& [control, place] : {std::pair{pane_->Handle(), places.picture}, std::pair{Control(klblStatus), places.status}}) {
+    const RECT bounds = scale(place);
+    MoveWindow(control, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+  }
+}
+
+void TfrmMainMenu::TogglePicture() {
+  const HMENU menu = GetMenu(window_);
+  const bool shown = (GetMenuState(menu, kPicture1, MF_BYCOMMAND) & MF_CHECKED) == 0;
+  CheckMenuItem(menu, kPicture1, MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
+  ShowWindow(pane_->Handle(), shown ? SW_SHOW : SW_HIDE);
+}
+
+void TfrmMainMenu::ShowPicture(const CorridorJobOutcome& outcome) {
+  if (auto drawing = PictureAfterJob(outcome, JobChoicesFrom(Controls()), logic_.JobState()))
+    pane_->ShowDrawing(std::move(drawing));
 }
 
 void TfrmMainMenu::Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler) {

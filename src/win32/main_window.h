@@ -17,6 +17,7 @@
 #include "ozi/ozi_link.h"
 #include "platform/clock.h"
 #include "shell/main_window_logic.h"
+#include "win32/corridor_pane.h"
 #include "win32/spin_edit.h"
 
 namespace brellum::win32 {
@@ -51,6 +52,10 @@ class TfrmMainMenu : private MainWindowView {
   void OnCommand(int id, int notification);
   LRESULT OnNotify(const NMHDR& header);
   void OnClose();
+  // The picture pane and the status line follow the client area's new size (in pixels).
+  void PlaceFollowingControls(int clientWidth, int clientHeight);
+  void TogglePicture();
+  void ShowPicture(const CorridorJobOutcome& outcome);
 
   void BuildControls();
   HWND Control(int id) const { return GetDlgItem(window_, id); }
@@ -78,6 +83,7 @@ class TfrmMainMenu : private MainWindowView {
   HFONT font_ = nullptr;
   int dpi_ = 96;
   std::map<int, std::unique_ptr<SpinEdit>> spinEdits_;  // by control identifier
+  std::unique_ptr<CorridorPane> pane_;
   HWND focusBeforeDeactivation_ = nullptr;
   bool closed_ = false;
 };

@@ -8,14 +8,15 @@
 
 #include "geo/corridor.h"
 #include "gui/corridor_pane.h"
+#include "pane_pixels.h"
 #include "picture/corridor_scene.h"
 
 namespace brellum {
 namespace {
 
-bool IsDark(QColor c) { return c.red() < 110 && c.green() < 110 && c.blue() < 110; }
-bool IsRed(QColor c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; }
-bool IsWhite(QColor c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
+using testing::IsDark;
+using testing::IsRed;
+using testing::IsWhite;
 
 // A straight track 2 km west to east with a flat corridor 300 m to each side.
 std::shared_ptr<const CorridorDrawing> Band() {

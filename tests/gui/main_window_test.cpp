@@ -20,7 +20,9 @@
 #include <memory>
 #include <random>
 
+#include "gui/corridor_pane.h"
 #include "gui/main_window.h"
+#include "pane_pixels.h"
 #include "ozi/recording_ozi_link.h"
 #include "shell/corridor_job.h"
 #include "shell/main_window_layout.h"
@@ -29,6 +31,9 @@
 namespace brellum {
 namespace {
 
+using testing::IsDark;
+using testing::IsRed;
+using testing::IsWhite;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -223,6 +228,9 @@ class MainWindowTest : public QObject {
           QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
           QCOMPARE(widget->geometry(), place);
           break;
+        case ControlKind::PicturePane:
+          QCOMPARE(widget->geometry(), place);
+          break;
         case ControlKind::RadioGroup: {
           QCOMPARE(widget->geometry(), place);
           const QList<QRadioButton*> items = widget->findChildren<QRadioButton*>();
@@ -247,6 +255,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(file->actions()[0]->objectName(), QString("N1"));
     QCOMPARE(file->actions()[1]->objectName(), QString("Exit1"));
     QCOMPARE(file->actions()[1]->text(), QString("E&xit"));
+    auto* picture = Find<QAction>(*window, "Picture1");
+    QCOMPARE(Find<QMenu>(*window, "View1")->title(), QString("&View"));
+    QVERIFY(picture->isCheckable());
+    QVERIFY(picture->isChecked());
     for (const char* name : {"OpenDialog1", "SaveDialog1"}) {
       auto* dialog = Find<QFileDialog>(*window, name);
       QCOMPARE(dialog->nameFilters(), QStringList{"*.plt"});
@@ -657,6 +669,75 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown_.size(), std::size_t{1});
     QVERIFY(std::filesystem::exists(InFolder("out.plt")));
     QCOMPARE(ozi_->loads.size(), std::size_t{1});
+  }
+
+  // The share of the track's inner points (its ends carry marks) that the pane paints dark.
+  static double DarkTrackShare(CorridorPane& pane) {
+    const QImage image = pane.grab().toImage();
+    int inside = 0, dark = 0;
+    for (const PlanePath& segment : pane.Drawing()->TrackSegments())
+      for (std::size_t i = 1; i + 1 < segment.size(); ++i) {
+        const ViewPoint p = pane.View().ToView(segment[i]);
+        if (p.x < 0 || p.y < 0 || p.x >= image.width() || p.y >= image.height()) continue;
+        ++inside;
+        if (IsDark(image.pixelColor(int(p.x), int(p.y)))) ++dark;
+      }
+    return inside == 0 ? 0 : double(dark) / inside;
+  }
+
+  // Whether some 8 x 8 block of the pane is all hatch: red on the tile's pixels, white elsewhere.
+  static bool HasHatchBlock(CorridorPane& pane) {
+    const QImage image = pane.grab().toImage();
+    const PictureLook look;
+    auto isHatch = [&](int left, int top) {
+      for (int y = top; y < top + 8; ++y)
+        for (int x = left; x < left + 8; ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (!(HatchTileHas(look.corridorHatch, x, y) ? IsRed(c) : IsWhite(c))) return false;
+        }
+      return true;
+    };
+    for (int top = 0; top + 8 <= image.height(); top += 4)
+      for (int left = 0; left + 8 <= image.width(); left += 4)
+        if (isHatch(left, top)) return true;
+    return false;
+  }
+
+  void createShowsTheCorridorInThePicturePane() {
+    const std::filesystem::path in = std::filesystem::path(BRELLUM_TEST_DATA) / "tracks" / "vezelay-short.plt";
+    auto window = Open();
+    auto* pane = static_cast<CorridorPane*>(Find<QWidget>(*window, "pnlPicture"));
+    QVERIFY(pane->Drawing() == nullptr);
+    Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(in.string()));
+    Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("out.plt").string()));
+    TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "300");
+    Find<QPushButton>(*window, "btnExecute")->click();
+    QVERIFY2(shown_.empty(), shown_.empty() ? "" : qPrintable(shown_[0].text));
+    QVERIFY(pane->isVisible());
+    QVERIFY(pane->Drawing() != nullptr);
+    QVERIFY(!pane->Drawing()->TrackSegments().empty());
+    QVERIFY(!pane->Drawing()->CorridorRings().empty());
+    QCOMPARE(pane->View().Size().width, double(pane->width()));
+    QVERIFY(DarkTrackShare(*pane) > 0.9);
+    QVERIFY(HasHatchBlock(*pane));
+
+    auto* picture = Find<QAction>(*window, "Picture1");
+    picture->trigger();
+    QVERIFY(!pane->isVisible());
+    picture->trigger();
+    QVERIFY(pane->isVisible());
+
+    // A larger window gives the pane the new width and height; the status line stays at the bottom.
+    const QSize paneBefore = pane->size();
+    window->resize(window->width() + 200, window->height() + 150);
+    QCOMPARE(pane->size(), paneBefore + QSize(200, 150));
+    QCOMPARE(pane->grab().size(), pane->size());
+    auto* status = Find<QLabel>(*window, "lblStatus");
+    QCOMPARE(status->geometry().bottom() + 1, window->centralWidget()->height() - kClientBottomMargin);
+    QCOMPARE(status->width(), pane->width());
+    QCOMPARE(pane->View().Size().height, double(pane->height()));
+    QVERIFY(DarkTrackShare(*pane) > 0.9);
+    QVERIFY(HasHatchBlock(*pane));
   }
 
   void theStatusLineTellsWhatEachCreateDid() {
