@@ -14,15 +14,18 @@
 #include <vector>
 
 #include "ozi/recording_ozi_link.h"
+#include "picture/corridor_scene.h"
 #include "platform/file_system.h"
 #include "shell/config_file.h"
 #include "shell/corridor_job.h"
 #include "shell/error_box.h"
+#include "shell/job_picture.h"
 #include "shell/main_window_layout.h"
 #include "shell/main_window_logic.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 #include "win32/control_ids.h"
+#include "win32/corridor_pane.h"
 #include "win32/wide_text.h"
 #include "win32/window_driver.h"
 
@@ -589,6 +592,69 @@ TEST_F(BrellumExe, a_settings_file_of_random_bytes_shows_values_in_range_and_nev
     }
     EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(tConfig));
   }
+}
+
+// The share of the track's inner points (its ends carry marks) that the pane paints dark,
+// where a view of the pane's size fitted to `drawing` puts them.
+double DarkTrackShare(HWND pane, const CorridorDrawing& drawing) {
+  RECT client{};
+  GetClientRect(pane, &client);
+  const ViewTransform view =
+      FittedView(drawing, {static_cast<double>(client.right), static_cast<double>(client.bottom)}, PictureLook{});
+  int inside = 0, dark = 0;
+  for (const PlanePath& segment : drawing.TrackSegments())
+    for (std::size_t i = 1; i + 1 < segment.size(); ++i) {
+      const ViewPoint p = view.ToView(segment[i]);
+      if (p.x < 0 || p.y < 0 || p.x >= client.right || p.y >= client.bottom) continue;
+      ++inside;
+      const auto colour = static_cast<COLORREF>(
+          SendMessageW(pane, CorridorPane::kPixelMessage, 0, MAKELPARAM(static_cast<int>(p.x), static_cast<int>(p.y))));
+      if (colour != CLR_INVALID && GetRValue(colour) < 110 && GetGValue(colour) < 110 && GetBValue(colour) < 110) ++dark;
+    }
+  return inside == 0 ? 0 : static_cast<double>(dark) / inside;
+}
+
+TEST_F(BrellumExe, create_paints_the_corridor_in_the_picture_pane_which_follows_the_window) {
+  CorridorJobChoices choices;
+  choices.TrackIn = Utf8FromWide(InFolder(L"track.plt").wstring());
+  choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
+  choices.CorridorWidth = 300;
+  CorridorJobState state;
+  RecordingOziLink link;
+  const CorridorJobOutcome outcome = RunCorridorJob(choices, state, link, RegionalSettings{}, SystemClock());
+  const CorridorDrawing drawing = JobDrawing(choices, state);
+
+  OPEN_WINDOW(process, window);
+  const HWND pane = GetDlgItem(window, kpnlPicture);
+  ASSERT_NE(pane, nullptr);
+  SetControlText(window, kedtTrackIn, InFolder(L"track.plt").wstring());
+  SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  SetControlText(window, kspnedtCorridorWidth, L"300");
+  Click(process, window, kbtnExecute);
+  ASSERT_GT(outcome.PointsRead, 0u);
+  EXPECT_TRUE(IsWindowVisible(pane));
+  // The pane paints when the window's queue is idle.
+  EXPECT_TRUE(process.WaitUntil([&] { return DarkTrackShare(pane, drawing) > 0.9; }));
+
+  ASSERT_TRUE(process.Send(window, WM_COMMAND, kPicture1));
+  EXPECT_FALSE(IsWindowVisible(pane));
+  ASSERT_TRUE(process.Send(window, WM_COMMAND, kPicture1));
+  EXPECT_TRUE(IsWindowVisible(pane));
+
+  // A larger window gives the pane the new width and height; the status line stays at the bottom.
+  const RECT before = testing::ControlPlace(window, kpnlPicture);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 150,
+                           SWP_NOMOVE | SWP_NOZORDER));
+  const RECT after = testing::ControlPlace(window, kpnlPicture);
+  EXPECT_EQ(after.right - after.left, before.right - before.left + 200);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 150);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(testing::ControlPlace(window, klblStatus).bottom, client.bottom - kClientBottomMargin);
+  EXPECT_TRUE(process.WaitUntil([&] { return DarkTrackShare(pane, drawing) > 0.9; }));
+  EXPECT_EQ(process.Close(), 0);
 }
 
 }  // namespace
