@@ -2,12 +2,14 @@
 // same points. Skipped where gpsbabel is not installed (cross builds under Wine).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "geo/merged_corridor.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 
@@ -47,6 +49,14 @@ std::vector<LatLon> ReadWithGpsbabel(const std::filesystem::path& file) {
   return points;
 }
 
+void ExpectSamePoints(const std::vector<LatLon>& read, const tEarthShape& outline) {
+  ASSERT_EQ(read.size(), OutlineLength(outline));
+  constexpr double kHalfLastDecimal = 0.5e-6 + 1e-12;  // degrees
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_NEAR(read[i].lat, static_cast<double>(outline[i].Lat), kHalfLastDecimal) << i;
+    EXPECT_NEAR(read[i].lon, static_cast<double>(outline[i].Lon), kHalfLastDecimal) << i;
+  }
+}
 #endif
 
 TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
@@ -64,13 +74,29 @@ TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
   const auto file = folder.Path() / "corridor.plt";
   WriteCorridorFile(file.string(), outline, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
 
-  const std::vector<LatLon> read = ReadWithGpsbabel(file);
-  ASSERT_EQ(read.size(), outline.size() - 1);
-  constexpr double kHalfLastDecimal = 0.5e-6 + 1e-12;  // degrees
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    EXPECT_NEAR(read[i].lat, static_cast<double>(outline[i].Lat), kHalfLastDecimal) << i;
-    EXPECT_NEAR(read[i].lon, static_cast<double>(outline[i].Lon), kHalfLastDecimal) << i;
-  }
+  ExpectSamePoints(ReadWithGpsbabel(file), outline);
+#endif
+}
+
+// A merged corridor of several rings: gpsbabel takes each ring's code 1 as a new track
+// segment and still finds every point, in order.
+TEST(GpsbabelReader, finds_every_ring_of_a_merged_corridor_file) {
+#ifdef _WIN32
+  GTEST_SKIP() << "gpsbabel runs in native builds only";
+#else
+  if (!GpsbabelInstalled()) GTEST_SKIP() << "gpsbabel is not installed";
+  tEarthShape track;
+  std::int32_t lastIndex = 0;
+  ASSERT_TRUE(ReadTrackFile(BRELLUM_TEST_DATA "/tracks/mtk-multi.plt", track, lastIndex));
+  const tEarthShape merged = BuildMergedCorridor(track, lastIndex, kRound, 25, false);
+  const auto ringStarts = std::count_if(merged.begin(), merged.begin() + OutlineLength(merged),
+                                        [](const tGeoPoint& p) { return p.Code == 1; });
+  ASSERT_GE(ringStarts, 1) << "the fixture should give a corridor of several rings";
+  testing::TempFolder folder;
+  const auto file = folder.Path() / "merged.plt";
+  WriteCorridorFile(file.string(), merged, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
+
+  ExpectSamePoints(ReadWithGpsbabel(file), merged);
 #endif
 }
 
