@@ -244,7 +244,7 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (pane_ && wParam != SIZE_MINIMIZED) PlaceFollowingControls(LOWORD(lParam), HIWORD(lParam));
       break;
     case WM_MOUSEWHEEL:
-      // Windows sends the wheel to the focused control's window; the pane zooms with it.
+      // Windows sends the wheel to the focused control, which passes it up here; the pane zooms with it.
       if (pane_) pane_->Wheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_SETTINGCHANGE:
@@ -328,7 +328,8 @@ void TfrmMainMenu::OnClose() {
 void TfrmMainMenu::PlaceFollowingControls(int clientWidth, int clientHeight) {
   const Scale scale(dpi_);
   const FollowingPlaces places = FollowingPlacesFor(scale.ToDesign(clientWidth), scale.ToDesign(clientHeight));
-  for (const auto& [control, place] : {std::pair{pane_->Handle(), places.picture}, std::pair{Control(klblStatus), places.status}}) {
+  for (const auto& [control, place] :
+       {std::pair{pane_->Handle(), places.picture}, std::pair{Control(klblStatus), places.status}}) {
     const RECT bounds = scale(place);
     MoveWindow(control, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
   }
