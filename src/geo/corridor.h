@@ -9,9 +9,15 @@
 // segments that meet there; at a turn to the left of 5 degrees or more it gets an arc
 // in 5-degree steps. Ends are flat, round (179 points) or pointed, pushed out by W
 // when `bufferEnds` is set. Consecutive repeats of a point are skipped.
+//
+// The two side walks, and runs of vertices within each, are built on several threads
+// when there are cores for them; the outline is the same, point for point and bit for
+// bit, on any number of threads, and so is the error that a failing build raises.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "errors/errors.h"
 #include "geo/geo_types.h"
@@ -40,11 +46,19 @@ class CorridorWidthError : public Error {
 // Raises CorridorWidthError for a width (metres) the method cannot serve.
 void RefuseUnservableWidth(double corridorWidth);
 
+// How a build runs: on how many threads, and whom it tells how far it has come.
+struct CorridorBuildOptions {
+  unsigned threads = 0;  // 0: one for each core
+  // Called on the calling thread as the work goes on, with the track points done and
+  // all of them (lastIndex + 1); the last call has done equal to all.
+  std::function<void(std::size_t done, std::size_t all)> progress;
+};
+
 // Reads track[0..lastIndex] (its Codes are ignored) and returns the outline from
 // index 0, then the terminator, then zero elements up to at least kCorridorCapacity
 // elements. Every outline point has Code 0. W's sign and size are not tested;
 // `endShape` is an EndShapeIndex; any other value adds no end points.
 tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
-                          double corridorWidth, bool bufferEnds);
+                          double corridorWidth, bool bufferEnds, const CorridorBuildOptions& options = {});
 
 }  // namespace brellum

@@ -7,22 +7,26 @@
 // rounded to `double` when stored.
 #pragma once
 
-#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "geo/extended80.h"
+
 namespace brellum {
 
-static_assert(LDBL_MANT_DIG == 64, "Brellum's geodesy needs the 80-bit extended long double");
-
 // One track or outline point (degrees, north and east positive). Code is 0 for an
-// ordinary point and 1 for the first point of a new track segment.
+// ordinary point and 1 for the first point of a new track segment. The record is
+// packed to 28 bytes: a million-point track and its outline are hundreds of
+// megabytes, and every byte of a point counts several times over.
+#pragma pack(push, 4)
 struct tGeoPoint {
-  long double Lat = 0;
-  long double Lon = 0;
+  Extended80 Lat = 0;
+  Extended80 Lon = 0;
   double Code = 0;
 };
+#pragma pack(pop)
+static_assert(sizeof(tGeoPoint) == 28);
 
 inline bool operator==(const tGeoPoint& a, const tGeoPoint& b) {
   return a.Lat == b.Lat && a.Lon == b.Lon && a.Code == b.Code;
