@@ -16,7 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Executables and DLLs carry their runtime inside, so nothing has to be shipped
 # beside them (no libstdc++, libgcc or winpthread DLLs).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${BRELLUM_MINGW_EXE_LINK_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 # GCC 12 reports overlaps that cannot happen inside libstdc++'s std::string code once it

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cli/cli_options.h"
+#include "cli/terminal_progress.h"
 #include "platform/file_system.h"
 #include "shell/corridor_job.h"
 #include "shell/error_box.h"
@@ -11,7 +12,7 @@
 namespace brellum {
 
 int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, OziLink& ozi,
-                  const RegionalSettings& regional, const Clock& clock) {
+                  const RegionalSettings& regional, const Clock& clock, bool errIsTerminal) {
   const CliParse parse = ParseCommandLine(args);
   if (!parse.choices) {
     (parse.exitCode == 0 ? out : err) << parse.output;
@@ -29,7 +30,12 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
       state.OziAvailable = ozi.oziFindOzi() == 0;
       if (!state.OziAvailable) err << "brellum-cli: OziExplorer NOT found. Load results manually.\n";
     }
-    outcome = RunCorridorJob(choices, state, ozi, regional, clock);
+    {
+      TerminalProgress progress(err);  // erased before any report
+      CorridorProgress showProgress;
+      if (errIsTerminal) showProgress = [&progress](std::size_t done, std::size_t all) { progress.Show(done, all); };
+      outcome = RunCorridorJob(choices, state, ozi, regional, clock, showProgress);
+    }
     if (state.OziAvailable) ozi.oziCloseApi();
     // Where the window ends a job quietly, the command line fails with the cause.
     if (outcome.End != CorridorJobEnd::Written) {

@@ -1,6 +1,7 @@
 // brellum-cli as a function: reads the arguments, runs one corridor job and reports on
 // the given streams. Exit codes: 0 done, 1 the job failed (one message on `err`), 2 a
-// usage error. Where the window ends a job silently, this names the cause.
+// usage error. Where the window ends a job silently, this names the cause. When `err`
+// is a terminal, a long job shows its progress there (terminal_progress.h).
 #pragma once
 
 #include <ostream>
@@ -14,6 +15,6 @@
 namespace brellum {
 
 int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, OziLink& ozi,
-                  const RegionalSettings& regional, const Clock& clock);
+                  const RegionalSettings& regional, const Clock& clock, bool errIsTerminal = false);
 
 }  // namespace brellum

@@ -9,9 +9,12 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <io.h>
 #include <shellapi.h>
 
 #include "platform/wide_text.h"
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -31,6 +34,15 @@ std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] c
 #endif
 }
 
+// Progress goes to the error stream only when a person watches it there.
+bool ErrorStreamIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 void ReportOnErrorStream(const std::string& message) {
   std::cerr << "brellum-cli: " << brellum::ErrorBoxText(message) << std::endl;
 }
@@ -42,7 +54,7 @@ int main(int argc, char** argv) {
   try {
     const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
     return brellum::RunBrellumCli(Arguments(argc, argv), std::cout, std::cerr, *ozi,
-                                  brellum::ReadRegionalSettings(), brellum::SystemClock());
+                                  brellum::ReadRegionalSettings(), brellum::SystemClock(), ErrorStreamIsTerminal());
   } catch (...) {
     ReportOnErrorStream(brellum::CurrentErrorText());
     return 1;

@@ -46,12 +46,15 @@ class CorridorWidthError : public Error {
 // Raises CorridorWidthError for a width (metres) the method cannot serve.
 void RefuseUnservableWidth(double corridorWidth);
 
+// Told how far a build has come: track points done, of all of them (lastIndex + 1).
+// Called on the thread that called the builder, as the work goes on; the last call has
+// done equal to all.
+using CorridorProgress = std::function<void(std::size_t done, std::size_t all)>;
+
 // How a build runs: on how many threads, and whom it tells how far it has come.
 struct CorridorBuildOptions {
   unsigned threads = 0;  // 0: one for each core
-  // Called on the calling thread as the work goes on, with the track points done and
-  // all of them (lastIndex + 1); the last call has done equal to all.
-  std::function<void(std::size_t done, std::size_t all)> progress;
+  CorridorProgress progress;
 };
 
 // Reads track[0..lastIndex] (its Codes are ignored) and returns the outline from

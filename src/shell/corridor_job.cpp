@@ -15,7 +15,8 @@ constexpr std::size_t kTrackPointsAtStart = 9999;
 }  // namespace
 
 CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
-                                  const RegionalSettings& regional, const Clock& clock) {
+                                  const RegionalSettings& regional, const Clock& clock,
+                                  const CorridorProgress& progress) {
   RefuseUnservableWidth(choices.CorridorWidth);
   CorridorJobOutcome outcome;
   outcome.InputName = choices.TrackIn;
@@ -32,9 +33,15 @@ CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJob
   }
   outcome.PointsRead = static_cast<std::size_t>(state.LastPointIndex + 1);
 
-  const auto build = choices.Merge ? BuildMergedCorridor : BuildCorridor;
-  state.CorridorPoints = build(state.TrackPoints, state.LastPointIndex, choices.EndShape, choices.CorridorWidth,
-                               choices.BufferEnds);
+  if (choices.Merge) {
+    state.CorridorPoints = BuildMergedCorridor(state.TrackPoints, state.LastPointIndex, choices.EndShape,
+                                               choices.CorridorWidth, choices.BufferEnds);
+  } else {
+    CorridorBuildOptions build;
+    build.progress = progress;
+    state.CorridorPoints = BuildCorridor(state.TrackPoints, state.LastPointIndex, choices.EndShape,
+                                         choices.CorridorWidth, choices.BufferEnds, build);
+  }
 
   outcome.OutputName = TrimControlChars(choices.TrackOut);
   if (DirectoryExists(PathFromUtf8(FolderPartWithSeparator(outcome.OutputName)))) {

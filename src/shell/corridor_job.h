@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "geo/corridor.h"
 #include "geo/geo_types.h"
 #include "ozi/ozi_link.h"
 #include "platform/clock.h"
@@ -54,7 +55,9 @@ struct CorridorJobOutcome {
   std::int32_t TrackSlot = 1;       // into this slot
 };
 
+// `progress` hears how far the corridor build has come, on the calling thread.
 CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
-                              const RegionalSettings& regional, const Clock& clock);
+                                  const RegionalSettings& regional, const Clock& clock,
+                                  const CorridorProgress& progress = {});
 
 }  // namespace brellum
