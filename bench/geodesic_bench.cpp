@@ -1,5 +1,6 @@
 // GeoInverse and GeoDirect side by side with GeographicLib's Inverse and Direct on the
-// same short lines (10 m to 10 km), and BuildCorridor on tracks of growing length.
+// same short lines (10 m to 10 km), and BuildCorridor on tracks of growing length, on one
+// thread and on every core.
 #include <GeographicLib/Geodesic.hpp>
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "geo/corridor.h"
 #include "geo/ellipsoid.h"
 #include "geo/geodesic.h"
+#include "geo/in_order_work.h"
 #include "synthetic_track.h"
 
 namespace {
@@ -88,23 +90,31 @@ void BM_GeographicLibDirect(benchmark::State& state) {
   }
 }
 
+// Arguments: track points, threads (0: one for each core).
 void BM_BuildCorridor(benchmark::State& state) {
   const auto points = static_cast<std::size_t>(state.range(0));
   const brellum::tEarthShape track = brellum::bench::SyntheticTrack(points);
+  brellum::CorridorBuildOptions options;
+  options.threads = static_cast<unsigned>(state.range(1));
   for (auto _ : state) {
     brellum::tEarthShape outline =
-        brellum::BuildCorridor(track, static_cast<std::int32_t>(points - 1), brellum::kRound, 25, true);
+        brellum::BuildCorridor(track, static_cast<std::int32_t>(points - 1), brellum::kRound, 25, true, options);
     benchmark::DoNotOptimize(outline.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points));
-  state.SetComplexityN(state.range(0));
+  state.counters["threads"] = options.threads == 0 ? brellum::AvailableCores() : options.threads;
 }
 
 BENCHMARK(BM_GeoInverse);
 BENCHMARK(BM_GeographicLibInverse);
 BENCHMARK(BM_GeoDirect);
 BENCHMARK(BM_GeographicLibDirect);
-BENCHMARK(BM_BuildCorridor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+// One thread and every core side by side for each length.
+BENCHMARK(BM_BuildCorridor)
+    ->ArgsProduct({{10000, 100000, 1000000}, {1, 0}})
+    ->ArgNames({"points", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
