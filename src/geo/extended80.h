@@ -25,6 +25,8 @@ class Extended80 {
   constexpr operator long double() const {
     return std::bit_cast<long double>(Parts{significand_, signExponent_, {}});
   }
+  constexpr Extended80& operator+=(long double x) { return *this = *this + x; }
+  constexpr Extended80& operator-=(long double x) { return *this = *this - x; }
 
  private:
   // A long double in memory: the ten bytes of the value, then padding.
