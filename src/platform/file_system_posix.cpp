@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,24 @@ void RemoveTemporariesWhenInterrupted() {
   });
 }
 
+// Holds the ending signals back while a temporary file is made and remembered, so
+// that no interruption can fall between the two and leave the file behind.
+class EndingSignalsHeldBack {
+ public:
+  EndingSignalsHeldBack() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : kEndingSignals) sigaddset(&held, signalNumber);
+    ::pthread_sigmask(SIG_BLOCK, &held, &earlier_);
+  }
+  ~EndingSignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &earlier_, nullptr); }
+  EndingSignalsHeldBack(const EndingSignalsHeldBack&) = delete;
+  EndingSignalsHeldBack& operator=(const EndingSignalsHeldBack&) = delete;
+
+ private:
+  sigset_t earlier_;
+};
+
 // The file that a name stands for once symbolic links are followed: replacing it keeps
 // the links. A link to nothing gives the name that it would create.
 std::filesystem::path FollowLinks(std::filesystem::path name) {
@@ -199,9 +218,12 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& name) : impl_(std::mak
   impl_->target = target;
   RemoveTemporariesWhenInterrupted();
   impl_->tempName = TemporaryNameBeside(target);
-  impl_->fd = ::mkstemp(impl_->tempName.data());
+  {
+    const EndingSignalsHeldBack heldBack;
+    impl_->fd = ::mkstemp(impl_->tempName.data());
+    if (impl_->fd >= 0) temporaryNames.Remember(impl_->tempName.c_str());
+  }
   if (impl_->fd < 0) throw OpenError(errno, target);
-  temporaryNames.Remember(impl_->tempName.c_str());
   ::fchmod(impl_->fd, PermissionsFor(target));
 }
 
