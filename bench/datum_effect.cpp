@@ -32,8 +32,8 @@ int main() {
           international1924.Inverse(wLat, wLon, oLat, oLon, apart);
           if (apart > largest) largest = apart;
         }
-    std::printf("width %6.0f m: corridor point moved by at most %.4f m (%.1f mm per 100 m of width)\n", width,
-                largest, largest / width * 1e5);
+    std::printf("width %6.0f m: corridor point moved by at most %.4f m (%.1f mm per 100 m of width)\n", width, largest,
+                largest / width * 1e5);
   }
   return 0;
 }

@@ -36,7 +36,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Corridor<RawOutline>)->Name("RawOutline")->Apply(Sizes)->Complexity(benchmark::oN);
-BENCHMARK(BM_Corridor<brellum::BuildMergedCorridor>)->Name("MergedCorridor")->Apply(Sizes)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_Corridor<brellum::BuildMergedCorridor>)
+    ->Name("MergedCorridor")
+    ->Apply(Sizes)
+    ->Complexity(benchmark::oNLogN);
 
 }  // namespace
 

@@ -86,14 +86,18 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<int> loadSlot;
   app.add_option("--width", width,
                  "Corridor width on either side of the track (metres, decimals allowed, at most 10,000 km either way)")
-      ->required()->type_name("METRES");
-  const std::map<std::string, int> endShapes{{"flat", kFlat}, {"round", kRound}, {"pointed", kPointed},
-                                             {"none", kNoEndShape}};
-  app.add_option("--ends", ends, "End shape (default flat)")->check(CLI::IsMember({"flat", "round", "pointed", "none"}));
+      ->required()
+      ->type_name("METRES");
+  const std::map<std::string, int> endShapes{
+      {"flat", kFlat}, {"round", kRound}, {"pointed", kPointed}, {"none", kNoEndShape}};
+  app.add_option("--ends", ends, "End shape (default flat)")
+      ->check(CLI::IsMember({"flat", "round", "pointed", "none"}));
   app.add_flag("--extend-ends", extendEnds, "Apply the width to the ends as well as the sides");
-  app.add_flag("--merge", merge, "Write the merged corridor: the area within the width of each recorded segment, without overlaps");
+  app.add_flag("--merge", merge,
+               "Write the merged corridor: the area within the width of each recorded segment, without overlaps");
   app.add_option("--load-slot", loadSlot, "Ask OziExplorer to load OUTPUT into this track slot")
-      ->check(CLI::Range(1, 75))->type_name("N");
+      ->check(CLI::Range(1, 75))
+      ->type_name("N");
   PictureRequests pictures;
   AddPictureOptions(app, pictures);
   app.add_option("INPUT", input, "OziExplorer track file to read")->required();

@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   brellum::InstallLastResortHandler(ReportOnErrorStream);
   try {
     const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
-    return brellum::RunBrellumCli(Arguments(argc, argv), std::cout, std::cerr, *ozi,
-                                  brellum::ReadRegionalSettings(), brellum::SystemClock(), ErrorStreamIsTerminal());
+    return brellum::RunBrellumCli(Arguments(argc, argv), std::cout, std::cerr, *ozi, brellum::ReadRegionalSettings(),
+                                  brellum::SystemClock(), ErrorStreamIsTerminal());
   } catch (...) {
     ReportOnErrorStream(brellum::CurrentErrorText());
     return 1;

@@ -49,7 +49,8 @@ void AddPictureOptions(CLI::App& app, PictureRequests& requests) {
 
 std::string PictureNameClash(const PictureRequests& requests, const CorridorJobChoices& choices) {
   for (const std::string& name : Requested(requests)) {
-    if (SameFile(name, choices.TrackOut)) return "'" + name + "' is the corridor file; give the picture a name of its own";
+    if (SameFile(name, choices.TrackOut))
+      return "'" + name + "' is the corridor file; give the picture a name of its own";
     if (SameFile(name, choices.TrackIn)) return "'" + name + "' is the input track; give the picture a name of its own";
   }
   if (!requests.Svg.empty() && SameFile(requests.Svg, requests.GeoJson))
@@ -66,8 +67,8 @@ std::string PictureFolderProblem(const PictureRequests& requests) {
   return {};
 }
 
-void WritePictures(const PictureRequests& requests, const CorridorJobChoices& choices,
-                   const CorridorJobState& state, std::ostream& out) {
+void WritePictures(const PictureRequests& requests, const CorridorJobChoices& choices, const CorridorJobState& state,
+                   std::ostream& out) {
   if (!requests.Svg.empty())
     WritePicture(requests.Svg, "SVG picture", out, [&] { WriteSvgPicture(requests.Svg, JobDrawing(choices, state)); });
   if (!requests.GeoJson.empty())

@@ -17,8 +17,8 @@ void TerminalProgress::Show(std::size_t done, std::size_t all) {
   if (all == 0 || now_() - start_ < kLongJob) return;
   const std::size_t percent = done * 100 / all;
   if (shownLength_ != 0 && percent == shownPercent_) return;
-  const std::string line = "brellum-cli: building the corridor, " + std::to_string(done) + " of " +
-                           std::to_string(all) + " track points";
+  const std::string line =
+      "brellum-cli: building the corridor, " + std::to_string(done) + " of " + std::to_string(all) + " track points";
   // A shorter line than the last one covers the rest of it with blanks.
   terminal_ << '\r' << line << std::string(shownLength_ > line.size() ? shownLength_ - line.size() : 0, ' ')
             << std::flush;

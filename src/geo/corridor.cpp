@@ -16,13 +16,13 @@ namespace {
 
 using ext = long double;
 
-constexpr double kTurnThreshold = 5;   // a right turn above it gets a mitre, a left turn to −it an arc
-constexpr double kArcStep = -5;        // arc points step anticlockwise
-constexpr double kArcTolerance = 5;    // the arc ends within this of the outgoing side bearing
-constexpr double kSideOffset = 90;     // right of the bearing of travel
-constexpr double kAcross = -90;        // across an end, from the walked side to the other
-constexpr int kRoundEndPoints = 179;   // a half circle, 1 degree apart
-constexpr int kMaxArcPoints = 72;      // a full turn; no arc can need more
+constexpr double kTurnThreshold = 5;  // a right turn above it gets a mitre, a left turn to −it an arc
+constexpr double kArcStep = -5;       // arc points step anticlockwise
+constexpr double kArcTolerance = 5;   // the arc ends within this of the outgoing side bearing
+constexpr double kSideOffset = 90;    // right of the bearing of travel
+constexpr double kAcross = -90;       // across an end, from the walked side to the other
+constexpr int kRoundEndPoints = 179;  // a half circle, 1 degree apart
+constexpr int kMaxArcPoints = 72;     // a full turn; no arc can need more
 constexpr ext kDegToRad = 3.141592653589793238462643383279502884L / 180;
 
 // Outline points as a piece of the ring grows.
@@ -79,8 +79,7 @@ void AppendVertex(Outline& outline, const tGeoPoint& vertex, const GeodesicLine&
 }
 
 // The cap beyond a walk's end point E, with heading H and the walk's last point Q.
-void AppendEndCap(Outline& outline, const WalkEnd& end, std::int32_t endShape, double width,
-                  bool bufferEnds) {
+void AppendEndCap(Outline& outline, const WalkEnd& end, std::int32_t endShape, double width, bool bufferEnds) {
   const tGeoPoint& e = *end.point;
   const double h = end.heading;
   const double side = BearingSum(h, kSideOffset);
@@ -107,8 +106,7 @@ void AppendEndCap(Outline& outline, const WalkEnd& end, std::int32_t endShape, d
         outline.Append(e, h, width);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -121,8 +119,7 @@ std::vector<const tGeoPoint*> DistinctPoints(const tEarthShape& track, std::int3
   points.reserve(static_cast<std::size_t>(lastIndex) + 1);
   for (std::int32_t i = 0; i <= lastIndex; ++i) {
     const tGeoPoint& p = track[static_cast<std::size_t>(i)];
-    if (points.empty() || p.Lat != points.back()->Lat || p.Lon != points.back()->Lon)
-      points.push_back(&p);
+    if (points.empty() || p.Lat != points.back()->Lat || p.Lon != points.back()->Lon) points.push_back(&p);
   }
   return points;
 }
@@ -150,8 +147,7 @@ struct RingShape {
 // Vertices first … end − 1 of a side walk over the list P0 … PN (vertex 0 is the
 // walk's first point); a piece that holds PN also holds the cap beyond it. The walk
 // is the right-hand side of the list in its order.
-void AppendWalkPiece(Outline& outline, const WalkOrder& p, std::size_t first, std::size_t end,
-                     const RingShape& ring) {
+void AppendWalkPiece(Outline& outline, const WalkOrder& p, std::size_t first, std::size_t end, const RingShape& ring) {
   const std::size_t last = p.Last();
   std::size_t v = std::max<std::size_t>(first, 1);
   GeodesicLine in = SolveLineOnWgs84(p[v - 1], p[v]);
@@ -237,8 +233,8 @@ std::size_t EstimateRingSize(const std::vector<const tGeoPoint*>& points, const 
 
 }  // namespace
 
-tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
-                          double corridorWidth, bool bufferEnds, const CorridorBuildOptions& options) {
+tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape, double corridorWidth,
+                          bool bufferEnds, const CorridorBuildOptions& options) {
   const std::vector<const tGeoPoint*> points = DistinctPoints(track, lastIndex);
   if (points.size() < 2) throw TrackShapeError("The track needs at least two different points");
   const RingShape ring{endShape, corridorWidth, bufferEnds};

@@ -61,7 +61,7 @@ struct CorridorBuildOptions {
 // index 0, then the terminator, then zero elements up to at least kCorridorCapacity
 // elements. Every outline point has Code 0. W's sign and size are not tested;
 // `endShape` is an EndShapeIndex; any other value adds no end points.
-tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
-                          double corridorWidth, bool bufferEnds, const CorridorBuildOptions& options = {});
+tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape, double corridorWidth,
+                          bool bufferEnds, const CorridorBuildOptions& options = {});
 
 }  // namespace brellum

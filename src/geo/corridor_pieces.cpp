@@ -10,13 +10,13 @@ namespace {
 
 using ext = long double;
 
-constexpr double kArcStep = -5;          // arc points step anticlockwise
-constexpr double kArcTolerance = 5;      // an arc ends within this of the outgoing side bearing
-constexpr double kTurnThreshold = 5;     // turns of less get no arc points
-constexpr double kSideOffset = 90;       // right of the bearing of travel
-constexpr double kAcross = -90;          // across an end, from the walked side to the other
-constexpr int kRoundEndPoints = 179;     // a half circle, 1 degree apart
-constexpr int kMaxArcPoints = 72;        // a full turn; no arc can need more
+constexpr double kArcStep = -5;       // arc points step anticlockwise
+constexpr double kArcTolerance = 5;   // an arc ends within this of the outgoing side bearing
+constexpr double kTurnThreshold = 5;  // turns of less get no arc points
+constexpr double kSideOffset = 90;    // right of the bearing of travel
+constexpr double kAcross = -90;       // across an end, from the walked side to the other
+constexpr int kRoundEndPoints = 179;  // a half circle, 1 degree apart
+constexpr int kMaxArcPoints = 72;     // a full turn; no arc can need more
 constexpr double kLargestJoinedTurn = 120;
 
 // The lines of one edge in both directions, as the builder's two walks solve them.
@@ -33,7 +33,9 @@ class PieceWriter {
     pieces_.Points.push_back(ReachOnWgs84(from, bearing, dist));
     return pieces_.Points.size() - 1;
   }
-  std::size_t Side(const tGeoPoint& from, double bearing) { return Reach(from, BearingSum(bearing, kSideOffset), width_); }
+  std::size_t Side(const tGeoPoint& from, double bearing) {
+    return Reach(from, BearingSum(bearing, kSideOffset), width_);
+  }
   std::size_t Keep(const tGeoPoint& point) {
     pieces_.Points.push_back({point.Lat, point.Lon, 0});
     return pieces_.Points.size() - 1;
@@ -91,8 +93,7 @@ void AppendCap(PieceWriter& writer, std::vector<std::size_t>& ring, const tGeoPo
         ring.push_back(writer.Reach(e, h, w));
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -106,8 +107,10 @@ void AppendWedge(CorridorPieces& pieces, std::vector<std::size_t>& ring, const s
                  std::size_t vertex, double turn, bool sideBeforeVertex) {
   if (std::fabs(turn) <= kLargestJoinedTurn) {
     // The ring already holds the wedge's first point, or will hold its last next.
-    if (sideBeforeVertex) ring.insert(ring.end(), wedge.begin() + 1, wedge.end());
-    else ring.insert(ring.end(), wedge.begin(), wedge.end() - 1);
+    if (sideBeforeVertex)
+      ring.insert(ring.end(), wedge.begin() + 1, wedge.end());
+    else
+      ring.insert(ring.end(), wedge.begin(), wedge.end() - 1);
     return;
   }
   std::vector<std::size_t> own{vertex};
@@ -166,8 +169,10 @@ CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::
     }
     ring.push_back(leftStart);
     ring.push_back(leftEnd);
-    if (e == 0) AppendCap(writer, ring, start, edge.backward.Fwd, leftEnd, shape);
-    else ring.push_back(writer.Keep(start));
+    if (e == 0)
+      AppendCap(writer, ring, start, edge.backward.Fwd, leftEnd, shape);
+    else
+      ring.push_back(writer.Keep(start));
     pieces.Rings.push_back(std::move(ring));
   }
   return pieces;

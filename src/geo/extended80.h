@@ -22,9 +22,7 @@ class Extended80 {
     significand_ = parts.significand;
     signExponent_ = parts.signExponent;
   }
-  constexpr operator long double() const {
-    return std::bit_cast<long double>(Parts{significand_, signExponent_, {}});
-  }
+  constexpr operator long double() const { return std::bit_cast<long double>(Parts{significand_, signExponent_, {}}); }
   constexpr Extended80& operator+=(long double x) { return *this = *this + x; }
   constexpr Extended80& operator-=(long double x) { return *this = *this - x; }
 

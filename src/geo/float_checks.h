@@ -11,8 +11,7 @@ namespace brellum::geo_detail {
 // n / d, failing on a zero divisor: 0/0 is an invalid operation, x/0 a division by zero.
 inline long double CheckedDivide(long double n, long double d) {
   if (d == 0) {
-    throw FloatError(n == 0 || std::isnan(n) ? FloatError::Kind::InvalidOperation
-                                             : FloatError::Kind::DivisionByZero);
+    throw FloatError(n == 0 || std::isnan(n) ? FloatError::Kind::InvalidOperation : FloatError::Kind::DivisionByZero);
   }
   return n / d;
 }

@@ -167,18 +167,22 @@ void GeoInverse(tGeodesic& g) {
     if (std::fabs(static_cast<ext>(lambdaOld) - lambda) <= kLambdaTolerance) break;
     if (pass == kMaxPasses) {
       if (WithinRounding(lambdaOld, lambda)) break;
-      throw GeodesicError("The distance between two points cannot be computed: they lie nearly opposite each other on the earth");
+      throw GeodesicError(
+          "The distance between two points cannot be computed: they lie nearly opposite each other on the earth");
     }
   }
 
   double az12 = std::atan2(static_cast<ext>(u), static_cast<ext>(v)) * kRadToDeg;
   if (az12 < 0) az12 = az12 + 360;
-  const double az21 =
-      (std::atan2(static_cast<ext>(c1) * sl, q * cl - static_cast<ext>(s1) * c2) + kPi) * kRadToDeg;
+  const double az21 = (std::atan2(static_cast<ext>(c1) * sl, q * cl - static_cast<ext>(s1) * c2) + kPi) * kRadToDeg;
   const auto [A, D] = SeriesTerms(r, c2a);
   const ext dist =
-      ((((4 * static_cast<ext>(ss) * ss - 3) * (1 - 2 * static_cast<ext>(e)) * m * D / 6 -
-         static_cast<ext>(e) * cs) * D / 4 + m) * ss * D + sigma) * A * a * r;
+      ((((4 * static_cast<ext>(ss) * ss - 3) * (1 - 2 * static_cast<ext>(e)) * m * D / 6 - static_cast<ext>(e) * cs) *
+            D / 4 +
+        m) *
+           ss * D +
+       sigma) *
+      A * a * r;
 
   g.Az12 = CheckedResult(az12);
   g.Az21 = CheckedResult(az21);
@@ -206,8 +210,7 @@ void GeoDirect(tGeodesic& g) {
   const double sigma0 = s / r / a / A;
 
   double sigma = StoreDouble(sigma0);
-  if (std::fabs(sigma) >= kLargestSigma)
-    throw GeodesicError(kDistanceTooLong);
+  if (std::fabs(sigma) >= kLargestSigma) throw GeodesicError(kDistanceTooLong);
   double sy, cy, m, e;
   for (int pass = 1;; ++pass) {
     sy = std::sin(sigma);
@@ -216,8 +219,11 @@ void GeoDirect(tGeodesic& g) {
     e = 2 * static_cast<ext>(m) * m - 1;
     const double sigmaOld = sigma;
     sigma = CheckedResult(
-        (((4 * static_cast<ext>(sy) * sy - 3) * (2 * static_cast<ext>(e) - 1) * m * D / 6 +
-          static_cast<ext>(e) * cy) * D / 4 - m) * sy * D + sigma0);
+        (((4 * static_cast<ext>(sy) * sy - 3) * (2 * static_cast<ext>(e) - 1) * m * D / 6 + static_cast<ext>(e) * cy) *
+             D / 4 -
+         m) *
+            sy * D +
+        sigma0);
     if (std::fabs(static_cast<ext>(sigma) - sigmaOld) <= kSigmaTolerance) break;
     if (pass == kMaxPasses) {
       if (WithinRounding(sigmaOld, sigma)) break;

@@ -7,8 +7,8 @@ namespace {
 
 using Vector = std::array<double, 3>;
 
-constexpr double kMeanRadius = 6371008.8;            // metres
-constexpr double kLeastCosine = 0.5;                 // cos 60°: the frame's reach
+constexpr double kMeanRadius = 6371008.8;  // metres
+constexpr double kLeastCosine = 0.5;       // cos 60°: the frame's reach
 constexpr long double kDegToRad = 3.141592653589793238462643383279502884L / 180;
 
 double Dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -21,8 +21,8 @@ Vector Normalised(const Vector& v) {
 // The unit vector from the earth's centre towards a point (degrees).
 Vector Direction(long double lat, long double lon) {
   const long double phi = lat * kDegToRad, lambda = lon * kDegToRad;
-  return {static_cast<double>(std::cos(phi) * std::cos(lambda)),
-          static_cast<double>(std::cos(phi) * std::sin(lambda)), static_cast<double>(std::sin(phi))};
+  return {static_cast<double>(std::cos(phi) * std::cos(lambda)), static_cast<double>(std::cos(phi) * std::sin(lambda)),
+          static_cast<double>(std::sin(phi))};
 }
 
 }  // namespace

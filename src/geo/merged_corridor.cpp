@@ -225,7 +225,8 @@ tEarthShape BuildMergedCorridor(const tEarthShape& track, std::int32_t lastIndex
   MergedShape merged(frame, {endShape, corridorWidth, bufferEnds});
   for (const auto& segment : segments) merged.AddSegment(segment);
   const PlaneMultiPolygon shape = std::move(merged).Union();
-  if (shape.empty() || !bg::is_valid(shape)) throw MergedCorridorError("The merged corridor could not be made without crossings");
+  if (shape.empty() || !bg::is_valid(shape))
+    throw MergedCorridorError("The merged corridor could not be made without crossings");
   RefuseAroundPoles(frame, shape);
 
   tEarthShape out;

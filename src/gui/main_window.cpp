@@ -131,11 +131,11 @@ int MainWindowSetup::RunDialog(QDialog& dialog) { return dialog.exec(); }
 TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent),
       setup_(std::move(setup)),
-      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, setup_.readRegionalSettings(),
-             setup_.oziExplorerRunsHere) {
+      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, setup_.readRegionalSettings(), setup_.oziExplorerRunsHere) {
   setObjectName("frmMainMenu");
   // The design's font, or a narrow sans serif of similar width where it is missing.
-  QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans Narrow", "DejaVu Sans Condensed"});
+  QFont::insertSubstitutions("MS Sans Serif",
+                             {"Microsoft Sans Serif", "Liberation Sans Narrow", "DejaVu Sans Condensed"});
   QFont font("MS Sans Serif");
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
@@ -249,8 +249,8 @@ void TfrmMainMenu::Handle(const std::function<void(MainWindowLogic&, MainWindowV
 }
 
 void TfrmMainMenu::ShowErrorBox(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), FromUtf8(text),
-                  QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), FromUtf8(text), QMessageBox::Ok,
+                  this);
   box.setObjectName("errorBox");
   setup_.runModal(box);
 }

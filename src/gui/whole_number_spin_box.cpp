@@ -4,17 +4,14 @@
 
 namespace brellum {
 
-WholeNumberSpinBox::WholeNumberSpinBox(SpinEditRange range, QWidget* parent)
-    : QSpinBox(parent), range_(range) {
+WholeNumberSpinBox::WholeNumberSpinBox(SpinEditRange range, QWidget* parent) : QSpinBox(parent), range_(range) {
   if (range.MinValue == range.MaxValue)
     setRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
   else
     setRange(range.MinValue, range.MaxValue);
 }
 
-std::int32_t WholeNumberSpinBox::WholeNumber() const {
-  return SpinEditValue(cleanText().toStdString(), range_);
-}
+std::int32_t WholeNumberSpinBox::WholeNumber() const { return SpinEditValue(cleanText().toStdString(), range_); }
 
 QValidator::State WholeNumberSpinBox::validate(QString& input, int& position) const {
   // Only an edit brings text that no typing may leave; the box's own text always may.

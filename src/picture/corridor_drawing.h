@@ -18,11 +18,11 @@ namespace brellum {
 
 // How the corridor was made, for the caption and the exchange file's properties.
 struct CorridorDescription {
-  double Width = 0;                 // metres
-  std::int32_t EndShape = kFlat;    // EndShapeIndex
-  bool Extended = false;            // the width applied to the ends as well
-  bool Merged = false;              // the merged corridor rather than the raw outline
-  std::string SourceFile;           // the track file's name (UTF-8)
+  double Width = 0;               // metres
+  std::int32_t EndShape = kFlat;  // EndShapeIndex
+  bool Extended = false;          // the width applied to the ends as well
+  bool Merged = false;            // the merged corridor rather than the raw outline
+  std::string SourceFile;         // the track file's name (UTF-8)
 };
 
 // "flat", "round", "pointed" or "none".

@@ -10,8 +10,7 @@ namespace {
 constexpr double kEdgeGap = 10;            // view units between the edge and the bar or caption
 constexpr double kLongestBarShare = 0.25;  // of the view's width
 
-std::vector<ViewPath> ToViewPaths(const std::vector<PlanePath>& paths, const ViewTransform& view,
-                                  PathDetail detail) {
+std::vector<ViewPath> ToViewPaths(const std::vector<PlanePath>& paths, const ViewTransform& view, PathDetail detail) {
   std::vector<ViewPath> out;
   out.reserve(paths.size());
   for (const PlanePath& path : paths) out.push_back(ToViewPath(path, view, detail));

@@ -20,7 +20,7 @@ struct ScaleBar {
   ViewPoint from, to;  // the bar, left to right
   double metres = 0;
   std::string label;
-  ViewPoint labelAt;   // the left end of the label's baseline
+  ViewPoint labelAt;  // the left end of the label's baseline
 };
 
 struct CorridorScene {

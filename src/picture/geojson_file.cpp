@@ -140,8 +140,8 @@ std::string CorridorGeoJsonText(std::span<const tGeoPoint> track, std::span<cons
   return collection.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-void WriteCorridorGeoJson(const std::string& name, std::span<const tGeoPoint> track,
-                          std::span<const tGeoPoint> outline, const CorridorDescription& description) {
+void WriteCorridorGeoJson(const std::string& name, std::span<const tGeoPoint> track, std::span<const tGeoPoint> outline,
+                          const CorridorDescription& description) {
   const std::string text = CorridorGeoJsonText(track, outline, description);
   ReplacingFile file(PathFromUtf8(name));
   file.Write(text);

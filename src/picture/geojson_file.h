@@ -24,7 +24,7 @@ std::string CorridorGeoJsonText(std::span<const tGeoPoint> track, std::span<cons
                                 const CorridorDescription& description);
 
 // Writes the GeoJSON text as the file `name` (UTF-8), replaced only when complete.
-void WriteCorridorGeoJson(const std::string& name, std::span<const tGeoPoint> track,
-                          std::span<const tGeoPoint> outline, const CorridorDescription& description);
+void WriteCorridorGeoJson(const std::string& name, std::span<const tGeoPoint> track, std::span<const tGeoPoint> outline,
+                          const CorridorDescription& description);
 
 }  // namespace brellum

@@ -30,8 +30,7 @@ double LongitudeOffset(long double a, long double b) {
   return offset;
 }
 
-LocalProjection::LocalProjection(double centreLat, double centreLon)
-    : centreLat_(centreLat), centreLon_(centreLon) {
+LocalProjection::LocalProjection(double centreLat, double centreLon) : centreLat_(centreLat), centreLon_(centreLon) {
   const double phi = std::clamp(centreLat, -kLatitudeLimit, kLatitudeLimit) * kRadian;
   const double w2 = 1 - kEccentricitySquared * std::sin(phi) * std::sin(phi);
   const double primeVertical = kSemiMajor / std::sqrt(w2);

@@ -35,14 +35,14 @@ struct PictureLook {
   Rgb corridorFill = RgbFromOziColour(kCorridorTrackLook.FillColour);
   HatchTile corridorHatch = HatchTileOfFillStyle(kCorridorTrackLook.FillStyle);
   Rgb track{0x20, 0x20, 0x20};
-  double trackLineWidth = 2;     // view units
-  Rgb start{0x00, 0x80, 0x00};   // a filled circle at the track's first point
-  Rgb end{0x20, 0x20, 0x20};     // a filled square at its last point
-  double markSize = 10;          // view units across
+  double trackLineWidth = 2;    // view units
+  Rgb start{0x00, 0x80, 0x00};  // a filled circle at the track's first point
+  Rgb end{0x20, 0x20, 0x20};    // a filled square at its last point
+  double markSize = 10;         // view units across
   Rgb text{0x00, 0x00, 0x00};
   Rgb background{0xFF, 0xFF, 0xFF};
-  double textSize = 14;          // view units
-  double margin = 40;            // view units kept free around a fitted corridor
+  double textSize = 14;  // view units
+  double margin = 40;    // view units kept free around a fitted corridor
 };
 
 }  // namespace brellum

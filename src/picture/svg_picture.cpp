@@ -24,15 +24,20 @@ std::string Number(double value) {
 
 // The length of the well-formed UTF-8 sequence at text[i], or 0 where none starts there.
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) -> unsigned { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+  const auto byte = [&](std::size_t k) -> unsigned {
+    return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+  };
   const unsigned lead = byte(0);
   if (lead < 0x80) return 1;
   // The second byte's range depends on the lead (no overlong forms, no surrogates).
   unsigned low = 0x80, high = 0xBF;
   std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
   if (length == 0 || byte(1) < low || byte(1) > high) return 0;
   for (std::size_t k = 2; k < length; ++k)
     if ((byte(k) & 0xC0) != 0x80) return 0;
@@ -92,7 +97,8 @@ std::string HatchPattern(const PictureLook& look) {
         d += "h1v1h-1z";
       }
   return "<pattern id=\"hatch\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\">"
-         "<path d=\"" + d + "\" fill=\"" + Colour(look.corridorFill) + "\"/></pattern>";
+         "<path d=\"" +
+         d + "\" fill=\"" + Colour(look.corridorFill) + "\"/></pattern>";
 }
 
 std::string Text(const std::string& id, ViewPoint at, const std::string& text, const PictureLook& look) {
@@ -128,16 +134,17 @@ std::string ScaleBarElement(const CorridorScene& scene) {
 std::string SvgText(const CorridorScene& scene, const std::string& title) {
   const PictureLook& look = scene.look;
   const std::string width = Number(scene.size.width), height = Number(scene.size.height);
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
-                    "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
   svg += "<title>" + EscapedXml(title) + "</title>\n";
   svg += "<defs>" + HatchPattern(look) + "</defs>\n";
-  svg += "<rect id=\"background\" width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
-         Colour(look.background) + "\"/>\n";
+  svg += "<rect id=\"background\" width=\"" + width + "\" height=\"" + height + "\" fill=\"" + Colour(look.background) +
+         "\"/>\n";
   svg += "<path id=\"corridor\" d=\"" + PathData(scene.corridorRings, true) +
-         "\" fill=\"url(#hatch)\" fill-rule=\"nonzero\" stroke=\"" + Colour(look.corridorLine) +
-         "\" stroke-width=\"" + std::to_string(look.corridorLineWidth) + "\" stroke-linejoin=\"round\"/>\n";
+         "\" fill=\"url(#hatch)\" fill-rule=\"nonzero\" stroke=\"" + Colour(look.corridorLine) + "\" stroke-width=\"" +
+         std::to_string(look.corridorLineWidth) + "\" stroke-linejoin=\"round\"/>\n";
   svg += "<path id=\"track\" d=\"" + PathData(scene.trackSegments, false) + "\" fill=\"none\" stroke=\"" +
          Colour(look.track) + "\" stroke-width=\"" + Number(look.trackLineWidth) +
          "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n";

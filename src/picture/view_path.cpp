@@ -5,8 +5,8 @@
 namespace brellum {
 namespace {
 
-constexpr double kGuardBand = 16;        // view units beyond each edge
-constexpr double kSamePlace = 0.5;       // view units
+constexpr double kGuardBand = 16;   // view units beyond each edge
+constexpr double kSamePlace = 0.5;  // view units
 
 enum Side : unsigned { kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8 };
 

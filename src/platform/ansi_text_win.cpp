@@ -17,8 +17,7 @@ std::optional<std::wstring> WideFrom(UINT codePage, DWORD flags, std::string_vie
   const int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
   if (length <= 0) return std::nullopt;
   wide.resize(static_cast<std::size_t>(length));
-  if (MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length) != length)
-    return std::nullopt;
+  if (MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length) != length) return std::nullopt;
   return wide;
 }
 
@@ -34,12 +33,11 @@ std::optional<std::string> NarrowTo(UINT codePage, const std::wstring& wide) {
   BOOL usedDefault = FALSE;
   BOOL* const usedDefaultOut = utf8 ? nullptr : &usedDefault;
   const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, usedDefaultOut);
+  const int length = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, usedDefaultOut);
   if (length <= 0 || usedDefault) return std::nullopt;
   text.resize(static_cast<std::size_t>(length));
-  if (WideCharToMultiByte(codePage, flags, wide.data(), size, text.data(), length, nullptr,
-                          usedDefaultOut) != length || usedDefault)
+  if (WideCharToMultiByte(codePage, flags, wide.data(), size, text.data(), length, nullptr, usedDefaultOut) != length ||
+      usedDefault)
     return std::nullopt;
   return text;
 }

@@ -28,7 +28,8 @@ bool DirectoryExists(const std::filesystem::path& name) {
 }
 
 bool IsStandardOutput(const std::filesystem::path& name) {
-  struct stat named {}, output {};
+  struct stat named {
+  }, output{};
   return ::stat(name.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
          named.st_ino == output.st_ino;
 }

@@ -94,15 +94,14 @@ std::wstring TemporaryStem(const std::filesystem::path& target, std::size_t endi
 }
 
 // A new file beside the target, under a name that no other file has.
-HANDLE CreateTemporaryBeside(const std::filesystem::path& target, DWORD attributes,
-                             std::wstring& tempName) {
+HANDLE CreateTemporaryBeside(const std::filesystem::path& target, DWORD attributes, std::wstring& tempName) {
   static unsigned counter = 0;
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::wstring ending = L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
     tempName = (target.parent_path() / (TemporaryStem(target, ending.size()) + ending)).native();
-    const HANDLE file = CreateFileW(tempName.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                    attributes, nullptr);
+    const HANDLE file =
+        CreateFileW(tempName.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, attributes, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     if (GetLastError() != ERROR_FILE_EXISTS) throw LastInOutError();
   }
@@ -187,8 +186,7 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& name) : impl_(std::mak
   impl_->target = target;
   impl_->file = OpenDeviceInPlace(target);
   if (impl_->file != INVALID_HANDLE_VALUE) return;
-  const DWORD kept =
-      targetAttributes == INVALID_FILE_ATTRIBUTES ? 0 : targetAttributes & kKeptAttributes;
+  const DWORD kept = targetAttributes == INVALID_FILE_ATTRIBUTES ? 0 : targetAttributes & kKeptAttributes;
   RemoveTemporariesWhenInterrupted();
   impl_->file = CreateTemporaryBeside(target, kept ? kept : FILE_ATTRIBUTE_NORMAL, impl_->tempName);
   temporaryNames.Remember(impl_->tempName.c_str());
@@ -227,8 +225,7 @@ void ReplacingFile::Commit() {
     impl_->committed = true;
     return;
   }
-  if (!MoveFileExW(impl_->tempName.c_str(), impl_->target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExW(impl_->tempName.c_str(), impl_->target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw LastInOutError();
   temporaryNames.Forget(impl_->tempName.c_str());
   impl_->committed = true;

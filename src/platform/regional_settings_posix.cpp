@@ -24,8 +24,7 @@ char SeparatorInFormat(const char* format, char fallback) {
 }
 
 char SingleAscii(const char* text, char fallback) {
-  return text != nullptr && std::strlen(text) == 1 && static_cast<unsigned char>(text[0]) < 0x80 ? text[0]
-                                                                                                : fallback;
+  return text != nullptr && std::strlen(text) == 1 && static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : fallback;
 }
 
 // "" names the locale of the environment, as for setlocale.

@@ -47,8 +47,7 @@ std::array<char, sizeof(tConfig)> ReadRecord(const std::filesystem::path& file) 
 
 }  // namespace
 
-SettingsFileError::SettingsFileError(Operation operation, const std::filesystem::path& file,
-                                     const InOutError& cause)
+SettingsFileError::SettingsFileError(Operation operation, const std::filesystem::path& file, const InOutError& cause)
     : Error(SettingsFileMessage(operation, file, cause)), code_(cause.Code()) {}
 
 std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder) {

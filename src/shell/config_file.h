@@ -30,10 +30,10 @@ struct tConfigText {
 };
 
 struct tConfig {
-  tConfigText ExeFolder;   // the executable's folder when last written; never used
-  tConfigText LastFolder;  // initial folder of both file dialogs
-  tConfigText TrackIn;     // input name as typed
-  tConfigText TrackOut;    // output name as typed
+  tConfigText ExeFolder;           // the executable's folder when last written; never used
+  tConfigText LastFolder;          // initial folder of both file dialogs
+  tConfigText TrackIn;             // input name as typed
+  tConfigText TrackOut;            // output name as typed
   std::int32_t CorridorWidth = 0;  // metres, as the box gave it
   std::int32_t TrackNo = 0;        // OziExplorer track slot, as the box gave it
   std::int32_t EndShape = 0;       // end shape index; -1 when none was chosen

@@ -9,8 +9,8 @@ namespace brellum {
 std::int32_t ClampToRange(std::int64_t value, SpinEditRange range) {
   if (range.MinValue == range.MaxValue) {
     // No limits: the box still holds a 32-bit number.
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
   }
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, range.MinValue, range.MaxValue));
 }

@@ -45,8 +45,6 @@ std::string StatusLineText(const CorridorJobOutcome& outcome) {
   return {};
 }
 
-std::string StatusLineForError(std::string_view message) {
-  return "Nothing was written: " + ErrorBoxText(message);
-}
+std::string StatusLineForError(std::string_view message) { return "Nothing was written: " + ErrorBoxText(message); }
 
 }  // namespace brellum

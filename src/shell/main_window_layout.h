@@ -28,14 +28,14 @@ struct DesignPlace {
 };
 
 enum class ControlKind {
-  Label,       // sizes itself to its text from its design place
-  EditBox,     // holds its design text until FormShow fills it
+  Label,    // sizes itself to its text from its design place
+  EditBox,  // holds its design text until FormShow fills it
   Button,
-  SpinEdit,    // a whole-number box with up and down buttons at its right end
-  CheckBox,    // caption left of the box
-  RadioGroup,  // no caption; its items in columns side by side
-  StatusLine,  // read-only text of up to two lines in a sunken frame, its width fixed
-  PicturePane, // the last corridor's picture; it and the status line follow the window's size
+  SpinEdit,     // a whole-number box with up and down buttons at its right end
+  CheckBox,     // caption left of the box
+  RadioGroup,   // no caption; its items in columns side by side
+  StatusLine,   // read-only text of up to two lines in a sunken frame, its width fixed
+  PicturePane,  // the last corridor's picture; it and the status line follow the window's size
 };
 
 inline constexpr int kNoTabStop = -1;
@@ -44,9 +44,9 @@ struct ControlDesign {
   std::string_view name;
   ControlKind kind;
   DesignPlace place;
-  std::string_view text;                   // caption or design text
-  int tabOrder = kNoTabStop;               // 0 first
-  SpinEditRange range{};                   // spin edits: MinValue is also the design value
+  std::string_view text;                      // caption or design text
+  int tabOrder = kNoTabStop;                  // 0 first
+  SpinEditRange range{};                      // spin edits: MinValue is also the design value
   std::span<const std::string_view> items{};  // radio groups, in index order
 };
 
@@ -104,9 +104,7 @@ constexpr std::size_t ControlIndex(std::string_view name) {
   throw "no control of this name";
 }
 
-constexpr const ControlDesign& ControlNamed(std::string_view name) {
-  return kMainWindowControls[ControlIndex(name)];
-}
+constexpr const ControlDesign& ControlNamed(std::string_view name) { return kMainWindowControls[ControlIndex(name)]; }
 
 // A radio group's item `index` in the window's client area: columns side by side across
 // the group, inside an 8-pixel margin.

@@ -16,8 +16,7 @@ std::string LastFolderOf(std::string_view name) {
   std::string folder = FolderPartWithSeparator(name);
   if (folder.empty()) return folder;
   const std::size_t separator = folder.size() - 1;
-  const bool keepSeparator =
-      folder[separator] == ':' || separator == 0 || IsFolderSeparator(folder[separator - 1]);
+  const bool keepSeparator = folder[separator] == ':' || separator == 0 || IsFolderSeparator(folder[separator - 1]);
   if (!keepSeparator) folder.pop_back();
   return folder;
 }

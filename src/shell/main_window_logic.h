@@ -38,14 +38,14 @@ inline constexpr std::string_view kNoOziExplorerHere =
 // The values of the window's controls. Numbers are read from the spin edits by the
 // rules of control_ranges.h.
 struct MainWindowControls {
-  std::string TrackIn;              // edtTrackIn, as typed (UTF-8)
-  std::string TrackOut;             // edtTrackOut
-  std::int32_t CorridorWidth = 0;   // spnedtCorridorWidth
-  bool AutoLoad = false;            // chkbxAutoLoad
-  std::int32_t TrackNo = 1;         // SpinEdit1
-  std::int32_t EndShape = kFlat;    // rdgrpEndShape's item index, -1 when none
-  bool BufferEnds = false;          // chkbxBufferEnds
-  bool Merge = false;               // chkbxMerge
+  std::string TrackIn;             // edtTrackIn, as typed (UTF-8)
+  std::string TrackOut;            // edtTrackOut
+  std::int32_t CorridorWidth = 0;  // spnedtCorridorWidth
+  bool AutoLoad = false;           // chkbxAutoLoad
+  std::int32_t TrackNo = 1;        // SpinEdit1
+  std::int32_t EndShape = kFlat;   // rdgrpEndShape's item index, -1 when none
+  bool BufferEnds = false;         // chkbxBufferEnds
+  bool Merge = false;              // chkbxMerge
   bool operator==(const MainWindowControls&) const = default;
 };
 

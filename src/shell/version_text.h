@@ -13,8 +13,8 @@ namespace brellum {
 // version words, followed by ", Debug info included" (0x01), ", Pre-release (beta)
 // version" (0x02), ", Private Build" (0x08) and ", Special Build" (0x20) for each of
 // those bits set in both `fileFlags` and `fileFlagsMask`.
-std::string FormatVersionText(std::uint32_t fileVersionMS, std::uint32_t fileVersionLS,
-                              std::uint32_t fileFlags, std::uint32_t fileFlagsMask);
+std::string FormatVersionText(std::uint32_t fileVersionMS, std::uint32_t fileVersionLS, std::uint32_t fileFlags,
+                              std::uint32_t fileFlagsMask);
 
 // The running executable's version text; empty when it has no version information.
 std::string GetVersionText();

@@ -19,11 +19,9 @@ std::string GetVersionText() {
   if (!GetFileVersionInfoW(executable.c_str(), 0, size, info.data())) return {};
   void* block = nullptr;
   UINT blockSize = 0;
-  if (!VerQueryValueW(info.data(), L"\\", &block, &blockSize) || blockSize < sizeof(VS_FIXEDFILEINFO))
-    return {};
+  if (!VerQueryValueW(info.data(), L"\\", &block, &blockSize) || blockSize < sizeof(VS_FIXEDFILEINFO)) return {};
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(block);
-  return FormatVersionText(fixed->dwFileVersionMS, fixed->dwFileVersionLS, fixed->dwFileFlags,
-                           fixed->dwFileFlagsMask);
+  return FormatVersionText(fixed->dwFileVersionMS, fixed->dwFileVersionLS, fixed->dwFileFlags, fixed->dwFileFlagsMask);
 }
 
 }  // namespace brellum

@@ -19,8 +19,8 @@ static_assert(LDBL_MANT_DIG == 64 && std::endian::native == std::endian::little,
               "the exact path reads the x87 extended format");
 
 constexpr int kMaxDecimals = 9;
-constexpr std::array<std::uint32_t, kMaxDecimals + 1> kPowersOfTen{
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr std::array<std::uint32_t, kMaxDecimals + 1> kPowersOfTen{1,      10,      100,      1000,      10000,
+                                                                   100000, 1000000, 10000000, 100000000, 1000000000};
 
 // An unsigned 128-bit integer in two halves (32-bit targets have no native one).
 struct Wide {
@@ -36,9 +36,7 @@ Wide MultiplySmall(std::uint64_t a, std::uint32_t b) {
   return product;
 }
 
-bool BitSet(const Wide& n, int bit) {
-  return ((bit >= 64 ? n.high >> (bit - 64) : n.low >> bit) & 1) != 0;
-}
+bool BitSet(const Wide& n, int bit) { return ((bit >= 64 ? n.high >> (bit - 64) : n.low >> bit) & 1) != 0; }
 
 // Any of the lowest `count` bits set (count 0 to 127).
 bool LowBitsSet(const Wide& n, int count) {
@@ -75,11 +73,9 @@ Extended Decompose(long double value) {
   std::uint64_t mantissa = 0;
   std::uint16_t signAndExponent = 0;
   std::memcpy(&mantissa, &value, sizeof mantissa);
-  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof mantissa,
-              sizeof signAndExponent);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof mantissa, sizeof signAndExponent);
   const int biased = signAndExponent & 0x7FFF;
-  return {(signAndExponent & 0x8000) != 0, mantissa, (biased == 0 ? 1 : biased) - 16383 - 63,
-          biased != 0x7FFF};
+  return {(signAndExponent & 0x8000) != 0, mantissa, (biased == 0 ? 1 : biased) - 16383 - 63, biased != 0x7FFF};
 }
 
 // value * 10^decimals rounded to an integer, when that is done exactly here.
@@ -109,8 +105,8 @@ void AppendFixed(std::string& out, long double value, int decimals, int width) {
   std::uint64_t scaled = 0;
   if (!ScaledInteger(x, decimals, scaled)) {
     std::array<char, LDBL_MAX_10_EXP + 64> text;
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
     AppendPadded(out, text.data(), static_cast<std::size_t>(result.ptr - text.data()), width);
     return;
   }

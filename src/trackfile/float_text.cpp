@@ -119,11 +119,10 @@ bool TryTextToFloat(std::string_view text, long double& value) {
     value = number.negative ? -0.0L : 0.0L;
     return true;
   }
-  if (number.digitCount <= kExactDigits && number.exponent >= -kExactPowers &&
-      number.exponent <= kExactPowers) {
+  if (number.digitCount <= kExactDigits && number.exponent >= -kExactPowers && number.exponent <= kExactPowers) {
     const auto digits = static_cast<long double>(number.digits);
-    const long double magnitude = number.exponent < 0 ? digits / kPowersOfTen[-number.exponent]
-                                                       : digits * kPowersOfTen[number.exponent];
+    const long double magnitude =
+        number.exponent < 0 ? digits / kPowersOfTen[-number.exponent] : digits * kPowersOfTen[number.exponent];
     value = number.negative ? -magnitude : magnitude;
     return true;
   }

@@ -131,9 +131,10 @@ void AppendHeader(std::string& out, std::string_view datum, std::size_t pointCou
                   const RegionalSettings& regional) {
   out += "OziExplorer Track Point File Version 2.1\r\n";
   out += datum;
-  out += "\r\n"
-         "Altitude is in Feet\r\n"
-         "reserved 3\r\n";
+  out +=
+      "\r\n"
+      "Altitude is in Feet\r\n"
+      "reserved 3\r\n";
   const TrackLook& look = kCorridorTrackLook;
   out += "0," + std::to_string(look.LineWidth) + ',' + std::to_string(look.LineColour) + ',';
   out += HeaderDateTimeText(at, regional);

@@ -24,8 +24,7 @@ namespace brellum {
 // ConversionError: the points before it stay stored and lastPointIndex is unchanged.
 // Failing to open or read raises InOutError. `datum` receives line 2, the datum that
 // the coordinates are given in, as it stands (empty when the file has no line 2).
-bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex,
-                   std::string& datum);
+bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex, std::string& datum);
 bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex);
 
 // The datum line that Brellum writes when it has none of an input to carry.
@@ -37,8 +36,7 @@ inline constexpr std::string_view kWgs84Datum = "WGS 84";
 // ring and is written with code 1; every other point with code 0. The file is
 // replaced only when complete: a failure raises InOutError naming the file and leaves
 // an earlier file whole.
-void WriteCorridorFile(const std::string& name, const tEarthShape& outline,
-                       const RegionalSettings& regional, const Clock& clock,
-                       std::string_view datum = kWgs84Datum);
+void WriteCorridorFile(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
+                       const Clock& clock, std::string_view datum = kWgs84Datum);
 
 }  // namespace brellum

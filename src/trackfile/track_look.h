@@ -8,11 +8,11 @@
 namespace brellum {
 
 struct TrackLook {
-  int LineWidth;            // pixels
-  std::uint32_t LineColour; // 0x00BBGGRR
-  int TrackType;            // 10: closed polygon
-  int FillStyle;            // 3: forward diagonal hatch
-  std::uint32_t FillColour; // 0x00BBGGRR
+  int LineWidth;             // pixels
+  std::uint32_t LineColour;  // 0x00BBGGRR
+  int TrackType;             // 10: closed polygon
+  int FillStyle;             // 3: forward diagonal hatch
+  std::uint32_t FillColour;  // 0x00BBGGRR
 };
 
 inline constexpr TrackLook kCorridorTrackLook{4, 255, 10, 3, 255};

@@ -37,8 +37,7 @@ void AppendTime(std::string& out, const LocalDateTime& at, char separator) {
 
 double DayNumber(const LocalDateTime& at) {
   using namespace std::chrono;
-  const year_month_day date{year{at.Year}, month{static_cast<unsigned>(at.Month)},
-                            day{static_cast<unsigned>(at.Day)}};
+  const year_month_day date{year{at.Year}, month{static_cast<unsigned>(at.Month)}, day{static_cast<unsigned>(at.Day)}};
   const auto days = (sys_days{date} - sys_days{year{1899} / December / 30}).count();
   constexpr double kMillisecondsPerDay = 86400000.0;
   const int millisecondOfDay = ((at.Hour * 60 + at.Minute) * 60 + at.Second) * 1000 + at.Millisecond;

@@ -45,7 +45,8 @@ GdiPaths ToGdiPaths(const std::vector<ViewPath>& paths, std::size_t fewest) {
 // A GDI object selected into a context for the lifetime of this, then deleted.
 class Selected {
  public:
-  Selected(HDC context, HGDIOBJ object) : context_(context), object_(object), previous_(SelectObject(context, object)) {}
+  Selected(HDC context, HGDIOBJ object)
+      : context_(context), object_(object), previous_(SelectObject(context, object)) {}
   ~Selected() {
     SelectObject(context_, previous_);
     DeleteObject(object_);
@@ -60,8 +61,8 @@ class Selected {
 
 HPEN RoundPen(Rgb colour, double width) {
   LOGBRUSH brush{BS_SOLID, ToColorRef(colour), 0};
-  return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
-                      static_cast<DWORD>(std::lround(width)), &brush, 0, nullptr);
+  return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, static_cast<DWORD>(std::lround(width)),
+                      &brush, 0, nullptr);
 }
 
 // The hatch tile as a monochrome pattern: its pixels 0 (drawn in the text colour), the
@@ -259,9 +260,7 @@ LRESULT CorridorPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         view_.Resize(ClientSize());
       }
       return 0;
-    case WM_MOUSEWHEEL:
-      Wheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
+    case WM_MOUSEWHEEL: Wheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_LBUTTONDOWN:
       SetCapture(window_);
       dragFrom_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -48,7 +48,7 @@ class CorridorPane {
   ViewTransform view_;
   bool fitted_ = true;
   std::optional<POINT> dragFrom_;
-  HDC buffer_ = nullptr;         // the last painted picture
+  HDC buffer_ = nullptr;  // the last painted picture
   HBITMAP bufferBitmap_ = nullptr;
 };
 

@@ -96,10 +96,10 @@ class ControlMaker {
   HWND Child(const wchar_t* windowClass, const std::wstring& text, DWORD style, int id, DesignPlace place,
              DWORD extendedStyle = 0) const {
     const RECT bounds = scale_(place);
-    const HWND control = CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                         bounds.left, bounds.top, bounds.right - bounds.left,
-                                         bounds.bottom - bounds.top, parent_,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    const HWND control =
+        CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, bounds.left,
+                        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
   }
@@ -163,16 +163,15 @@ TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup)
       dpi_(ScreenDpi()) {
   RegisterWindowClass(setup_.instance, &TfrmMainMenu::WindowProc);
   const Scale scale(dpi_);
-  font_ = CreateFontW(scale(kDesignFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                      L"MS Sans Serif");
+  font_ =
+      CreateFontW(scale(kDesignFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
   RECT frame{0, 0, scale(MainWindowClientWidth()), scale(MainWindowClientHeight())};
   AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
   const std::wstring caption = WideFromUtf8(kDesignCaption);
   CreateWindowExW(0, kMainWindowClass, caption.c_str(), kStyle, kDesignWindow.left, kDesignWindow.top,
-                  frame.right - frame.left, frame.bottom - frame.top, nullptr, MakeMainMenu1(), setup_.instance,
-                  this);
+                  frame.right - frame.left, frame.bottom - frame.top, nullptr, MakeMainMenu1(), setup_.instance, this);
   if (window_ == nullptr) throw std::runtime_error("The main window cannot be created");
   BuildControls();
   Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormCreate(view); });
@@ -195,7 +194,8 @@ void TfrmMainMenu::BuildControls() {
     }
   }
   for (const ControlDesign* design : ControlsInTabOrder())
-    if (std::unique_ptr<SpinEdit> spinEdit = maker.Make(*design)) spinEdits_[ControlId(design->name)] = std::move(spinEdit);
+    if (std::unique_ptr<SpinEdit> spinEdit = maker.Make(*design))
+      spinEdits_[ControlId(design->name)] = std::move(spinEdit);
 }
 
 SpinEdit* TfrmMainMenu::SpinEditOf(int id) const {
@@ -235,11 +235,8 @@ LRESULT CALLBACK TfrmMainMenu::WindowProc(HWND window, UINT message, WPARAM wPar
 
 LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
-      return 0;
-    case WM_NOTIFY:
-      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_SIZE:
       if (pane_ && wParam != SIZE_MINIMIZED) PlaceFollowingControls(LOWORD(lParam), HIWORD(lParam));
       break;
@@ -247,9 +244,7 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Windows sends the wheel to the focused control, which passes it up here; the pane zooms with it.
       if (pane_) pane_->Wheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
-    case WM_SETTINGCHANGE:
-      logic_.RegionalSettingsChanged(ReadRegionalSettings());
-      break;
+    case WM_SETTINGCHANGE: logic_.RegionalSettingsChanged(ReadRegionalSettings()); break;
     case WM_ACTIVATE:
       // Keyboard focus comes back to the control that had it, after a box or another program.
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -259,18 +254,13 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_CLOSE:
-      OnClose();
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
       window_ = nullptr;
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }
@@ -294,15 +284,12 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
     case kbtnExecute:
       Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.btnExecuteClick(view)); });
       break;
-    case kPicture1:
-      TogglePicture();
-      break;
+    case kPicture1: TogglePicture(); break;
     case kExit1:
       // File > Exit closes the window as its close box does.
       PostMessageW(window_, WM_CLOSE, 0, 0);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -389,9 +376,8 @@ void TfrmMainMenu::DisableLoadControls(const std::string& reason) {
   SpinEditOf(kSpinEdit1)->Enable(false);
   // One tool tip control shows the reason over both. Disabled controls take no mouse
   // messages, so the tips are the window's, over the controls' places.
-  const HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, setup_.instance,
-                                    nullptr);
+  const HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, setup_.instance, nullptr);
   std::wstring text = WideFromUtf8(reason);
   for (int id : {kchkbxAutoLoad, kSpinEdit1}) {
     TTTOOLINFOW tool{};

@@ -10,24 +10,23 @@
 
 namespace brellum::win32 {
 
-SpinEdit::SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, SpinEditRange range,
-                   std::int32_t value, HFONT font)
+SpinEdit::SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, SpinEditRange range, std::int32_t value,
+                   HFONT font)
     : range_(range) {
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
   // The buttons take the right end of the box's place, so that the two fill it exactly.
   const int buttonsWidth = GetSystemMetrics(SM_CXVSCROLL);
   const int height = bounds.bottom - bounds.top;
-  edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, bounds.left,
-                          bounds.top, bounds.right - bounds.left - buttonsWidth, height, parent,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(editId)), instance, nullptr);
+  edit_ =
+      CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
+                      bounds.left, bounds.top, bounds.right - bounds.left - buttonsWidth, height, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(editId)), instance, nullptr);
   SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   // The buttons leave the text to the window, which applies the box's own rules to
   // every step (UDN_DELTAPOS); they step on the arrow keys in the box too.
   // UDS_NOTHOUSANDS: a separator would make the text no whole number.
-  buttons_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0,
-                             0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttonsId)), instance,
-                             nullptr);
+  buttons_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0,
+                             parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttonsId)), instance, nullptr);
   SendMessageW(buttons_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);
   SetWindowPos(buttons_, nullptr, bounds.right - buttonsWidth, bounds.top, buttonsWidth, height,
                SWP_NOZORDER | SWP_NOACTIVATE);

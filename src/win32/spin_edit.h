@@ -20,8 +20,8 @@ class SpinEdit {
  public:
   // Makes the edit box with `editId` and its buttons with `buttonsId` on `parent`, at
   // `bounds` (the buttons take the right end of it).
-  SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, SpinEditRange range,
-           std::int32_t value, HFONT font);
+  SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, SpinEditRange range, std::int32_t value,
+           HFONT font);
 
   // The value that the box's text stands for, even while it is being typed.
   std::int32_t Value() const;

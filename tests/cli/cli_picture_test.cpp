@@ -66,8 +66,8 @@ TEST_F(BrellumCliPictures, a_merged_corridor_of_several_segments_is_a_multipolyg
   std::size_t rings = 0, positions = 0;
   for (const tGeoPoint& p : plt) rings += (p.Code != 0 || &p == &plt.front()) ? 1 : 0;
   const nlohmann::json& geometry = corridor["geometry"];
-  const nlohmann::json polygons = geometry["type"] == "Polygon" ? nlohmann::json::array({geometry["coordinates"]})
-                                                                 : geometry["coordinates"];
+  const nlohmann::json polygons =
+      geometry["type"] == "Polygon" ? nlohmann::json::array({geometry["coordinates"]}) : geometry["coordinates"];
   std::size_t written = 0;
   for (const auto& polygon : polygons)
     for (const auto& ring : polygon) {
@@ -90,10 +90,18 @@ TEST_F(BrellumCliPictures, a_picture_that_cannot_be_written_there_costs_no_corri
       {{"--picture", Name("missing/c.svg")}, 1, "the folder of '" + Name("missing/c.svg") + "' does not exist."},
       {{"--geojson", Name("missing/c.json")}, 1, "the folder of '" + Name("missing/c.json") + "' does not exist."},
       {{"--picture", Name("folder.svg")}, 1, "'" + Name("folder.svg") + "' is a folder."},
-      {{"--picture", Name("c.plt")}, 2, "'" + Name("c.plt") + "' is the corridor file; give the picture a name of its own"},
-      {{"--geojson", Name("c.plt")}, 2, "'" + Name("c.plt") + "' is the corridor file; give the picture a name of its own"},
-      {{"--geojson", Name("in.plt")}, 2, "'" + Name("in.plt") + "' is the input track; give the picture a name of its own"},
-      {{"--picture", Name("x"), "--geojson", Name("x")}, 2, "--picture and --geojson name the same file '" + Name("x") + "'"},
+      {{"--picture", Name("c.plt")},
+       2,
+       "'" + Name("c.plt") + "' is the corridor file; give the picture a name of its own"},
+      {{"--geojson", Name("c.plt")},
+       2,
+       "'" + Name("c.plt") + "' is the corridor file; give the picture a name of its own"},
+      {{"--geojson", Name("in.plt")},
+       2,
+       "'" + Name("in.plt") + "' is the input track; give the picture a name of its own"},
+      {{"--picture", Name("x"), "--geojson", Name("x")},
+       2,
+       "--picture and --geojson name the same file '" + Name("x") + "'"},
   };
   WriteBytes(Name("in.plt"), ReadBytes(kTracks + "vezelay-short.plt"));
   for (const bool corridorExists : {false, true}) {
@@ -118,8 +126,8 @@ TEST_F(BrellumCliPictures, a_picture_that_cannot_be_written_there_costs_no_corri
 #ifndef _WIN32
 TEST_F(BrellumCliPictures, a_failed_picture_write_is_reported_and_the_corridor_file_stays_whole) {
   // /proc exists, but no file can be made in it, not even by root.
-  const CliRun run = Run({"--width", "10", "--picture", "/proc/brellum-picture.svg", kTracks + "vezelay-short.plt",
-                          Name("c.plt")});
+  const CliRun run =
+      Run({"--width", "10", "--picture", "/proc/brellum-picture.svg", kTracks + "vezelay-short.plt", Name("c.plt")});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.rfind("brellum-cli: The SVG picture '/proc/brellum-picture.svg' could not be written: ", 0), 0u)
       << run.err;

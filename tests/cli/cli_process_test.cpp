@@ -33,8 +33,7 @@ const std::string kTracks = BRELLUM_TEST_DATA "/tracks/";
 // A started brellum-cli whose standard output and error go to files.
 class CliProcess {
  public:
-  CliProcess(const std::vector<std::string>& args, const std::filesystem::path& out,
-             const std::filesystem::path& err) {
+  CliProcess(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err) {
     std::vector<std::string> all{BRELLUM_CLI};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -79,8 +78,8 @@ TEST_F(CliProcessTest, standard_output_as_output_prints_the_corridor_file) {
   std::int32_t last = -1;
   ASSERT_TRUE(ReadTrackFile(Name("stdout.txt").string(), points, last));
   EXPECT_GT(last, 100);
-  EXPECT_EQ(ReadBytes(Name("stderr.txt")), std::to_string(last + 1) +
-                                               " corridor points written to '/dev/stdout' (44 track points read)\n");
+  EXPECT_EQ(ReadBytes(Name("stderr.txt")),
+            std::to_string(last + 1) + " corridor points written to '/dev/stdout' (44 track points read)\n");
 }
 
 // Interrupted while writing a large corridor, the run leaves the earlier output whole

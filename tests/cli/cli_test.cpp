@@ -20,11 +20,15 @@ using testing::WriteBytes;
 
 TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
   const double width = 40;
-  const std::vector<std::vector<std::string>> shapes = {
-      {"--ends", "flat"},  {"--ends", "flat", "--extend-ends"},   {"--ends", "round"},
-      {"--ends", "pointed"}, {"--ends", "pointed", "--extend-ends"}, {"--ends", "none", "--extend-ends"},
-      {"--ends", "round", "--extend-ends"}};
-  for (const char* track : {"vezelay-short.plt", "bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt"}) {
+  const std::vector<std::vector<std::string>> shapes = {{"--ends", "flat"},
+                                                        {"--ends", "flat", "--extend-ends"},
+                                                        {"--ends", "round"},
+                                                        {"--ends", "pointed"},
+                                                        {"--ends", "pointed", "--extend-ends"},
+                                                        {"--ends", "none", "--extend-ends"},
+                                                        {"--ends", "round", "--extend-ends"}};
+  for (const char* track :
+       {"vezelay-short.plt", "bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt"}) {
     const tEarthShape points = ReadPoints(kTracks + track);
     const testing::TrackNeighbourhood neighbourhood(points, 2.25 * width);
     for (const auto& shape : shapes) {
@@ -49,13 +53,21 @@ TEST_F(BrellumCli, each_end_choice_gives_its_outline_count_for_two_points) {
   WriteBytes(Name("two.plt"),
              "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
              "0,2,255,two,0,0,2,8421376\r\n2\r\n48.2,16.3,0\r\n48.21,16.32,0\r\n");
-  struct Case { std::vector<std::string> choice; std::size_t count; };
+  struct Case {
+    std::vector<std::string> choice;
+    std::size_t count;
+  };
   const Case cases[] = {
-      {{}, 4},                                         {{"--extend-ends"}, 8},
-      {{"--ends", "flat"}, 4},                         {{"--ends", "flat", "--extend-ends"}, 8},
-      {{"--ends", "pointed"}, 6},                      {{"--ends", "pointed", "--extend-ends"}, 10},
-      {{"--ends", "round"}, 362},                      {{"--ends", "round", "--extend-ends"}, 362},
-      {{"--ends", "none"}, 4},                         {{"--ends", "none", "--extend-ends"}, 4},
+      {{}, 4},
+      {{"--extend-ends"}, 8},
+      {{"--ends", "flat"}, 4},
+      {{"--ends", "flat", "--extend-ends"}, 8},
+      {{"--ends", "pointed"}, 6},
+      {{"--ends", "pointed", "--extend-ends"}, 10},
+      {{"--ends", "round"}, 362},
+      {{"--ends", "round", "--extend-ends"}, 362},
+      {{"--ends", "none"}, 4},
+      {{"--ends", "none", "--extend-ends"}, 4},
   };
   std::map<std::string, std::string> outlines;  // the written file, by choice
   for (const Case& c : cases) {
@@ -78,11 +90,15 @@ TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {
   WriteBytes(Name("notatrack.plt"), "Hello\r\n");
   WriteBytes(Name("bad.plt"), ReadBytes(kTracks + "vezelay-short.plt").substr(0, 300) + ",x\r\n");
   WriteBytes(Name("one.plt"), "OziExplorer Track Point File Version 2.1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n1,2,0\r\n");
-  struct Case { std::string input, output, message; };
+  struct Case {
+    std::string input, output, message;
+  };
   const Case cases[] = {
       {Name("nothere.plt"), Name("out.plt"), "brellum-cli: No input file named '" + Name("nothere.plt") + "'\n"},
-      {Name("notatrack.plt"), Name("out.plt"), "brellum-cli: '" + Name("notatrack.plt") + "' is not an OziExplorer track file.\n"},
-      {kTracks + "bike-nyc.plt", Name("missing/out.plt"), "brellum-cli: The folder of '" + Name("missing/out.plt") + "' does not exist: nothing was written.\n"},
+      {Name("notatrack.plt"), Name("out.plt"),
+       "brellum-cli: '" + Name("notatrack.plt") + "' is not an OziExplorer track file.\n"},
+      {kTracks + "bike-nyc.plt", Name("missing/out.plt"),
+       "brellum-cli: The folder of '" + Name("missing/out.plt") + "' does not exist: nothing was written.\n"},
       {Name("one.plt"), Name("out.plt"), "brellum-cli: The track needs at least two different points.\n"},
       {kTracks + "bike-nyc.plt", folder.Path().string(),
        "brellum-cli: '" + folder.Path().string() + "': File access denied.\n"},
@@ -103,7 +119,7 @@ TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {
 TEST_F(BrellumCli, usage_errors_exit_2) {
   const std::string in = kTracks + "bike-nyc.plt", out = Name("out.plt");
   const std::vector<std::vector<std::string>> cases = {
-      {in, out},                                   // no width
+      {in, out},  // no width
       {"--width", "abc", in, out},
       {"--width", "nan", in, out},
       {"--width", "1e999", in, out},
@@ -162,8 +178,8 @@ TEST_F(BrellumCli, load_slot_asks_ozi_when_present) {
 
   RecordingOziLink absent(1);
   std::ostringstream out, err;
-  EXPECT_EQ(RunBrellumCli({"--width", "10", "--load-slot", "3", kTracks + "bike-nyc.plt", Name("out.plt")}, out,
-                          err, absent, RegionalSettings{}, clock),
+  EXPECT_EQ(RunBrellumCli({"--width", "10", "--load-slot", "3", kTracks + "bike-nyc.plt", Name("out.plt")}, out, err,
+                          absent, RegionalSettings{}, clock),
             0);
   EXPECT_EQ(err.str(), "brellum-cli: OziExplorer NOT found. Load results manually.\n");
   EXPECT_TRUE(absent.loads.empty());
@@ -190,9 +206,15 @@ TEST_F(BrellumCli, unusable_names_give_one_message) {
   const Case cases[] = {
       {"empty input", {"--width", "50", "", Name("out.plt")}, false, 2, "INPUT: an empty name names no file\n"},
       {"empty output", {"--width", "50", in, ""}, false, 2, "OUTPUT: an empty name names no file\n"},
-      {"relative input, working folder deleted", {"--width", "50", "in.plt", Name("out.plt")}, true, 1,
+      {"relative input, working folder deleted",
+       {"--width", "50", "in.plt", Name("out.plt")},
+       true,
+       1,
        "brellum-cli: 'in.plt' is relative to the working folder, which no longer exists.\n"},
-      {"relative output, working folder deleted", {"--width", "50", in, "out.plt"}, true, 1,
+      {"relative output, working folder deleted",
+       {"--width", "50", in, "out.plt"},
+       true,
+       1,
        "brellum-cli: 'out.plt' is relative to the working folder, which no longer exists.\n"},
   };
   const std::filesystem::path start = std::filesystem::current_path();
@@ -216,8 +238,9 @@ TEST_F(BrellumCli, unusable_names_give_one_message) {
 // Inputs as users have them: sound ones give a corridor, faulty ones one message that
 // says where, and the earlier output stays as it was.
 TEST_F(BrellumCli, awkward_inputs_read_or_say_where_they_fail) {
-  const std::string header = "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
-                             "Reserved 3\r\n0,2,255,x,0,0,2,1\r\n3\r\n";
+  const std::string header =
+      "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+      "Reserved 3\r\n0,2,255,x,0,0,2,1\r\n3\r\n";
   const std::string points = "-33.86,151.20,0\r\n-33.87,151.21,0\r\n-33.88,151.21,0\r\n";
   std::string crCrLf;
   for (const char c : header + points) crCrLf += c == '\r' ? std::string("\r\r") : std::string(1, c);
@@ -229,7 +252,8 @@ TEST_F(BrellumCli, awkward_inputs_read_or_say_where_they_fail) {
       {"byte-order mark", "\xEF\xBB\xBF" + header + points, ""},
       {"empty lines at the end", header + points + "\r\n\r\n", ""},
       {"CR CR LF", crCrLf, ""},
-      {"columns swapped", header + "151.20,-33.86,0\r\n", "', line 7, latitude: '151.20' is outside -90 to 90 degrees."},
+      {"columns swapped", header + "151.20,-33.86,0\r\n",
+       "', line 7, latitude: '151.20' is outside -90 to 90 degrees."},
       {"empty line among points", header + "-33.86,151.20,0\r\n\r\n-33.87,151.21,0\r\n",
        "', line 8, latitude: '' is not a valid floating point value."},
   };

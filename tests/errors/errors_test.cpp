@@ -8,10 +8,19 @@ namespace brellum {
 namespace {
 
 TEST(Errors, input_output_messages_by_code) {
-  struct Case { int code; const char* message; };
-  const Case cases[] = {{2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
-                        {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-                        {106, "Invalid numeric input"}, {32, "I/O error 32"},      {0, "I/O error 0"},
+  struct Case {
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {{2, "File not found"},
+                        {3, "Invalid filename"},
+                        {4, "Too many open files"},
+                        {5, "File access denied"},
+                        {100, "Read beyond end of file"},
+                        {101, "Disk full"},
+                        {106, "Invalid numeric input"},
+                        {32, "I/O error 32"},
+                        {0, "I/O error 0"},
                         {-7, "I/O error -7"}};
   for (const Case& c : cases) {
     const InOutError error(c.code);
@@ -21,7 +30,10 @@ TEST(Errors, input_output_messages_by_code) {
 }
 
 TEST(Errors, system_causes_map_to_their_codes) {
-  struct Case { int errnoValue; int code; };
+  struct Case {
+    int errnoValue;
+    int code;
+  };
   const Case cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {EACCES, 5},
                         {EROFS, 5},  {EISDIR, 5},  {ENOSPC, 101},     {EIO, EIO}};
   for (const Case& c : cases) EXPECT_EQ(InOutErrorFromErrno(c.errnoValue).Code(), c.code) << c.errnoValue;

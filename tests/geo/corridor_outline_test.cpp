@@ -161,8 +161,9 @@ tEarthShape FromLegs(Point start, const std::vector<std::pair<double, double>>& 
 // Mitres and arcs on both sides: right turns of about 32.7, 104.3 and 28.9 degrees, left
 // turns of 41.2, 167.9 and 8.4, and a right hairpin of 171.6 between legs of 12 m and
 // 9 m, whose mitre is limited.
-const tEarthShape kBends = FromLegs({47.3, 8.5}, {{20, 900}, {52.7, 700}, {11.5, 800}, {115.8, 600},
-                                                  {307.9, 500}, {299.5, 12}, {111.1, 9}, {140, 400}});
+const tEarthShape kBends =
+    FromLegs({47.3, 8.5},
+             {{20, 900}, {52.7, 700}, {11.5, 800}, {115.8, 600}, {307.9, 500}, {299.5, 12}, {111.1, 9}, {140, 400}});
 
 struct TrackCase {
   std::string name;
@@ -187,9 +188,9 @@ struct ShapeCase {
   std::int32_t shape;
   bool extended;
 };
-const ShapeCase kShapes[] = {{kFlat, false},  {kFlat, true},        {kRound, false},      {kRound, true},
-                             {kPointed, false}, {kPointed, true},   {kNoEndShape, false}, {kNoEndShape, true},
-                             {3, true}};
+const ShapeCase kShapes[] = {{kFlat, false},       {kFlat, true},       {kRound, false},
+                             {kRound, true},       {kPointed, false},   {kPointed, true},
+                             {kNoEndShape, false}, {kNoEndShape, true}, {3, true}};
 
 double Metres(Point a, Point b) { return Inverse(a, b).length; }
 

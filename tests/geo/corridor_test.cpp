@@ -36,10 +36,14 @@ TEST(BuildCorridor, two_point_flat_outline_is_the_four_side_points) {
 }
 
 TEST(BuildCorridor, point_counts_of_the_end_shapes) {
-  struct Case { std::int32_t shape; bool buffer; std::size_t count; };
-  const Case cases[] = {{kFlat, false, 4},    {kFlat, true, 8},      {kPointed, false, 6},
-                        {kPointed, true, 10}, {kRound, false, 362},  {kRound, true, 362},
-                        {kNoEndShape, true, 4}, {3, true, 4},        {-7, false, 4}};
+  struct Case {
+    std::int32_t shape;
+    bool buffer;
+    std::size_t count;
+  };
+  const Case cases[] = {{kFlat, false, 4},      {kFlat, true, 8},     {kPointed, false, 6},
+                        {kPointed, true, 10},   {kRound, false, 362}, {kRound, true, 362},
+                        {kNoEndShape, true, 4}, {3, true, 4},         {-7, false, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "shape " << c.shape << " buffer " << c.buffer);
     EXPECT_EQ(OutlineLength(BuildCorridor(kTwoPoints, 1, c.shape, kW, c.buffer)), c.count);
@@ -78,16 +82,20 @@ TEST(BuildCorridor, ring_runs_anticlockwise_from_the_right_of_the_start) {
 
 TEST(BuildCorridor, turn_thresholds_mitres_and_arcs) {
   // Turns at the middle vertex of the first walk, exact to the last bit.
-  struct Case { double secondBearing; std::size_t arcPoints; bool mitre; };
+  struct Case {
+    double secondBearing;
+    std::size_t arcPoints;
+    bool mitre;
+  };
   const Case cases[] = {
-      {95, 0, false},   // exactly +5: the plain side point, no mitre
-      {95.5, 0, true},  // above +5: a mitre point
-      {92, 0, false},   // +2
-      {86, 0, false},   // −4: no arc
-      {85, 1, false},   // exactly −5: one arc point
-      {83, 1, false},   // −7
-      {77, 2, false},   // −13
-      {358, 18, false}, // −92
+      {95, 0, false},    // exactly +5: the plain side point, no mitre
+      {95.5, 0, true},   // above +5: a mitre point
+      {92, 0, false},    // +2
+      {86, 0, false},    // −4: no arc
+      {85, 1, false},    // exactly −5: one arc point
+      {83, 1, false},    // −7
+      {77, 2, false},    // −13
+      {358, 18, false},  // −92
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.secondBearing);
@@ -114,7 +122,8 @@ TEST(BuildCorridor, ordinary_mitre_keeps_w_over_sin_m) {
   const double c = BearingSum(BearingSum(in.Fwd, 15), 90);
   const double m = std::fabs(BearingDiff(in.Back, c));
   const long double expected = kW / std::sin(m * 3.141592653589793238L / 180);
-  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length), static_cast<double>(expected), 1e-6);  // tolerance in metres
+  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length), static_cast<double>(expected),
+              1e-6);  // tolerance in metres
   EXPECT_GT(static_cast<double>(expected), kW / std::cos(15 * 3.14159265358979 / 180) - 0.01);
 }
 
@@ -125,7 +134,8 @@ TEST(BuildCorridor, hairpin_mitre_is_limited_by_the_shorter_leg) {
   const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
   const long double shorter = std::min(SolveLineOnWgs84(t0, t1).Length, SolveLineOnWgs84(t1, t2).Length);
   const long double limit = std::sqrt(kW * kW + shorter * shorter);
-  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(t1, outline[1]).Length), static_cast<double>(limit), 1e-6);  // tolerance in metres
+  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(t1, outline[1]).Length), static_cast<double>(limit),
+              1e-6);  // tolerance in metres
   for (std::size_t i = 0; i < OutlineLength(outline); ++i) {
     long double nearest = 1e30L;
     for (const tGeoPoint& t : track) nearest = std::min(nearest, SolveLineOnWgs84(t, outline[i]).Length);
@@ -137,7 +147,8 @@ TEST(BuildCorridor, straight_reversal_needs_no_division_by_zero) {
   // Due north, then straight back south along the same meridian: the turn is +180.
   const tEarthShape track{{10, 5, 0}, {10.01L, 5, 0}, {10.005L, 5, 0}};
   const tEarthShape outline = BuildCorridor(track, 2, kRound, kW, false);
-  const long double shorter = std::min(SolveLineOnWgs84(track[0], track[1]).Length, SolveLineOnWgs84(track[1], track[2]).Length);
+  const long double shorter =
+      std::min(SolveLineOnWgs84(track[0], track[1]).Length, SolveLineOnWgs84(track[1], track[2]).Length);
   EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length),
               static_cast<double>(std::sqrt(kW * kW + shorter * shorter)), 1e-6);  // tolerance in metres
 }
@@ -180,7 +191,8 @@ TEST(BuildCorridor, zero_and_negative_widths_pass_through) {
   ExpectSamePoint(zero[0], kTwoPoints[0], 1e-12);  // tolerance in degrees
   const tEarthShape negative = BuildCorridor(kTwoPoints, 1, kFlat, -kW, false);
   // A negative width puts the right-hand walk on the left.
-  ExpectSamePoint(negative[0], ReachOnWgs84(kTwoPoints[0], BearingSum(SolveLineOnWgs84(kTwoPoints[0], kTwoPoints[1]).Fwd, -90), kW),
+  ExpectSamePoint(negative[0],
+                  ReachOnWgs84(kTwoPoints[0], BearingSum(SolveLineOnWgs84(kTwoPoints[0], kTwoPoints[1]).Fwd, -90), kW),
                   1e-12);  // tolerance in degrees
   EXPECT_EQ(OutlineLength(negative), 4u);
 }

@@ -48,7 +48,8 @@ tEarthShape ReadTrack(const std::string& file) {
 }
 
 TEST(CorridorThreads, real_tracks_give_the_one_thread_outline_with_every_end) {
-  for (const char* file : {"bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt", "vezelay-short.plt"}) {
+  for (const char* file :
+       {"bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt", "vezelay-short.plt"}) {
     const tEarthShape track = ReadTrack(file);
     for (const Ends ends : kEveryEnd) {
       SCOPED_TRACE(std::string(file) + " end shape " + std::to_string(ends.shape) + (ends.buffer ? " extended" : ""));

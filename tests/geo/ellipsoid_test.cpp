@@ -51,7 +51,11 @@ TEST(Ellipsoid, sphere_and_twins) {
 }
 
 TEST(Ellipsoid, catalogue_names_and_axes) {
-  struct Case { int index; const char* name; long double a, b; };
+  struct Case {
+    int index;
+    const char* name;
+    long double a, b;
+  };
   const Case cases[] = {
       {2, "Airy", 6377563.396L, 6356256.909237L},
       {6, "Clarke_1866", 6378206.4L, 6356583.799999L},
@@ -72,8 +76,10 @@ TEST(Ellipsoid, catalogue_names_and_axes) {
 }
 
 TEST(Bearing, sum_folds_once_and_keeps_360) {
-  struct Case { double b1, b2, expected; };
-  const Case cases[] = {{350, 20, 10}, {10, -20, 350}, {180, 180, 360}, {0, 0, 0},
+  struct Case {
+    double b1, b2, expected;
+  };
+  const Case cases[] = {{350, 20, 10},  {10, -20, 350},  {180, 180, 360},  {0, 0, 0},
                         {270, 90, 360}, {700, 100, 440}, {-90, -300, -30}, {359.5, 0.25, 359.75}};
   for (const Case& c : cases) {
     EXPECT_EQ(BearingSum(c.b1, c.b2), c.expected) << c.b1 << " + " << c.b2;
@@ -82,7 +88,9 @@ TEST(Bearing, sum_folds_once_and_keeps_360) {
 }
 
 TEST(Bearing, diff_is_signed_and_keeps_both_ends) {
-  struct Case { double from, to, expected; };
+  struct Case {
+    double from, to, expected;
+  };
   const Case cases[] = {{350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {180, 0, -180},
                         {90, 90, 0},   {0, 360, 0},    {360, 0, 0},   {90, 271, -179}};
   for (const Case& c : cases) EXPECT_EQ(BearingDiff(c.from, c.to), c.expected) << c.from << " -> " << c.to;

@@ -20,7 +20,10 @@ inline tGeoPoint PointAtExactBearing(const tGeoPoint& from, double bearing, long
     const long double mid = (lo + hi) / 2;
     const double fwd = SolveLineOnWgs84(from, {mid, guess.Lon, 0}).Fwd;
     if (fwd == bearing) return {mid, guess.Lon, 0};
-    if ((fwd < bearing) == rising) lo = mid; else hi = mid;
+    if ((fwd < bearing) == rising)
+      lo = mid;
+    else
+      hi = mid;
   }
   ADD_FAILURE() << "no point at exactly " << bearing << " degrees";
   return guess;

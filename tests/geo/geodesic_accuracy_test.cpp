@@ -64,14 +64,14 @@ void Measure(const ReferenceLine& l, Errors& e) {
   dir.Az12 = l.azi1;
   dir.Dist = l.s12;
   GeoDirect(dir);
-  e.position = std::max(e.position, Separation(l.lat2, l.lon2, static_cast<double>(dir.P2.Lat),
-                                               static_cast<double>(dir.P2.Lon)));
+  e.position = std::max(e.position,
+                        Separation(l.lat2, l.lon2, static_cast<double>(dir.P2.Lat), static_cast<double>(dir.P2.Lon)));
 }
 
 void Report(const char* kind, const Errors& e) {
   std::cout << "largest errors, " << e.lines << ' ' << kind << " lines: distance " << e.distance
-            << " m, forward bearing " << e.forwardBearing << " m, back bearing " << e.backBearing
-            << " m, position " << e.position << " m\n";
+            << " m, forward bearing " << e.forwardBearing << " m, back bearing " << e.backBearing << " m, position "
+            << e.position << " m\n";
 }
 
 void ExpectWithin(const Errors& e, double limitMetres) {

@@ -14,8 +14,8 @@
 
 namespace brellum::testing {
 
-inline void AppendReferenceLines(std::vector<ReferenceLine>& lines, std::mt19937_64& random, char kind,
-                                 int count, double minMetres, double maxMetres) {
+inline void AppendReferenceLines(std::vector<ReferenceLine>& lines, std::mt19937_64& random, char kind, int count,
+                                 double minMetres, double maxMetres) {
   const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
   std::uniform_real_distribution<double> lat(-89, 89), lon(-180, 180), azi(0, 360), unit(0, 1);
   for (int i = 0; i < count; ++i) {

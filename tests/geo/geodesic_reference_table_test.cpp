@@ -26,8 +26,12 @@ TEST(GeodesicReferenceTable, is_what_geographiclib_makes) {
     const ReferenceLine &c = committed[i], &m = made[i];
     SCOPED_TRACE(::testing::Message() << "line " << i + 1);
     ASSERT_EQ(c.kind, m.kind);
-    for (const auto& [was, is] : {std::pair{c.lat1, m.lat1}, {c.lon1, m.lon1}, {c.azi1, m.azi1},
-                                  {c.lat2, m.lat2}, {c.lon2, m.lon2}, {c.azi2, m.azi2}})
+    for (const auto& [was, is] : {std::pair{c.lat1, m.lat1},
+                                  {c.lon1, m.lon1},
+                                  {c.azi1, m.azi1},
+                                  {c.lat2, m.lat2},
+                                  {c.lon2, m.lon2},
+                                  {c.azi2, m.azi2}})
       ASSERT_LE(AngleGap(was, is), kAngleToleranceDegrees) << was << " is now " << is << " (degrees)";
     ASSERT_NEAR(c.s12, m.s12, kDistanceToleranceMetres) << "s12 (metres)";
   }

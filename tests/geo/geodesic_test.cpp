@@ -36,7 +36,7 @@ TEST(GeoInverse, reproduces_the_published_example) {
   const tGeodesic g = Inverse(-37.951033417L, 144.424867889L, -37.652821139L, 143.926495528L);
   EXPECT_NEAR(static_cast<double>(g.Az12), 306.868159, 0.5e-6);  // tolerance in degrees
   EXPECT_NEAR(static_cast<double>(g.Az21), 127.173631, 0.5e-6);  // tolerance in degrees
-  EXPECT_NEAR(static_cast<double>(g.Dist), 54972.271, 0.5e-3);  // tolerance in metres
+  EXPECT_NEAR(static_cast<double>(g.Dist), 54972.271, 0.5e-3);   // tolerance in metres
   // The points and their codes are left as they were.
   EXPECT_EQ(g.P1.Code, 7);
   EXPECT_EQ(g.P2.Code, 9);
@@ -67,14 +67,14 @@ TEST(GeoInverse, meridians_and_equator) {
   // The longitude difference is not folded first: 179.9 to −179.9 is the short line east.
   const tGeodesic across = Inverse(0, 179.9L, 0, -179.9L);
   EXPECT_EQ(across.Az12, 90);
-  EXPECT_NEAR(static_cast<double>(across.Dist), static_cast<double>(a * 0.2L * kPi / 180), 1e-6);  // tolerance in metres
+  EXPECT_NEAR(static_cast<double>(across.Dist), static_cast<double>(a * 0.2L * kPi / 180),
+              1e-6);  // tolerance in metres
 }
 
 TEST(GeoInverse, sphere_distance_is_a_times_sigma) {
   const tGeodesic g = Inverse(30, 40, 35, 50, 1);
   const long double phi1 = 30 * kPi / 180, phi2 = 35 * kPi / 180, dl = 10 * kPi / 180;
-  const long double sigma =
-      std::acos(std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(dl));
+  const long double sigma = std::acos(std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(dl));
   EXPECT_NEAR(static_cast<double>(g.Dist), static_cast<double>(6378137 * sigma), 1e-6);  // tolerance in metres
 }
 
@@ -116,15 +116,16 @@ TEST(GeoDirect, reproduces_the_published_example) {
 TEST(GeoDirect, edge_cases) {
   const tGeodesic still = Direct(45, 7, 33, 0);
   EXPECT_NEAR(static_cast<double>(still.P2.Lat), 45, 1e-12);  // tolerance in degrees
-  EXPECT_NEAR(static_cast<double>(still.P2.Lon), 7, 1e-12);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(still.P2.Lon), 7, 1e-12);   // tolerance in degrees
 
   const tGeodesic east = Direct(0, 10, 90, 100000);
   EXPECT_NEAR(static_cast<double>(east.P2.Lat), 0, 1e-12);  // tolerance in degrees
-  EXPECT_NEAR(static_cast<double>(east.P2.Lon), static_cast<double>(10 + 100000 / 6378137.0L * 180 / kPi), 1e-11);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(east.P2.Lon), static_cast<double>(10 + 100000 / 6378137.0L * 180 / kPi),
+              1e-11);  // tolerance in degrees
 
   const tGeodesic overPole = Direct(89.9L, 10, 0, 30000);
   EXPECT_NEAR(static_cast<double>(overPole.P2.Lat), 89.8314, 1e-4);  // tolerance in degrees
-  EXPECT_NEAR(static_cast<double>(overPole.P2.Lon), 190, 1e-9);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(overPole.P2.Lon), 190, 1e-9);      // tolerance in degrees
 
   const tGeodesic dateLine = Direct(0, 179.9L, 90, 30000);
   EXPECT_NEAR(static_cast<double>(dateLine.P2.Lon), 180.1695, 1e-4);  // tolerance in degrees
@@ -136,8 +137,10 @@ TEST(GeoDirect, edge_cases) {
 
   const tGeodesic backwards = Direct(20, 30, 45, -5000);
   const tGeodesic opposite = Direct(20, 30, 225, 5000);
-  EXPECT_NEAR(static_cast<double>(backwards.P2.Lat), static_cast<double>(opposite.P2.Lat), 1e-12);  // tolerance in degrees
-  EXPECT_NEAR(static_cast<double>(backwards.P2.Lon), static_cast<double>(opposite.P2.Lon), 1e-12);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(backwards.P2.Lat), static_cast<double>(opposite.P2.Lat),
+              1e-12);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(backwards.P2.Lon), static_cast<double>(opposite.P2.Lon),
+              1e-12);  // tolerance in degrees
 }
 
 TEST(GeoDirect, runs_inverse_backwards) {
@@ -153,8 +156,8 @@ TEST(GeoDirect, distances_doubles_cannot_resolve_raise_instead_of_wandering) {
   const struct {
     long double dist;  // metres
     bool computed;
-  } cases[] = {{1.9e7L, true}, {-1.9e7L, true}, {2e8L, true}, {-2e8L, true}, {2.1e8L, false},
-               {-2.1e8L, false}, {1e9L, false}, {1e20L, false}, {1e300L, false}};
+  } cases[] = {{1.9e7L, true},   {-1.9e7L, true}, {2e8L, true},   {-2e8L, true},  {2.1e8L, false},
+               {-2.1e8L, false}, {1e9L, false},   {1e20L, false}, {1e300L, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.dist));
     for (const long double bearing : {0.0L, 30.0L, 90.0L, 135.0L}) {

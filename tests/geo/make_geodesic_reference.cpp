@@ -6,7 +6,7 @@
 
 int main() {
   for (const brellum::testing::ReferenceLine& l : brellum::testing::MakeReferenceLines())
-    std::printf("%c %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", l.kind, l.lat1, l.lon1, l.azi1, l.s12,
-                l.lat2, l.lon2, l.azi2);
+    std::printf("%c %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", l.kind, l.lat1, l.lon1, l.azi1, l.s12, l.lat2, l.lon2,
+                l.azi2);
   return 0;
 }

@@ -189,8 +189,9 @@ double GeosBufferArea(const Geos& geos, const LocalView& view, const std::vector
       Geometry edge(GEOSGeom_createLineString_r(*geos, Sequence(geos, view, {s[i], s[i + 1]}, false)), {*geos});
       pieces.push_back(GEOSBuffer_r(*geos, edge.get(), width, 16));
     }
-  Geometry all(GEOSGeom_createCollection_r(*geos, GEOS_GEOMETRYCOLLECTION, pieces.data(), static_cast<unsigned>(pieces.size())),
-               {*geos});
+  Geometry all(
+      GEOSGeom_createCollection_r(*geos, GEOS_GEOMETRYCOLLECTION, pieces.data(), static_cast<unsigned>(pieces.size())),
+      {*geos});
   Geometry buffer(GEOSUnaryUnion_r(*geos, all.get()), {*geos});
   double area = 0;
   GEOSArea_r(*geos, buffer.get(), &area);

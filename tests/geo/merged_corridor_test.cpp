@@ -44,7 +44,9 @@ tEarthShape Straight(tGeoPoint start, double bearing, double step, int points) {
   return track;
 }
 
-std::vector<double> Repeat(double bearing, int count) { return std::vector<double>(static_cast<std::size_t>(count), bearing); }
+std::vector<double> Repeat(double bearing, int count) {
+  return std::vector<double>(static_cast<std::size_t>(count), bearing);
+}
 
 // A circle of `points` points and `radius` metres around `centre`, walked anticlockwise.
 tEarthShape Circle(const tGeoPoint& centre, double radius, int points) {
@@ -74,7 +76,8 @@ void ExpectSound(const tEarthShape& outline, const tEarthShape& pointsInside) {
   EXPECT_EQ(RingCrossings(rings).Count(), 0u);
   for (const tGeoPoint& p : pointsInside) EXPECT_TRUE(Inside(rings, p)) << p.Lat << " " << p.Lon;
   for (const Ring& ring : rings)
-    for (std::size_t i = 1; i < ring.size(); ++i) ASSERT_LT(std::fabs(static_cast<double>(ring[i].Lon - ring[i - 1].Lon)), 180);
+    for (std::size_t i = 1; i < ring.size(); ++i)
+      ASSERT_LT(std::fabs(static_cast<double>(ring[i].Lon - ring[i - 1].Lon)), 180);
 }
 
 const tEarthShape kTwoPoints{{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}};
@@ -121,7 +124,8 @@ TEST(MergedCorridor, out_and_back_fills_alike_by_both_rules) {
   std::size_t differing = 0, filled = 0;
   for (int row = 0; row < 60; ++row)
     for (int col = 0; col < 120; ++col) {
-      const tGeoPoint p = ReachOnWgs84(ReachOnWgs84(track.front(), 170, 40 - 80.0 * row / 59), 80, -40 + 1080.0 * col / 119);
+      const tGeoPoint p =
+          ReachOnWgs84(ReachOnWgs84(track.front(), 170, 40 - 80.0 * row / 59), 80, -40 + 1080.0 * col / 119);
       const int winding = WindingAround(rings[0], p);
       filled += winding != 0;
       differing += (winding != 0) != (winding % 2 != 0);
@@ -170,7 +174,8 @@ TEST(MergedCorridor, bad_tracks_give_a_sound_corridor_or_a_clear_error) {
   touching.push_back({onward[0].Lat, onward[0].Lon, 1});
   touching.insert(touching.end(), onward.begin() + 1, onward.end());
   tEarthShape wrapped = Walk({-16.8L, 179.95L, 0}, Repeat(95, 20), 500);
-  for (tGeoPoint& p : wrapped) if (p.Lon > 180) p.Lon -= 360;
+  for (tGeoPoint& p : wrapped)
+    if (p.Lon > 180) p.Lon -= 360;
   const tEarthShape unwrapped = Walk({65.8L, -179.97L, 0}, Repeat(265, 20), 300);
   const tEarthShape pastPole = Straight({89.9L, 0, 0}, 10, 300, 80);  // 1.9 km from the pole
   const Case cases[] = {
@@ -185,9 +190,7 @@ TEST(MergedCorridor, bad_tracks_give_a_sound_corridor_or_a_clear_error) {
       {"a single point", {here}, 25, throws(TrackShapeError(""))},
       {"no points", {}, 25, throws(TrackShapeError(""))},
       {"around the pole", Circle({90, 0, 0}, 3000, 60), 25,
-       [](const tEarthShape& track) {
-         EXPECT_THROW(Merged(track, 5000), MergedCorridorError);
-       }},
+       [](const tEarthShape& track) { EXPECT_THROW(Merged(track, 5000), MergedCorridorError); }},
       {"across a quarter of the earth", {here, {-40, 120, 0}}, 25, throws(FrameRangeError(""))},
       {"an edge of 15 km past the pole", {{89.935L, 0, 0}, {89.935L, 150, 0}}, 25, throws(MergedCorridorError(""))},
   };

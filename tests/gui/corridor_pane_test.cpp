@@ -23,7 +23,8 @@ std::shared_ptr<const CorridorDrawing> Band() {
   const tEarthShape track{{48, 11, 0}, {48, 11.027, 0}};
   tEarthShape outline = BuildCorridor(track, 1, kFlat, 300, false);
   outline.resize(OutlineLength(outline));
-  return std::make_shared<const CorridorDrawing>(track, outline, CorridorDescription{300, kFlat, false, false, "band.plt"});
+  return std::make_shared<const CorridorDrawing>(track, outline,
+                                                 CorridorDescription{300, kFlat, false, false, "band.plt"});
 }
 
 }  // namespace
@@ -65,7 +66,8 @@ class CorridorPaneTest : public QObject {
     for (int y = int(p.y) - 8; y < int(p.y) + 8; ++y)
       for (int x = int(p.x) - 8; x < int(p.x) + 8; ++x) {
         const QColor c = image.pixelColor(x, y);
-        QVERIFY2(HatchTileHas(look.corridorHatch, x, y) ? IsRed(c) : IsWhite(c), qPrintable(QString("%1,%2").arg(x).arg(y)));
+        QVERIFY2(HatchTileHas(look.corridorHatch, x, y) ? IsRed(c) : IsWhite(c),
+                 qPrintable(QString("%1,%2").arg(x).arg(y)));
       }
   }
 

@@ -77,7 +77,8 @@ std::string RandomBytes(std::size_t count, unsigned seed) {
 }
 
 void SetInt32(std::string& record, std::size_t offset, std::int32_t value) {
-  for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    record[offset + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
 }
 
 std::int32_t Int32At(const std::string& record, std::size_t offset) {
@@ -228,9 +229,7 @@ class MainWindowTest : public QObject {
           QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
           QCOMPARE(widget->geometry(), place);
           break;
-        case ControlKind::PicturePane:
-          QCOMPARE(widget->geometry(), place);
-          break;
+        case ControlKind::PicturePane: QCOMPARE(widget->geometry(), place); break;
         case ControlKind::RadioGroup: {
           QCOMPARE(widget->geometry(), place);
           const QList<QRadioButton*> items = widget->findChildren<QRadioButton*>();
@@ -308,7 +307,8 @@ class MainWindowTest : public QObject {
     Find<QPushButton>(*window, "btnOpenDialog")->click();
     Find<QPushButton>(*window, "btnSaveDialog")->click();
     QCOMPARE(shown_.size(), std::size_t{2});
-    for (const ShownDialog& dialog : shown_) QCOMPARE(dialog.directory, QString::fromStdString(folder_->Path().string()));
+    for (const ShownDialog& dialog : shown_)
+      QCOMPARE(dialog.directory, QString::fromStdString(folder_->Path().string()));
     QCOMPARE(shown_[0].name, QString("OpenDialog1"));
     QCOMPARE(shown_[1].name, QString("SaveDialog1"));
   }
@@ -485,9 +485,12 @@ class MainWindowTest : public QObject {
   void aRefusedKeyBeepsAndLeavesTheText_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("key");
-    QTest::newRow("point in the width") << "spnedtCorridorWidth" << ".";
-    QTest::newRow("comma in the width") << "spnedtCorridorWidth" << ",";
-    QTest::newRow("letter in the track slot") << "SpinEdit1" << "x";
+    QTest::newRow("point in the width") << "spnedtCorridorWidth"
+                                        << ".";
+    QTest::newRow("comma in the width") << "spnedtCorridorWidth"
+                                        << ",";
+    QTest::newRow("letter in the track slot") << "SpinEdit1"
+                                              << "x";
   }
   void aRefusedKeyBeepsAndLeavesTheText() {
     QFETCH(QString, box);
@@ -542,11 +545,21 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty width") << "spnedtCorridorWidth" << "" << "0";
-    QTest::newRow("minus width") << "spnedtCorridorWidth" << "-" << "0";
-    QTest::newRow("negative width") << "spnedtCorridorWidth" << "-12" << "-12";
-    QTest::newRow("empty slot") << "SpinEdit1" << "" << "1";
-    QTest::newRow("slot 0") << "SpinEdit1" << "0" << "1";
+    QTest::newRow("empty width") << "spnedtCorridorWidth"
+                                 << ""
+                                 << "0";
+    QTest::newRow("minus width") << "spnedtCorridorWidth"
+                                 << "-"
+                                 << "0";
+    QTest::newRow("negative width") << "spnedtCorridorWidth"
+                                    << "-12"
+                                    << "-12";
+    QTest::newRow("empty slot") << "SpinEdit1"
+                                << ""
+                                << "1";
+    QTest::newRow("slot 0") << "SpinEdit1"
+                            << "0"
+                            << "1";
   }
   void leavingASpinBoxShowsTheValueItsTextStandsFor() {
     QFETCH(QString, box);
@@ -745,7 +758,8 @@ class MainWindowTest : public QObject {
     const std::string out = InFolder("out.plt").string(), noFolder = InFolder("missing/out.plt").string();
     WriteBytes(track, SmallTrack());
     WriteBytes(notTrack, "Shopping list\r\n");
-    const std::size_t points = WriteCorridorWithJob(track, InFolder("job.plt").string(), 250, kFlat, false).PointsWritten;
+    const std::size_t points =
+        WriteCorridorWithJob(track, InFolder("job.plt").string(), 250, kFlat, false).PointsWritten;
     QVERIFY(points > 3);
     struct Case {
       std::string in, out, status;
@@ -754,7 +768,8 @@ class MainWindowTest : public QObject {
     const std::string load = "; OziExplorer was asked to load " + Quoted(out) + " into track slot 7";
     const std::string denied = Quoted(folder_->Path().string()) + ": File access denied.";
     const Case cases[] = {
-        {track, out, std::to_string(points) + " corridor points written to " + Quoted(out) + " (3 track points read)" + load,
+        {track, out,
+         std::to_string(points) + " corridor points written to " + Quoted(out) + " (3 track points read)" + load,
          false},
         {InFolder("none.plt").string(), out, "No input file named " + Quoted(InFolder("none.plt").string()), false},
         {notTrack, out, Quoted(notTrack) + " is not an OziExplorer track file", false},

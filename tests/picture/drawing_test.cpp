@@ -13,7 +13,7 @@ namespace {
 
 TEST(CorridorDrawing, a_code_starts_a_new_ring_or_segment) {
   const tEarthShape track{{50, 8, 0}, {50.001, 8, 0}, {50.002, 8.001, 1}, {50.003, 8.001, 0}, {50.004, 8.002, 10}};
-  const tEarthShape outline{{50, 7.999, 0}, {50.004, 7.999, 0}, {50.004, 8.003, 0},
+  const tEarthShape outline{{50, 7.999, 0},      {50.004, 7.999, 0},  {50.004, 8.003, 0},
                             {50.001, 8.0005, 1}, {50.001, 8.0006, 0}, {50.0011, 8.0006, 0}};
   const CorridorDrawing drawing(track, outline, {});
   ASSERT_EQ(drawing.TrackSegments().size(), 3u);
@@ -40,7 +40,8 @@ TEST(CorridorDrawing, caption_names_width_end_shape_and_points) {
   const Case cases[] = {
       {40, kRound, false, false, "40 m, round ends \u00B7 2 track points \u00B7 3 outline points"},
       {12.5, kFlat, true, false, "12.5 m, flat ends, extended \u00B7 2 track points \u00B7 3 outline points"},
-      {100, kPointed, true, true, "100 m, pointed ends, extended, merged \u00B7 2 track points \u00B7 3 outline points"},
+      {100, kPointed, true, true,
+       "100 m, pointed ends, extended, merged \u00B7 2 track points \u00B7 3 outline points"},
       {0, kNoEndShape, false, false, "0 m, no end shape \u00B7 2 track points \u00B7 3 outline points"},
   };
   const tEarthShape track{{1, 1, 0}, {1, 1.001, 0}};
@@ -64,8 +65,8 @@ void ExpectFinite(const CorridorScene& scene) {
 TEST(CorridorDrawing, no_points_or_one_point_give_a_sound_scene) {
   const tEarthShape one{{45, 7, 0}};
   const tEarthShape none;
-  for (const auto& [track, outline] : {std::pair{none, none}, std::pair{one, none}, std::pair{one, one},
-                                       std::pair{none, one}}) {
+  for (const auto& [track, outline] :
+       {std::pair{none, none}, std::pair{one, none}, std::pair{one, one}, std::pair{none, one}}) {
     const CorridorDrawing drawing(track, outline, {});
     for (const PathDetail detail : {PathDetail::Full, PathDetail::Screen}) {
       const CorridorScene scene = SceneFor(drawing, FittedView(drawing, {640, 480}, PictureLook{}), detail);

@@ -50,8 +50,10 @@ void ExpectValidPolygon(const json& polygon) {
     ASSERT_GE(ring.size(), 4u);
     EXPECT_EQ(ring.front(), ring.back()) << "a ring ends where it starts";
     for (const json& position : ring) ASSERT_EQ(position.size(), 2u);
-    if (r == 0) EXPECT_GT(SignedArea(ring), 0) << "exterior rings run counterclockwise";
-    else EXPECT_LT(SignedArea(ring), 0) << "holes run clockwise";
+    if (r == 0)
+      EXPECT_GT(SignedArea(ring), 0) << "exterior rings run counterclockwise";
+    else
+      EXPECT_LT(SignedArea(ring), 0) << "holes run clockwise";
   }
 }
 
@@ -81,9 +83,12 @@ TEST(GeoJson, a_clockwise_outline_becomes_a_closed_counterclockwise_polygon_of_l
     EXPECT_EQ(polygon[0][i][0].get<double>(), AsWritten(outline[order[i]].Lon)) << i;
     EXPECT_EQ(polygon[0][i][1].get<double>(), AsWritten(outline[order[i]].Lat)) << i;
   }
-  EXPECT_EQ(corridor["properties"],
-            (json{{"kind", "corridor"}, {"width", 40.0}, {"end_shape", "round"}, {"extended", true},
-                  {"merged", false}, {"source_file", "tour.plt"}}));
+  EXPECT_EQ(corridor["properties"], (json{{"kind", "corridor"},
+                                          {"width", 40.0},
+                                          {"end_shape", "round"},
+                                          {"extended", true},
+                                          {"merged", false},
+                                          {"source_file", "tour.plt"}}));
   const json& line = doc["features"][1];
   EXPECT_EQ(line["geometry"]["type"], "LineString");
   EXPECT_EQ(line["geometry"]["coordinates"], (json{{4.99, 52.125}, {4.995, 52.13}}));
@@ -91,7 +96,7 @@ TEST(GeoJson, a_clockwise_outline_becomes_a_closed_counterclockwise_polygon_of_l
 }
 
 TEST(GeoJson, rings_after_a_code_are_polygons_or_holes_and_segments_are_lines) {
-  tEarthShape outline = Square(10, 20, 1, false, 0);                     // exterior
+  tEarthShape outline = Square(10, 20, 1, false, 0);                             // exterior
   for (const auto& p : Square(10.4, 20.4, 0.2, false, 1)) outline.push_back(p);  // a hole in it
   for (const auto& p : Square(30, 40, 1, true, 1)) outline.push_back(p);         // another exterior
   const tEarthShape track{{10.5, 20.1, 0}, {10.5, 20.2, 0}, {30.5, 40.1, 1}, {30.5, 40.2, 0}};

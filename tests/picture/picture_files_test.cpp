@@ -111,8 +111,10 @@ struct Pixels {
   int width = 0, height = 0;
   std::string rgb;
   Rgb At(int x, int y) const {
-    const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
-    return {static_cast<std::uint8_t>(rgb[i]), static_cast<std::uint8_t>(rgb[i + 1]), static_cast<std::uint8_t>(rgb[i + 2])};
+    const std::size_t i =
+        3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    return {static_cast<std::uint8_t>(rgb[i]), static_cast<std::uint8_t>(rgb[i + 1]),
+            static_cast<std::uint8_t>(rgb[i + 2])};
   }
 };
 
@@ -239,8 +241,10 @@ TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
 
   // Two rings and two segments.
   tEarthShape outline = c.outline, track = c.track;
-  for (std::size_t i = 0, n = outline.size(); i < n; ++i) outline.push_back({c.outline[i].Lat + 1, c.outline[i].Lon, i == 0 ? 1.0 : 0.0});
-  for (std::size_t i = 0, n = track.size(); i < n; ++i) track.push_back({c.track[i].Lat + 1, c.track[i].Lon, i == 0 ? 1.0 : 0.0});
+  for (std::size_t i = 0, n = outline.size(); i < n; ++i)
+    outline.push_back({c.outline[i].Lat + 1, c.outline[i].Lon, i == 0 ? 1.0 : 0.0});
+  for (std::size_t i = 0, n = track.size(); i < n; ++i)
+    track.push_back({c.track[i].Lat + 1, c.track[i].Lon, i == 0 ? 1.0 : 0.0});
   const std::string multi = (folder.Path() / "multi.geojson").string();
   WriteCorridorGeoJson(multi, track, outline, {25, kRound, false, true, "two.plt"});
   listing = OgrListing(multi);

@@ -19,8 +19,8 @@ constexpr double kPi = 3.141592653589793;
 
 struct MappingCase {
   std::string name;
-  double lat, lon;     // the point the track's points surround (degrees)
-  double distance;     // of those points from it (metres)
+  double lat, lon;  // the point the track's points surround (degrees)
+  double distance;  // of those points from it (metres)
 };
 
 const std::vector<MappingCase> kMappingCases = {
@@ -97,9 +97,9 @@ TEST(ScaleBar, round_lengths_that_fit) {
     std::string label;
   };
   const std::vector<Case> cases = {
-      {1, 300, 200, "200 m"},     {0.01, 300, 20000, "20 km"}, {0.1, 250, 2000, "2 km"},
-      {1, 1000, 1000, "1 km"},    {1, 99.9, 50, "50 m"},       {100, 300, 2, "2 m"},
-      {1000, 300, 0.2, "0.2 m"},  {0.001, 600, 500000, "500 km"}, {5000, 300, 0.05, "0.05 m"},
+      {1, 300, 200, "200 m"},    {0.01, 300, 20000, "20 km"},    {0.1, 250, 2000, "2 km"},
+      {1, 1000, 1000, "1 km"},   {1, 99.9, 50, "50 m"},          {100, 300, 2, "2 m"},
+      {1000, 300, 0.2, "0.2 m"}, {0.001, 600, 500000, "500 km"}, {5000, 300, 0.05, "0.05 m"},
   };
   for (const Case& c : cases) {
     const ScaleLength length = RoundScaleLength(c.scale, c.longest);

@@ -19,7 +19,10 @@ void ExpectSeparators(const RegionalSettings& settings, char decimal, char date,
 }
 
 TEST(RegionalSettings, named_locales_give_their_own_separators) {
-  struct Case { const char* locale; char decimal, date, time; };
+  struct Case {
+    const char* locale;
+    char decimal, date, time;
+  };
   const Case cases[] = {
       {testing::kGermanLocale, ',', '.', ':'},
       {testing::kFinnishLocale, ',', '.', '.'},
@@ -43,7 +46,10 @@ class ScopedEnvironment {
     ::setenv(name, value, 1);
   }
   ~ScopedEnvironment() {
-    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -52,9 +58,12 @@ class ScopedEnvironment {
 };
 
 TEST(RegionalSettings, the_users_locale_comes_from_the_environment) {
-  struct Case { const char* locale; char decimal, date, time; };
-  const Case cases[] = {{"C", '.', '/', ':'}, {testing::kGermanLocale, ',', '.', ':'},
-                        {testing::kFinnishLocale, ',', '.', '.'}};
+  struct Case {
+    const char* locale;
+    char decimal, date, time;
+  };
+  const Case cases[] = {
+      {"C", '.', '/', ':'}, {testing::kGermanLocale, ',', '.', ':'}, {testing::kFinnishLocale, ',', '.', '.'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     const ScopedEnvironment all("LC_ALL", c.locale);

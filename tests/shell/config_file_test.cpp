@@ -217,7 +217,7 @@ TEST(ConfigText, long_texts_keep_their_first_128_bytes_of_whole_characters) {
     std::string text;
     std::string stored;
   };
-#ifndef _WIN32  // the field holds UTF-8 here; on Windows an "é" is one ANSI byte
+#ifndef _WIN32                       // the field holds UTF-8 here; on Windows an "é" is one ANSI byte
   const std::string e = "\xC3\xA9";  // é, two bytes
   std::string manyE, manyEShifted = "a";
   for (int i = 0; i < 100; ++i) manyE += e, manyEShifted += e;
@@ -226,8 +226,8 @@ TEST(ConfigText, long_texts_keep_their_first_128_bytes_of_whole_characters) {
       {std::string(200, 'n'), std::string(128, 'n')},
       {std::string(128, 'n'), std::string(128, 'n')},
 #ifndef _WIN32
-      {manyE, manyE.substr(0, 128)},                // 64 whole characters
-      {manyEShifted, manyEShifted.substr(0, 127)},  // the 65th é would be cut: it goes
+      {manyE, manyE.substr(0, 128)},                                    // 64 whole characters
+      {manyEShifted, manyEShifted.substr(0, 127)},                      // the 65th é would be cut: it goes
       {std::string(127, 'n') + "\xE2\x82\xAC", std::string(127, 'n')},  // €, three bytes
 #endif
   };

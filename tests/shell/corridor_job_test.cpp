@@ -69,7 +69,8 @@ TEST_F(CorridorJob, writes_the_corridor_and_asks_ozi_to_load_it) {
   const std::size_t outlinePoints = OutlineLength(expected);
   EXPECT_GT(outlinePoints, 362u);  // both round ends and an arc at the bend
   EXPECT_EQ(static_cast<std::size_t>(last) + 1, outlinePoints);
-  EXPECT_NEAR(static_cast<double>(written[100].Lat), static_cast<double>(expected[100].Lat), 0.5e-6);  // tolerance in degrees
+  EXPECT_NEAR(static_cast<double>(written[100].Lat), static_cast<double>(expected[100].Lat),
+              0.5e-6);  // tolerance in degrees
   EXPECT_EQ(ozi.loads, (std::vector<RecordingOziLink::LoadRequest>{{12, Name("out.plt")}}));
 }
 
@@ -176,7 +177,8 @@ TEST_F(CorridorJob, widths_the_method_cannot_serve_are_refused_before_any_work) 
     double width;  // metres
     const char* message;
   } cases[] = {
-      {10'000'000.5, "A corridor width of 10000000.5 m cannot be built: the method serves widths up to 10,000 km either way"},
+      {10'000'000.5,
+       "A corridor width of 10000000.5 m cannot be built: the method serves widths up to 10,000 km either way"},
       {-2e7, "A corridor width of -20000000 m cannot be built: the method serves widths up to 10,000 km either way"},
       {1e300, "A corridor width of 1e+300 m cannot be built: the method serves widths up to 10,000 km either way"},
   };

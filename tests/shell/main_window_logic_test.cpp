@@ -31,12 +31,8 @@ class FakeView : public MainWindowView {
   void ShowWarning(const std::string& text) override { warnings.push_back(text); }
   void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
   void DisableLoadControls(const std::string& reason) override { loadControlsDisabledBecause = reason; }
-  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override {
-    return Answer(initialFolder);
-  }
-  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override {
-    return Answer(initialFolder);
-  }
+  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
+  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
 
   MainWindowControls controls;
   bool trackNoEnabled = true;
@@ -243,8 +239,8 @@ TEST_F(MainWindowLogicTest, a_failed_save_raises_and_leaves_the_link_alone) {
   MainWindowLogic logic(folder.Path(), ozi, kClock, RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
   logic.FormCreate(view);  // opened for writing too: refused
-  EXPECT_EQ(view.errors, std::vector<std::string>{"The settings file '" + file.string() +
-                                                  "' cannot be read: File access denied."});
+  EXPECT_EQ(view.errors,
+            std::vector<std::string>{"The settings file '" + file.string() + "' cannot be read: File access denied."});
   EXPECT_TRUE(logic.OziAvailable());
   logic.FormShow(view);
   EXPECT_THROW(logic.FormClose(view), SettingsFileError);
@@ -259,8 +255,7 @@ TEST_F(MainWindowLogicTest, create_runs_the_job_with_the_controls_values) {
     EXPECT_EQ(view.status, "No input file named '/no/such/input.plt'");
     EXPECT_TRUE(ozi.loads.empty());
   });
-  const CorridorJobChoices choices =
-      JobChoicesFrom({"in.plt", "out.plt", -20, true, 7, kNoEndShape, true});
+  const CorridorJobChoices choices = JobChoicesFrom({"in.plt", "out.plt", -20, true, 7, kNoEndShape, true});
   EXPECT_EQ(choices.TrackIn, "in.plt");
   EXPECT_EQ(choices.TrackOut, "out.plt");
   EXPECT_EQ(choices.CorridorWidth, -20.0);
@@ -272,8 +267,9 @@ TEST_F(MainWindowLogicTest, create_runs_the_job_with_the_controls_values) {
 
 TEST_F(MainWindowLogicTest, an_error_in_create_shows_in_the_status_line_and_travels_on) {
   const std::string in = (folder.Path() / "in.plt").string();
-  WriteBytes(in, "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
-                 "0,2,255,Test,0,0,2,8421376\r\n1\r\n  52.0,   4.0,0, -777.0,45366.5, 2024-03-15, 12:00:00\r\n");
+  WriteBytes(in,
+             "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+             "0,2,255,Test,0,0,2,8421376\r\n1\r\n  52.0,   4.0,0, -777.0,45366.5, 2024-03-15, 12:00:00\r\n");
   Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
     view.controls = {in, (folder.Path() / "out.plt").string(), 10, false, 1, kFlat, false};
     try {
@@ -329,14 +325,21 @@ TEST(ControlRanges, spin_edit_text_reads_as_a_whole_number_in_range) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"", kCorridorWidthRange, 0},         {"-", kCorridorWidthRange, 0},
-      {"250", kCorridorWidthRange, 250},    {"-40", kCorridorWidthRange, -40},
-      {" 7 ", kCorridorWidthRange, 7},      {"+7", kCorridorWidthRange, 7},
-      {"1.5", kCorridorWidthRange, 0},      {"12a", kCorridorWidthRange, 0},
-      {"+-3", kCorridorWidthRange, 0},      {"99999999999", kCorridorWidthRange, 0},
+      {"", kCorridorWidthRange, 0},
+      {"-", kCorridorWidthRange, 0},
+      {"250", kCorridorWidthRange, 250},
+      {"-40", kCorridorWidthRange, -40},
+      {" 7 ", kCorridorWidthRange, 7},
+      {"+7", kCorridorWidthRange, 7},
+      {"1.5", kCorridorWidthRange, 0},
+      {"12a", kCorridorWidthRange, 0},
+      {"+-3", kCorridorWidthRange, 0},
+      {"99999999999", kCorridorWidthRange, 0},
       {"2147483647", kCorridorWidthRange, 2147483647},
-      {"", kTrackNoRange, 1},               {"0", kTrackNoRange, 1},
-      {"99", kTrackNoRange, 75},            {"33", kTrackNoRange, 33},
+      {"", kTrackNoRange, 1},
+      {"0", kTrackNoRange, 1},
+      {"99", kTrackNoRange, 75},
+      {"33", kTrackNoRange, 33},
       {"-5", kTrackNoRange, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(SpinEditValue(c.text, c.range), c.value) << '"' << c.text << '"';
@@ -344,27 +347,38 @@ TEST(ControlRanges, spin_edit_text_reads_as_a_whole_number_in_range) {
 
 TEST(ControlRanges, typing_may_leave_only_the_makings_of_a_whole_number) {
   const std::pair<const char*, bool> cases[] = {
-      {"", true},       {"-", true},          {"+", true},           {" 12 ", true},
-      {"-2147483648", true}, {"2147483647", true}, {"2147483648", false}, {"12.", false},   {"12,5", false},
-      {"1e3", false},   {"x", false},         {"--1", false},        {"99999999999", false},
-      {"1 2", false},   {"+-", false},
+      {"", true},
+      {"-", true},
+      {"+", true},
+      {" 12 ", true},
+      {"-2147483648", true},
+      {"2147483647", true},
+      {"2147483648", false},
+      {"12.", false},
+      {"12,5", false},
+      {"1e3", false},
+      {"x", false},
+      {"--1", false},
+      {"99999999999", false},
+      {"1 2", false},
+      {"+-", false},
   };
   for (auto [text, typable] : cases) EXPECT_EQ(TypedTextCanBeWholeNumber(text), typable) << '"' << text << '"';
 }
 
 TEST(ControlRanges, end_shape_index_stays_between_none_and_pointed) {
-  const std::pair<std::int32_t, std::int32_t> cases[] = {
-      {-3, -1}, {-1, -1}, {0, 0}, {2, 2}, {5, 2}, {INT32_MIN, -1}, {INT32_MAX, 2}};
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{-3, -1}, {-1, -1},        {0, 0},        {2, 2},
+                                                         {5, 2},   {INT32_MIN, -1}, {INT32_MAX, 2}};
   for (auto [stored, shown] : cases) EXPECT_EQ(EndShapeIndexInRange(stored), shown) << stored;
 }
 
 TEST(ErrorBox, a_full_stop_follows_messages_that_end_above_it) {
   const std::pair<std::string, std::string> cases[] = {
       {"Read beyond end of file", "Read beyond end of file."},
-      {"I/O error 1", "I/O error 1."},          // '1' is 49
-      {"ends in a slash/", "ends in a slash/."}, // '/' is 47
+      {"I/O error 1", "I/O error 1."},            // '1' is 49
+      {"ends in a slash/", "ends in a slash/."},  // '/' is 47
       {"ends in a stop.", "ends in a stop."},
-      {"ends in a dash-", "ends in a dash-"},    // '-' is 45
+      {"ends in a dash-", "ends in a dash-"},  // '-' is 45
       {"(bracketed)", "(bracketed)"},
       {"Umlaut \xC3\xBC", "Umlaut \xC3\xBC."},
       {"", ""},

@@ -106,7 +106,9 @@ TEST_F(TrackReadTest, files_without_point_lines_read_as_no_points) {
     bool passes;
   } cases[] = {
       {"", false},
-      {"\x1A" "OziExplorer Track\r\n", false},
+      {"\x1A"
+       "OziExplorer Track\r\n",
+       false},
       {"OziExplorer Track", true},
       {"OziExplorer Track\r\n", true},
       {"OziExplorer Track\r\nWGS 84\r\n", true},
@@ -124,10 +126,11 @@ TEST_F(TrackReadTest, files_without_point_lines_read_as_no_points) {
 
 TEST_F(TrackReadTest, header_lines_2_to_6_are_not_looked_at) {
   Track track;
-  ASSERT_TRUE(Read("OziExplorer Track Point File Version 2.1\r\nOrdnance Survey Great Britain\r\n"
-                   "\xC4h\xF6he in Fu\xDF\r\n1,2,3\r\n0,2,255,Caf\xE9 \x80\xFF,1,2,3\r\nnot a count\r\n"
-                   "51.5,-0.12,0\r\n",
-                   track));
+  ASSERT_TRUE(
+      Read("OziExplorer Track Point File Version 2.1\r\nOrdnance Survey Great Britain\r\n"
+           "\xC4h\xF6he in Fu\xDF\r\n1,2,3\r\n0,2,255,Caf\xE9 \x80\xFF,1,2,3\r\nnot a count\r\n"
+           "51.5,-0.12,0\r\n",
+           track));
   EXPECT_EQ(track.lastPointIndex, 0);
   EXPECT_EQ(track.points[0], (tGeoPoint{51.5L, -0.12L, 0}));
 }
@@ -137,8 +140,8 @@ TEST_F(TrackReadTest, lines_end_at_cr_crlf_or_lf_and_the_last_needs_no_line_end)
   for (const char* lineEnd : lineEnds) {
     for (const bool lastLineEnded : {true, false}) {
       std::string bytes = "OziExplorer Track Point File Version 2.1";
-      for (const char* line : {"WGS 84", "Altitude is in Feet", "Reserved 3", "0,2,255,x,0,0,2,1", "2",
-                               "1.5,2.5,1,0", "-3.25,4e1,0"})
+      for (const char* line :
+           {"WGS 84", "Altitude is in Feet", "Reserved 3", "0,2,255,x,0,0,2,1", "2", "1.5,2.5,1,0", "-3.25,4e1,0"})
         bytes += std::string(lineEnd) + line;
       if (lastLineEnded) bytes += lineEnd;
       SCOPED_TRACE(::testing::PrintToString(bytes));
@@ -152,7 +155,9 @@ TEST_F(TrackReadTest, lines_end_at_cr_crlf_or_lf_and_the_last_needs_no_line_end)
 }
 
 TEST_F(TrackReadTest, code_26_ends_the_text) {
-  for (const std::string tail : {"\x1A", "\x1A\r\n", "\x1Agarbage\r\n5,6,0\r\n", "\r\n\x1A" "5,6,0\r\n"}) {
+  for (const std::string tail : {"\x1A", "\x1A\r\n", "\x1Agarbage\r\n5,6,0\r\n",
+                                 "\r\n\x1A"
+                                 "5,6,0\r\n"}) {
     SCOPED_TRACE(::testing::PrintToString(tail));
     Track track;
     ASSERT_TRUE(Read(kHeader + "1,2,0" + tail, track));
@@ -172,7 +177,7 @@ TEST_F(TrackReadTest, point_lines_split_at_the_first_two_commas_and_take_one_cod
       {" 52.5 ,+4.25e0 ,.", {52.5L, 4.25L, 0}},
       {"90,-360,5", {90, -360, 5}},
       {"-90,360,5", {-90, 360, 5}},
-      {"52,5,4,25,0", {52, 5, 4}},     // decimal commas are field separators
+      {"52,5,4,25,0", {52, 5, 4}},  // decimal commas are field separators
       {"52.1234567,4.1234567,0", {52.1234567L, 4.1234567L, 0}},
       {"52.5,4.25,0,\xE9t\xE9 \x80\xFF,\x01\x02", {52.5L, 4.25L, 0}},
   };
@@ -212,7 +217,11 @@ TEST_F(TrackReadTest, a_field_that_does_not_convert_names_its_text) {
 TEST_F(TrackReadTest, a_nul_byte_in_a_field_fails_to_convert) {
   Track track;
   // The message is a C string: it ends at the NUL.
-  EXPECT_EQ(ConversionMessage(kHeader + std::string("5\0" "2,4,0\r\n", 9), track), Where(7, "latitude") + "'5");
+  EXPECT_EQ(ConversionMessage(kHeader + std::string("5\0"
+                                                    "2,4,0\r\n",
+                                                    9),
+                              track),
+            Where(7, "latitude") + "'5");
   EXPECT_EQ(track.lastPointIndex, 42);
 }
 
@@ -341,9 +350,12 @@ TEST_F(TrackReadTest, awkward_but_sound_files_read_their_points) {
       {"byte-order mark", "\xEF\xBB\xBF" + kHeader + points},
       {"empty line after the last point", kHeader + points + "\r\n"},
       {"several empty and blank lines after the last point", kHeader + points + "\r\n \r\n\t\n\r\n"},
-      {"empty lines, then code 26", kHeader + points + "\r\n\r\n\x1A" "5,6,0\r\n"},
-      {"CR CR LF line ends", "OziExplorer Track Point File Version 2.1\r\r\nWGS 84\r\r\nAltitude is in Feet\r\r\n"
-                              "Reserved 3\r\r\n0,2,255,x,0,0,2,1\r\r\n2\r\r\n1,2,0\r\r\n3,4,1\r\r\n"},
+      {"empty lines, then code 26", kHeader + points +
+                                        "\r\n\r\n\x1A"
+                                        "5,6,0\r\n"},
+      {"CR CR LF line ends",
+       "OziExplorer Track Point File Version 2.1\r\r\nWGS 84\r\r\nAltitude is in Feet\r\r\n"
+       "Reserved 3\r\r\n0,2,255,x,0,0,2,1\r\r\n2\r\r\n1,2,0\r\r\n3,4,1\r\r\n"},
       {"CR CR LF, last line unended", "OziExplorer Track\r\r\nWGS 84\r\r\n\r\r\n\r\r\n\r\r\n2\r\r\n1,2,0\r\r\n3,4,1"},
   };
   for (const auto& c : cases) {
@@ -365,12 +377,14 @@ TEST_F(TrackReadTest, reading_errors_name_file_line_and_field) {
     std::string place;    // line and field
   } cases[] = {
       {"columns swapped", "-33.86,151.2,0\r\n151.2,-33.86,0\r\n", "'151.2' is outside -90 to 90 degrees", "8 latitude"},
-      {"latitude beyond the south pole", "-90.000001,0,0\r\n", "'-90.000001' is outside -90 to 90 degrees", "7 latitude"},
+      {"latitude beyond the south pole", "-90.000001,0,0\r\n", "'-90.000001' is outside -90 to 90 degrees",
+       "7 latitude"},
       {"longitude beyond a turn", "10,360.5,0\r\n", "'360.5' is outside -360 to 360 degrees", "7 longitude"},
       {"empty line among points", "1,2,0\r\n\r\n3,4,0\r\n", "'' is not a valid floating point value", "8 latitude"},
       {"blank lines among points", "1,2,0\r\n \r\n\r\n3,4,0\r\n", "'' is not a valid floating point value",
        "8 latitude"},
-      {"CR CR without LF is an empty line", "1,2,0\r\r3,4,0\r\n", "'' is not a valid floating point value", "8 latitude"},
+      {"CR CR without LF is an empty line", "1,2,0\r\r3,4,0\r\n", "'' is not a valid floating point value",
+       "8 latitude"},
       {"bad code", "1,2,0\r\n3,4,0\r\n5,6,y\r\n", "'y' is not a valid floating point value", "9 code"},
   };
   for (const auto& c : cases) {

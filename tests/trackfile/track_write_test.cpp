@@ -74,8 +74,8 @@ TEST_F(TrackWriteTest, golden_small_track_gives_the_exact_corridor_bytes) {
 
 TEST_F(TrackWriteTest, point_lines_and_line_5_follow_the_patterns) {
   const FixedClock noon({2024, 3, 15, 12, 0, 0, 0});
-  const auto lines = Lines(Write(Outline({{52.1234567L, 4.1234567L, 1}, {-9.5L, -153.123456L, 0}}),
-                                 kPointSlashColon, noon));
+  const auto lines =
+      Lines(Write(Outline({{52.1234567L, 4.1234567L, 1}, {-9.5L, -153.123456L, 0}}), kPointSlashColon, noon));
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[4], "0,4,255,2024/03/15 12:00:00Corridor ,0,10,3,255");
   EXPECT_EQ(lines[5], "2");
@@ -93,7 +93,11 @@ TEST_F(TrackWriteTest, numbers_keep_the_point_while_dates_and_times_take_the_reg
 }
 
 TEST_F(TrackWriteTest, a_written_file_dates_its_header_by_the_locales_separators) {
-  struct Case { const char* locale; const char* line5; const char* time; };
+  struct Case {
+    const char* locale;
+    const char* line5;
+    const char* time;
+  };
   const Case cases[] = {
       {testing::kFinnishLocale, "0,4,255,2024.03.15 09.05.07Corridor ,0,10,3,255", "09.05.07"},
       {testing::kGermanLocale, "0,4,255,2024.03.15 09:05:07Corridor ,0,10,3,255", "09:05:07"},
@@ -115,7 +119,7 @@ TEST_F(TrackWriteTest, writing_stops_at_the_first_terminator) {
       {{kTerminator, {1, 2, 0}}, 0},
       {{{1, 2, 0}, {3, 4, 0}, kTerminator, {5, 6, 0}, kTerminator}, 2},
       {{{1, 2, 0}, {-999.5L, 4, 0}, {5, -999, 0}, kTerminator}, 3},  // only Lat -999 ends it
-      {{{1, 2, 0}, {3, 4, 0}}, 2},                                     // no terminator at all
+      {{{1, 2, 0}, {3, 4, 0}}, 2},                                   // no terminator at all
       {{}, 0},
   };
   for (const auto& c : cases) {
@@ -134,8 +138,13 @@ class RunningClock : public Clock {
  public:
   LocalDateTime Now() const override {
     const long long ms = 3661001LL * reads_++;
-    return {2024, 12, 31, static_cast<int>(ms / 3600000 % 24), static_cast<int>(ms / 60000 % 60),
-            static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000)};
+    return {2024,
+            12,
+            31,
+            static_cast<int>(ms / 3600000 % 24),
+            static_cast<int>(ms / 60000 % 60),
+            static_cast<int>(ms / 1000 % 60),
+            static_cast<int>(ms % 1000)};
   }
 
  private:
@@ -155,8 +164,8 @@ TEST_F(TrackWriteTest, each_point_line_bears_the_moment_of_its_writing) {
     char comma = 0;
     fields >> dayNumber >> comma >> date >> time;
     EXPECT_EQ(date, "2024-12-31,");
-    const int seconds = std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 +
-                        std::stoi(time.substr(6, 2));
+    const int seconds =
+        std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 + std::stoi(time.substr(6, 2));
     EXPECT_NEAR(dayNumber, 45657 + seconds / 86400.0, 1.0 / 86400);  // tolerance in days: one second
     EXPECT_NE(time, previousTime);
     previousTime = time;
@@ -223,9 +232,10 @@ TEST_F(TrackWriteFailureTest, a_folder_in_place_of_the_file_is_access_denied) {
 
 TEST_F(TrackWriteFailureTest, a_read_only_file_is_access_denied_and_kept) {
   WriteBytes(out_, "earlier corridor\r\n");
-  std::filesystem::permissions(out_, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                         std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
+  std::filesystem::permissions(
+      out_,
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
   ExpectWriteFails(out_, InOutError::kAccessDenied);
   EXPECT_EQ(ReadBytes(out_), "earlier corridor\r\n");
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});

@@ -95,8 +95,7 @@ TEST_F(FileSystemWin, gives_the_code_of_each_failure) {
       {"empty name", [&] { ReplaceWith("", "x"); }, InOutError::kInvalidFilename},
       {"NUL inside a name", [&] { ReplaceWith(folder_.Path() / std::wstring(L"a\0b", 3), "x"); },
        InOutError::kInvalidFilename},
-      {"missing file on reading", [&] { ReadingFile(folder_.Path() / "none.plt"); },
-       InOutError::kFileNotFound},
+      {"missing file on reading", [&] { ReadingFile(folder_.Path() / "none.plt"); }, InOutError::kFileNotFound},
       {"missing folder on reading", [&] { ReadingFile(folder_.Path() / "none" / "x.plt"); },
        InOutError::kInvalidFilename},
       {"folder on reading", [&] { ReadingFile(folder_.Path() / "sub"); }, InOutError::kAccessDenied},
@@ -106,9 +105,9 @@ TEST_F(FileSystemWin, gives_the_code_of_each_failure) {
 
 TEST(WindowsErrors, keep_their_number_except_a_full_disk) {
   // Codes 2 to 5 have messages of their own; a full disk has two Windows codes.
-  const std::pair<DWORD, int> cases[] = {{ERROR_FILE_NOT_FOUND, 2}, {ERROR_PATH_NOT_FOUND, 3},
+  const std::pair<DWORD, int> cases[] = {{ERROR_FILE_NOT_FOUND, 2},      {ERROR_PATH_NOT_FOUND, 3},
                                          {ERROR_TOO_MANY_OPEN_FILES, 4}, {ERROR_ACCESS_DENIED, 5},
-                                         {ERROR_DISK_FULL, 101}, {ERROR_HANDLE_DISK_FULL, 101},
+                                         {ERROR_DISK_FULL, 101},         {ERROR_HANDLE_DISK_FULL, 101},
                                          {ERROR_SHARING_VIOLATION, 32}};
   for (const auto& [windowsCode, code] : cases) {
     SetLastError(windowsCode);

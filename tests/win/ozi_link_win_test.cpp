@@ -43,8 +43,7 @@ class OziLinkWin : public ::testing::Test {
   }
 
   void Install(const std::filesystem::path& library) {
-    ASSERT_TRUE(CopyFileW(library.c_str(), (folder_.Path() / "oziapi.dll").c_str(), FALSE))
-        << library.string();
+    ASSERT_TRUE(CopyFileW(library.c_str(), (folder_.Path() / "oziapi.dll").c_str(), FALSE)) << library.string();
   }
   void InstallBytes(const std::string& bytes) { WriteBytes(folder_.Path() / "oziapi.dll", bytes); }
 
@@ -68,8 +67,8 @@ TEST_F(OziLinkWin, passes_probe_slot_name_and_close_through_to_the_library) {
     link->oziLoadTRKfile(75, "C:\\Tracks\\out corridor.plt");
     link->oziCloseApi();
   }
-  const std::vector<std::string> expected = {
-      "oziFindOzi", "oziLoadTRKfile 75 C:\\Tracks\\out corridor.plt", "oziCloseApi"};
+  const std::vector<std::string> expected = {"oziFindOzi", "oziLoadTRKfile 75 C:\\Tracks\\out corridor.plt",
+                                             "oziCloseApi"};
   EXPECT_EQ(Calls(), expected);
 }
 
@@ -147,12 +146,11 @@ TEST_P(OziLinkWinBroken, behaves_as_when_oziexplorer_is_not_found) {
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, OziLinkWinBroken,
-    ::testing::Values(
-        BrokenLibrary{"missing", BrokenLibrary::None, ""},
-        BrokenLibrary{"empty", BrokenLibrary::Bytes, ""},
-        BrokenLibrary{"not_a_library", BrokenLibrary::Bytes, std::string("MZ\x90\0garbage", 11)},
-        BrokenLibrary{"lacking_oziCloseApi", BrokenLibrary::BuiltFile, "fake_oziapi_incomplete.dll"},
-        BrokenLibrary{"other_architecture", BrokenLibrary::BuiltFile, "fake_oziapi_foreign.dll"}),
+    ::testing::Values(BrokenLibrary{"missing", BrokenLibrary::None, ""},
+                      BrokenLibrary{"empty", BrokenLibrary::Bytes, ""},
+                      BrokenLibrary{"not_a_library", BrokenLibrary::Bytes, std::string("MZ\x90\0garbage", 11)},
+                      BrokenLibrary{"lacking_oziCloseApi", BrokenLibrary::BuiltFile, "fake_oziapi_incomplete.dll"},
+                      BrokenLibrary{"other_architecture", BrokenLibrary::BuiltFile, "fake_oziapi_foreign.dll"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -78,8 +78,8 @@ class BrellumExe : public ::testing::Test {
   void InstallIn(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(CopyFileW(std::filesystem::path(BRELLUM_EXE_PATH).c_str(), (folder / "Brellum.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(std::filesystem::path(BRELLUM_FAKE_OZIAPI_PATH).c_str(), (folder / "oziapi.dll").c_str(),
-                          FALSE));
+    ASSERT_TRUE(
+        CopyFileW(std::filesystem::path(BRELLUM_FAKE_OZIAPI_PATH).c_str(), (folder / "oziapi.dll").c_str(), FALSE));
     exeFolder_ = folder;
   }
 
@@ -124,8 +124,8 @@ class BrellumExe : public ::testing::Test {
 };
 
 // Starts Brellum.exe and waits for its window; the test fails when it never shows.
-#define OPEN_WINDOW(process, window)          \
-  BrellumProcess process(Exe());              \
+#define OPEN_WINDOW(process, window)               \
+  BrellumProcess process(Exe());                   \
   const HWND window = process.WaitForMainWindow(); \
   ASSERT_NE(window, nullptr) << "the main window never showed"
 
@@ -429,8 +429,10 @@ TEST_F(BrellumExe, the_arrow_keys_step_the_spin_edits_within_their_range) {
     const wchar_t* stepped;
   };
   const Case cases[] = {
-      {kSpinEdit1, L" 75", VK_UP, L"75"},   {kSpinEdit1, L"abc", VK_UP, L"2"},
-      {kSpinEdit1, L" 1", VK_DOWN, L"1"},   {kSpinEdit1, L"200", VK_DOWN, L"74"},
+      {kSpinEdit1, L" 75", VK_UP, L"75"},
+      {kSpinEdit1, L"abc", VK_UP, L"2"},
+      {kSpinEdit1, L" 1", VK_DOWN, L"1"},
+      {kSpinEdit1, L"200", VK_DOWN, L"74"},
       {kspnedtCorridorWidth, L"-5", VK_DOWN, L"-6"},
       {kspnedtCorridorWidth, L"+2147483647", VK_UP, L"2147483647"},
   };
@@ -505,9 +507,9 @@ TEST_F(BrellumExe, a_name_the_code_page_cannot_hold_keeps_the_one_before_and_the
     SetControlText(window, kspnedtCorridorWidth, L"75");
     EXPECT_EQ(process.Close(), 0);
     ASSERT_EQ(process.Boxes().size(), 1u);
-    EXPECT_EQ(process.Boxes()[0].text,
-              L"'" + unheld + L"' has characters that the system's ANSI code page cannot hold: "
-                              L"the settings file keeps the name stored before.");
+    EXPECT_EQ(process.Boxes()[0].text, L"'" + unheld +
+                                           L"' has characters that the system's ANSI code page cannot hold: "
+                                           L"the settings file keeps the name stored before.");
   }
   const tConfig config = SavedConfig();
   EXPECT_EQ(ConfigText(config.TrackIn), Utf8FromWide(earlier));
@@ -609,7 +611,8 @@ double DarkTrackShare(HWND pane, const CorridorDrawing& drawing) {
       ++inside;
       const auto colour = static_cast<COLORREF>(
           SendMessageW(pane, CorridorPane::kPixelMessage, 0, MAKELPARAM(static_cast<int>(p.x), static_cast<int>(p.y))));
-      if (colour != CLR_INVALID && GetRValue(colour) < 110 && GetGValue(colour) < 110 && GetBValue(colour) < 110) ++dark;
+      if (colour != CLR_INVALID && GetRValue(colour) < 110 && GetGValue(colour) < 110 && GetBValue(colour) < 110)
+        ++dark;
     }
   return inside == 0 ? 0 : static_cast<double>(dark) / inside;
 }

@@ -61,8 +61,8 @@ BrellumProcess::BrellumProcess(const std::filesystem::path& exe) {
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
   const std::wstring folder = exe.parent_path().wstring();
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                      &startup, &thread_))
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                      &thread_))
     throw std::runtime_error("cannot start " + exe.string());
 }
 
