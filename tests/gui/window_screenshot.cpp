@@ -1,10 +1,14 @@
-// Draws the real main window with a few typical choices and writes it as a PNG image
-// (the README's screenshot). Runs in a temporary executable folder; OziExplorer is
-// reported present so that no warning stands in front of the window.
+// Draws the real main window after a Create of a real track, its corridor in the
+// picture pane, and writes it as a PNG image (the README's screenshot). Runs in a
+// temporary executable folder; OziExplorer is reported present so that no warning
+// stands in front of the window.
 //   gui_window_screenshot OUTPUT.png
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QPixmap>
+#include <filesystem>
 #include <iostream>
 
 #include "support/temp_folder.h"
@@ -20,12 +24,15 @@ int main(int argc, char* argv[]) {
   }
   brellum::testing::TempFolder folder;
   brellum::tConfig config;
-  brellum::SetConfigText(config.TrackIn, "/home/anna/tracks/alpine-crossing.plt");
-  brellum::SetConfigText(config.TrackOut, "/home/anna/tracks/alpine-crossing-corridor.plt");
+  const auto track = folder.Path() / "vezelay.plt";
+  std::filesystem::copy_file(BRELLUM_TEST_DATA "/tracks/vezelay-short.plt", track);
+  brellum::SetConfigText(config.TrackIn, track.string());
+  brellum::SetConfigText(config.TrackOut, (folder.Path() / "vezelay-corridor.plt").string());
   config.CorridorWidth = 250;
   config.TrackNo = 3;
   config.EndShape = brellum::kRound;
   config.AutoLoad = 1;
+  config.Merge = 1;
   brellum::SaveConfigFile(config, folder.Path());
 
   brellum::RecordingOziLink ozi(0);
@@ -37,6 +44,17 @@ int main(int argc, char* argv[]) {
   brellum::TfrmMainMenu window(std::move(setup));
   window.show();
   QApplication::processEvents();
+  auto* create = window.findChild<QPushButton*>("btnExecute");
+  if (create == nullptr) {
+    std::cerr << "no Create button\n";
+    return 1;
+  }
+  create->click();
+  // A long job runs off the window's thread and keeps Create disabled until it ends.
+  QElapsedTimer waited;
+  waited.start();
+  do QApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (!create->isEnabled() && waited.elapsed() < 30000);
   if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::cerr << "cannot write " << argv[1] << '\n';
     return 1;
