@@ -238,10 +238,43 @@ void TfrmMainMenu::Connect() {
   connect(btnOpenDialog, &QPushButton::clicked, this, [this] { Handle(&MainWindowLogic::btnOpenDialogClick); });
   connect(btnSaveDialog, &QPushButton::clicked, this, [this] { Handle(&MainWindowLogic::btnSaveDialogClick); });
   connect(chkbxAutoLoad, &QCheckBox::toggled, this, [this] { Handle(&MainWindowLogic::chkbxAutoLoadClick); });
-  connect(btnExecute, &QPushButton::clicked, this, [this] {
-    Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.btnExecuteClick(view)); });
-  });
+  connect(btnExecute, &QPushButton::clicked, this, [this] { StartCreate(); });
   connect(Picture1, &QAction::toggled, pnlPicture, &QWidget::setVisible);
+}
+
+void TfrmMainMenu::StartCreate() {
+  job_.Start(logic_.CreateJob(*this));
+  if (job_.WaitFor(setup_.longJob)) return EndCreate();
+  jobInBackground_ = true;
+  EnableControlsAfterJob(false);
+  SetStatus(ProgressStatusText(job_.LastProgress()));
+}
+
+// On the window's thread, whenever the job's progress moves and when it has ended.
+void TfrmMainMenu::HearFromJob() {
+  if (!jobInBackground_) return;  // a short job, already told
+  if (!job_.WaitFor(std::chrono::milliseconds(0))) return SetStatus(ProgressStatusText(job_.LastProgress()));
+  jobInBackground_ = false;
+  EnableControlsAfterJob(true);
+  EndCreate();
+}
+
+void TfrmMainMenu::EndCreate() {
+  Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.EndJob(view, job_)); });
+}
+
+// Every control but the status line and the picture, as far as each was enabled.
+void TfrmMainMenu::EnableControlsAfterJob(bool enabled) {
+  if (enabled) {
+    for (QWidget* control : disabledForJob_) control->setEnabled(true);
+    disabledForJob_.clear();
+    return;
+  }
+  for (QWidget* control : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control == lblStatus || control == pnlPicture || !control->isEnabled()) continue;
+    control->setEnabled(false);
+    disabledForJob_.push_back(control);
+  }
 }
 
 void TfrmMainMenu::Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler) {
@@ -264,6 +297,11 @@ void TfrmMainMenu::showEvent(QShowEvent* event) {
 }
 
 void TfrmMainMenu::closeEvent(QCloseEvent* event) {
+  // A job still running ends, and is told, before the controls go to the settings.
+  if (jobInBackground_) {
+    job_.WaitFor(std::chrono::hours(24));
+    HearFromJob();
+  }
   if (!closed_) {
     closed_ = true;
     Handle(&MainWindowLogic::FormClose);

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 #include <functional>
 
 #include "ozi/ozi_link.h"
@@ -42,6 +44,8 @@ struct MainWindowSetup {
   bool oziExplorerRunsHere = kOziExplorerRunsHere;
   // Tells the user that a key was refused.
   std::function<void()> beep = QApplication::beep;
+  // A Create that has not ended by then goes on off the window's thread.
+  std::chrono::milliseconds longJob = kLongJob;
 
   static int RunDialog(QDialog& dialog);
 };
@@ -73,6 +77,12 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   void Connect();
   void PlaceFollowingControls();
   void ShowPicture(const CorridorJobOutcome& outcome);
+  // Create: the job starts on a thread of its own; a long one leaves the controls
+  // disabled and shows its progress until it ends.
+  void StartCreate();
+  void HearFromJob();
+  void EndCreate();
+  void EnableControlsAfterJob(bool enabled);
   void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
   std::optional<std::string> RunFileDialog(QFileDialog& dialog, const std::string& initialFolder);
 
@@ -93,6 +103,8 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   MainWindowLogic logic_;
   bool shown_ = false;
   bool closed_ = false;
+  bool jobInBackground_ = false;
+  std::vector<QWidget*> disabledForJob_;
 
   QCheckBox* chkbxAutoLoad = nullptr;
   QPushButton* btnExecute = nullptr;
@@ -114,6 +126,12 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   QCheckBox* chkbxMerge = nullptr;
   QLabel* lblStatus = nullptr;
   CorridorPane* pnlPicture = nullptr;
+
+  // Last, so that a running job ends before anything it reports to goes.
+  BackgroundJob job_{[this] {
+    QMetaObject::invokeMethod(
+        this, [this] { HearFromJob(); }, Qt::QueuedConnection);
+  }};
 };
 
 }  // namespace brellum

@@ -114,15 +114,32 @@ void MainWindowLogic::chkbxAutoLoadClick(MainWindowView& view) {
   view.EnableTrackNo(view.Controls().AutoLoad && oziExplorerRunsHere_);
 }
 
-CorridorJobOutcome MainWindowLogic::btnExecuteClick(MainWindowView& view) {
+BackgroundJob::Job MainWindowLogic::CreateJob(MainWindowView& view) {
+  // The regional settings as they are at the click; the window may hear of a change meanwhile.
+  return [this, choices = JobChoicesFrom(view.Controls()), regional = regional_](const CorridorProgress& progress) {
+    return RunCorridorJob(choices, job_, ozi_, regional, clock_, progress);
+  };
+}
+
+CorridorJobOutcome MainWindowLogic::TellOutcome(MainWindowView& view,
+                                                const std::function<CorridorJobOutcome()>& result) {
   try {
-    const CorridorJobOutcome outcome = RunCorridorJob(JobChoicesFrom(view.Controls()), job_, ozi_, regional_, clock_);
+    const CorridorJobOutcome outcome = result();
     view.SetStatus(StatusLineText(outcome));
     return outcome;
   } catch (const std::exception& error) {
     view.SetStatus(StatusLineForError(error.what()));
     throw;
   }
+}
+
+CorridorJobOutcome MainWindowLogic::btnExecuteClick(MainWindowView& view) {
+  const BackgroundJob::Job job = CreateJob(view);
+  return TellOutcome(view, [&] { return job({}); });
+}
+
+CorridorJobOutcome MainWindowLogic::EndJob(MainWindowView& view, BackgroundJob& job) {
+  return TellOutcome(view, [&] { return job.TakeResult(); });
 }
 
 }  // namespace brellum

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "ozi/ozi_link.h"
 #include "platform/clock.h"
 #include "platform/regional_settings.h"
+#include "shell/background_job.h"
 #include "shell/config_file.h"
 #include "shell/corridor_job.h"
 
@@ -109,6 +111,11 @@ class MainWindowLogic {
   // Runs the job and tells its outcome in the status line; an error that ends the job
   // shows there too before it travels on to the error box.
   CorridorJobOutcome btnExecuteClick(MainWindowView& view);
+  // The same in two halves, for a job that runs off the window's thread
+  // (background_job.h): the job as the controls choose it now, and its end, told as
+  // btnExecuteClick tells it. Nothing else may run on the logic while the job runs.
+  BackgroundJob::Job CreateJob(MainWindowView& view);
+  CorridorJobOutcome EndJob(MainWindowView& view, BackgroundJob& job);
   void RegionalSettingsChanged(const RegionalSettings& regional) { regional_ = regional; }
 
   const tConfig& Config() const { return config_; }
@@ -116,6 +123,8 @@ class MainWindowLogic {
   const CorridorJobState& JobState() const { return job_; }
 
  private:
+  CorridorJobOutcome TellOutcome(MainWindowView& view, const std::function<CorridorJobOutcome()>& result);
+
   std::filesystem::path exeFolder_;
   OziLink& ozi_;
   const Clock& clock_;

@@ -255,6 +255,7 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CLOSE: OnClose(); return 0;
+    case kJobNews: HearFromJob(); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -281,9 +282,7 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
     case kchkbxAutoLoad:
       Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.chkbxAutoLoadClick(view); });
       break;
-    case kbtnExecute:
-      Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.btnExecuteClick(view)); });
-      break;
+    case kbtnExecute: StartCreate(); break;
     case kPicture1: TogglePicture(); break;
     case kExit1:
       // File > Exit closes the window as its close box does.
@@ -302,7 +301,47 @@ LRESULT TfrmMainMenu::OnNotify(const NMHDR& header) {
   return 0;
 }
 
+void TfrmMainMenu::StartCreate() {
+  job_.Start(logic_.CreateJob(*this));
+  if (job_.WaitFor(setup_.longJob)) return EndCreate();
+  jobInBackground_ = true;
+  EnableControlsAfterJob(false);
+  SetStatus(ProgressStatusText(job_.LastProgress()));
+}
+
+// On the window's thread, whenever the job's progress moves and when it has ended.
+void TfrmMainMenu::HearFromJob() {
+  if (!jobInBackground_) return;  // a short job, already told
+  if (!job_.WaitFor(std::chrono::milliseconds(0))) return SetStatus(ProgressStatusText(job_.LastProgress()));
+  jobInBackground_ = false;
+  EnableControlsAfterJob(true);
+  EndCreate();
+}
+
+void TfrmMainMenu::EndCreate() {
+  Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.EndJob(view, job_)); });
+}
+
+// Every control but the status line and the picture, as far as each was enabled.
+void TfrmMainMenu::EnableControlsAfterJob(bool enabled) {
+  if (enabled) {
+    for (const HWND control : disabledForJob_) EnableWindow(control, TRUE);
+    disabledForJob_.clear();
+    return;
+  }
+  for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+    if (control == Control(klblStatus) || control == pane_->Handle() || !IsWindowEnabled(control)) continue;
+    EnableWindow(control, FALSE);
+    disabledForJob_.push_back(control);
+  }
+}
+
 void TfrmMainMenu::OnClose() {
+  // A job still running ends, and is told, before the controls go to the settings.
+  if (jobInBackground_) {
+    job_.WaitFor(std::chrono::hours(24));
+    HearFromJob();
+  }
   if (!closed_) {
     closed_ = true;
     Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormClose(view); });

@@ -7,12 +7,14 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ozi/ozi_link.h"
 #include "platform/clock.h"
@@ -30,6 +32,8 @@ struct MainWindowSetup {
   const Clock* clock = nullptr;
   // The error box's caption: the executable's name without its extension.
   std::wstring applicationTitle;
+  // A Create that has not ended by then goes on off the window's thread.
+  std::chrono::milliseconds longJob = kLongJob;
 };
 
 class TfrmMainMenu : private MainWindowView {
@@ -56,6 +60,12 @@ class TfrmMainMenu : private MainWindowView {
   void PlaceFollowingControls(int clientWidth, int clientHeight);
   void TogglePicture();
   void ShowPicture(const CorridorJobOutcome& outcome);
+  // Create: the job starts on a thread of its own; a long one leaves the controls
+  // disabled and shows its progress until it ends.
+  void StartCreate();
+  void HearFromJob();
+  void EndCreate();
+  void EnableControlsAfterJob(bool enabled);
 
   void BuildControls();
   HWND Control(int id) const { return GetDlgItem(window_, id); }
@@ -86,6 +96,13 @@ class TfrmMainMenu : private MainWindowView {
   std::unique_ptr<CorridorPane> pane_;
   HWND focusBeforeDeactivation_ = nullptr;
   bool closed_ = false;
+  bool jobInBackground_ = false;
+  std::vector<HWND> disabledForJob_;
+
+  // Last, so that a running job ends before anything it reports to goes. Its news
+  // comes to the window's thread as a posted message.
+  BackgroundJob job_{[this] { PostMessageW(window_, kJobNews, 0, 0); }};
+  static constexpr UINT kJobNews = WM_APP + 1;
 };
 
 }  // namespace brellum::win32

@@ -27,6 +27,8 @@
 #include "shell/corridor_job.h"
 #include "shell/main_window_layout.h"
 #include "support/temp_folder.h"
+#include "synthetic_track.h"
+#include "trackfile/track_file.h"
 
 namespace brellum {
 namespace {
@@ -94,6 +96,19 @@ void SetText(std::string& record, std::size_t offset, const std::string& text) {
 
 }  // namespace
 
+// Counts the paint events that reach the object it watches.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(int& paints) : paints_(paints) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints_;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  int& paints_;
+};
+
 class MainWindowTest : public QObject {
   Q_OBJECT
 
@@ -132,7 +147,8 @@ class MainWindowTest : public QObject {
 
   // One run of the program: the window created (probe answered with `probe`) and shown,
   // working as where OziExplorer can run (Windows) unless `oziExplorerRuns` says otherwise.
-  std::unique_ptr<TfrmMainMenu> Open(std::int32_t probe = 0, bool oziExplorerRuns = true) {
+  std::unique_ptr<TfrmMainMenu> Open(std::int32_t probe = 0, bool oziExplorerRuns = true,
+                                     std::chrono::milliseconds longJob = kLongJob) {
     ozi_ = std::make_unique<RecordingOziLink>(probe);
     MainWindowSetup setup;
     setup.exeFolder = folder_->Path();
@@ -145,6 +161,7 @@ class MainWindowTest : public QObject {
     setup.runModal = [this](QDialog& dialog) { return RunModal(dialog); };
     setup.oziExplorerRunsHere = oziExplorerRuns;
     setup.beep = [this] { ++beeps_; };
+    setup.longJob = longJob;
     auto window = std::make_unique<TfrmMainMenu>(std::move(setup));
     window->show();
     return window;
@@ -751,6 +768,38 @@ class MainWindowTest : public QObject {
     QCOMPARE(pane->View().Size().height, double(pane->height()));
     QVERIFY(DarkTrackShare(*pane) > 0.9);
     QVERIFY(HasHatchBlock(*pane));
+  }
+
+  void aLongJobLeavesTheWindowPaintingWithItsControlsDisabled() {
+    tEarthShape track = bench::SyntheticTrack(200000);
+    track.push_back(kTerminator);
+    WriteCorridorFile(InFolder("long.plt").string(), track, RegionalSettings{}, kClock);
+    // Every job goes off the window's thread at once.
+    auto window = Open(0, true, std::chrono::milliseconds(0));
+    Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(InFolder("long.plt").string()));
+    Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("out.plt").string()));
+    TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "25");
+    auto* create = Find<QPushButton>(*window, "btnExecute");
+    auto* status = Find<QLabel>(*window, "lblStatus");
+    auto* trackNo = Find<QSpinBox>(*window, "SpinEdit1");
+    QVERIFY(!trackNo->isEnabled());  // as the auto-load box leaves it
+
+    int paints = 0;
+    PaintCounter counter(paints);
+    window->installEventFilter(&counter);
+    create->click();
+    QVERIFY(!create->isEnabled());
+    QVERIFY(!Find<QLineEdit>(*window, "edtTrackIn")->isEnabled());
+    QVERIFY(!Find<QCheckBox>(*window, "chkbxBufferEnds")->isEnabled());
+    window->update();
+    QTRY_VERIFY(paints > 0 && status->text().endsWith(" of 200000 track points"));
+    QVERIFY(!create->isEnabled());  // painted and told while the job runs
+
+    QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 120000);
+    QVERIFY(status->text().endsWith("(200000 track points read)"));
+    QVERIFY(Find<QLineEdit>(*window, "edtTrackIn")->isEnabled());
+    QVERIFY(!trackNo->isEnabled());
+    QVERIFY(shown_.empty());
   }
 
   void theStatusLineTellsWhatEachCreateDid() {

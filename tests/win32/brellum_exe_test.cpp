@@ -15,6 +15,7 @@
 
 #include "ozi/recording_ozi_link.h"
 #include "picture/corridor_scene.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "shell/config_file.h"
 #include "shell/corridor_job.h"
@@ -23,6 +24,7 @@
 #include "shell/main_window_layout.h"
 #include "shell/main_window_logic.h"
 #include "support/temp_folder.h"
+#include "synthetic_track.h"
 #include "trackfile/track_file.h"
 #include "win32/control_ids.h"
 #include "win32/corridor_pane.h"
@@ -309,6 +311,35 @@ TEST_F(BrellumExe, an_error_in_create_shows_the_error_box_and_the_window_goes_on
   EXPECT_TRUE(process.WaitUntil([&] { return FileExists(InFolder(L"corridor.plt")); }));
   EXPECT_EQ(process.Close(), 0);
   EXPECT_EQ(process.Boxes().size(), 1u);
+}
+
+// A Create of more than half a second goes on off the window's thread: the window
+// repaints and tells the progress while Create and the other controls stay disabled.
+TEST_F(BrellumExe, a_long_job_leaves_the_window_painting_with_its_controls_disabled) {
+  tEarthShape track = bench::SyntheticTrack(300000);
+  track.push_back(kTerminator);
+  WriteCorridorFile(Utf8FromWide(InFolder(L"long.plt").wstring()), track, RegionalSettings{}, SystemClock());
+  OPEN_WINDOW(process, window);
+  SetControlText(window, kedtTrackIn, InFolder(L"long.plt").wstring());
+  SetControlText(window, kedtTrackOut, InFolder(L"out.plt").wstring());
+  SetControlText(window, kspnedtCorridorWidth, L"25");
+  const HWND create = GetDlgItem(window, kbtnExecute);
+  Click(process, window, kbtnExecute);  // answers once the job has gone off the window's thread
+  EXPECT_FALSE(IsWindowEnabled(create));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kedtTrackIn)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kchkbxBufferEnds)));
+  InvalidateRect(window, nullptr, TRUE);
+  EXPECT_TRUE(process.WaitUntil([&] {
+    return GetUpdateRect(window, nullptr, FALSE) == FALSE &&
+           ControlText(window, klblStatus).ends_with(L" of 300000 track points");
+  })) << "no paint or no progress while the job ran";
+  EXPECT_FALSE(IsWindowEnabled(create));  // painted and told while the job runs
+  EXPECT_TRUE(process.WaitUntil([&] { return IsWindowEnabled(create) != FALSE; })) << "the job never ended";
+  EXPECT_TRUE(ControlText(window, klblStatus).ends_with(L"(300000 track points read)"))
+      << Utf8FromWide(ControlText(window, klblStatus));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kedtTrackIn)));
+  EXPECT_TRUE(process.Boxes().empty());
+  EXPECT_EQ(process.Close(), 0);
 }
 
 TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
