@@ -30,19 +30,19 @@ std::wstring TextOf(HWND window) {
 }
 
 // The message text of a message box: its one static control that shows text.
+// Window enumeration callbacks are CALLBACK (stdcall on i686), which no lambda is.
+BOOL CALLBACK KeepStaticText(HWND child, LPARAM context) {
+  const LONG style = GetWindowLongW(child, GWL_STYLE);
+  if (ClassName(child) == L"Static" && (style & SS_TYPEMASK) != SS_ICON) {
+    std::wstring text = TextOf(child);
+    if (!text.empty()) *reinterpret_cast<std::wstring*>(context) = text;
+  }
+  return TRUE;
+}
+
 std::wstring BoxText(HWND box) {
   std::wstring found;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM context) -> BOOL {
-        const LONG style = GetWindowLongW(child, GWL_STYLE);
-        if (ClassName(child) == L"Static" && (style & SS_TYPEMASK) != SS_ICON) {
-          std::wstring text = TextOf(child);
-          if (!text.empty()) *reinterpret_cast<std::wstring*>(context) = text;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumChildWindows(box, KeepStaticText, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
@@ -75,22 +75,28 @@ BrellumProcess::~BrellumProcess() {
   CloseHandle(thread_.hProcess);
 }
 
+namespace {
+
+struct WindowSearch {
+  DWORD process;
+  const wchar_t* windowClass;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK KeepVisibleWindowOfClass(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<WindowSearch*>(context);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == search.process && IsWindowVisible(window) && ClassName(window) == search.windowClass)
+    search.found.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
 std::vector<HWND> BrellumProcess::TopLevelWindows(const wchar_t* windowClass) const {
-  struct Search {
-    DWORD process;
-    const wchar_t* windowClass;
-    std::vector<HWND> found;
-  } search{thread_.dwProcessId, windowClass, {}};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(context);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == search.process && IsWindowVisible(window) && ClassName(window) == search.windowClass)
-          search.found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{thread_.dwProcessId, windowClass, {}};
+  EnumWindows(KeepVisibleWindowOfClass, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
