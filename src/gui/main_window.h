@@ -128,10 +128,7 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   CorridorPane* pnlPicture = nullptr;
 
   // Last, so that a running job ends before anything it reports to goes.
-  BackgroundJob job_{[this] {
-    QMetaObject::invokeMethod(
-        this, [this] { HearFromJob(); }, Qt::QueuedConnection);
-  }};
+  BackgroundJob job_{[this] { QMetaObject::invokeMethod(this, &TfrmMainMenu::HearFromJob, Qt::QueuedConnection); }};
 };
 
 }  // namespace brellum
