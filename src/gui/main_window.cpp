@@ -238,33 +238,15 @@ void TfrmMainMenu::Connect() {
   connect(btnOpenDialog, &QPushButton::clicked, this, [this] { Handle(&MainWindowLogic::btnOpenDialogClick); });
   connect(btnSaveDialog, &QPushButton::clicked, this, [this] { Handle(&MainWindowLogic::btnSaveDialogClick); });
   connect(chkbxAutoLoad, &QCheckBox::toggled, this, [this] { Handle(&MainWindowLogic::chkbxAutoLoadClick); });
-  connect(btnExecute, &QPushButton::clicked, this, [this] { StartCreate(); });
+  connect(btnExecute, &QPushButton::clicked, this, [this] { create_.Start(logic_.CreateJob(*this)); });
   connect(Picture1, &QAction::toggled, pnlPicture, &QWidget::setVisible);
 }
 
-void TfrmMainMenu::StartCreate() {
-  job_.Start(logic_.CreateJob(*this));
-  if (job_.WaitFor(setup_.longJob)) return EndCreate();
-  jobInBackground_ = true;
-  EnableControlsAfterJob(false);
-  SetStatus(ProgressStatusText(job_.LastProgress()));
+void TfrmMainMenu::EndCreate(BackgroundJob& job) {
+  Handle([&](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.EndJob(view, job)); });
 }
 
-// On the window's thread, whenever the job's progress moves and when it has ended.
-void TfrmMainMenu::HearFromJob() {
-  if (!jobInBackground_) return;  // a short job, already told
-  if (!job_.WaitFor(std::chrono::milliseconds(0))) return SetStatus(ProgressStatusText(job_.LastProgress()));
-  jobInBackground_ = false;
-  EnableControlsAfterJob(true);
-  EndCreate();
-}
-
-void TfrmMainMenu::EndCreate() {
-  Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.EndJob(view, job_)); });
-}
-
-// Every control but the status line and the picture, as far as each was enabled.
-void TfrmMainMenu::EnableControlsAfterJob(bool enabled) {
+void TfrmMainMenu::EnableControlsForJob(bool enabled) {
   if (enabled) {
     for (QWidget* control : disabledForJob_) control->setEnabled(true);
     disabledForJob_.clear();
@@ -298,10 +280,7 @@ void TfrmMainMenu::showEvent(QShowEvent* event) {
 
 void TfrmMainMenu::closeEvent(QCloseEvent* event) {
   // A job still running ends, and is told, before the controls go to the settings.
-  if (jobInBackground_) {
-    job_.WaitFor(std::chrono::hours(24));
-    HearFromJob();
-  }
+  create_.Finish();
   if (!closed_) {
     closed_ = true;
     Handle(&MainWindowLogic::FormClose);

@@ -14,6 +14,7 @@
 #include "ozi/ozi_link.h"
 #include "platform/clock.h"
 #include "platform/regional_settings.h"
+#include "shell/create_command.h"
 #include "shell/main_window_logic.h"
 
 class QAction;
@@ -50,7 +51,7 @@ struct MainWindowSetup {
   static int RunDialog(QDialog& dialog);
 };
 
-class TfrmMainMenu : public QMainWindow, private MainWindowView {
+class TfrmMainMenu : public QMainWindow, private MainWindowView, private CreateCommand::Window {
  public:
   // Creating the window runs FormCreate: settings, caption, probe, and the warning,
   // all before the window is first shown.
@@ -77,12 +78,8 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   void Connect();
   void PlaceFollowingControls();
   void ShowPicture(const CorridorJobOutcome& outcome);
-  // Create: the job starts on a thread of its own; a long one leaves the controls
-  // disabled and shows its progress until it ends.
-  void StartCreate();
-  void HearFromJob();
-  void EndCreate();
-  void EnableControlsAfterJob(bool enabled);
+  void EnableControlsForJob(bool enabled) override;
+  void EndCreate(BackgroundJob& job) override;
   void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
   std::optional<std::string> RunFileDialog(QFileDialog& dialog, const std::string& initialFolder);
 
@@ -103,7 +100,6 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   MainWindowLogic logic_;
   bool shown_ = false;
   bool closed_ = false;
-  bool jobInBackground_ = false;
   std::vector<QWidget*> disabledForJob_;
 
   QCheckBox* chkbxAutoLoad = nullptr;
@@ -128,7 +124,10 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView {
   CorridorPane* pnlPicture = nullptr;
 
   // Last, so that a running job ends before anything it reports to goes.
-  BackgroundJob job_{[this] { QMetaObject::invokeMethod(this, &TfrmMainMenu::HearFromJob, Qt::QueuedConnection); }};
+  CreateCommand create_{*this, setup_.longJob, [this] {
+                          QMetaObject::invokeMethod(
+                              this, [this] { create_.Hear(); }, Qt::QueuedConnection);
+                        }};
 };
 
 }  // namespace brellum

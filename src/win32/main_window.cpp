@@ -255,7 +255,7 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CLOSE: OnClose(); return 0;
-    case kJobNews: HearFromJob(); return 0;
+    case kJobNews: create_.Hear(); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -282,7 +282,7 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
     case kchkbxAutoLoad:
       Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.chkbxAutoLoadClick(view); });
       break;
-    case kbtnExecute: StartCreate(); break;
+    case kbtnExecute: create_.Start(logic_.CreateJob(*this)); break;
     case kPicture1: TogglePicture(); break;
     case kExit1:
       // File > Exit closes the window as its close box does.
@@ -301,29 +301,11 @@ LRESULT TfrmMainMenu::OnNotify(const NMHDR& header) {
   return 0;
 }
 
-void TfrmMainMenu::StartCreate() {
-  job_.Start(logic_.CreateJob(*this));
-  if (job_.WaitFor(setup_.longJob)) return EndCreate();
-  jobInBackground_ = true;
-  EnableControlsAfterJob(false);
-  SetStatus(ProgressStatusText(job_.LastProgress()));
+void TfrmMainMenu::EndCreate(BackgroundJob& job) {
+  Handle([&](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.EndJob(view, job)); });
 }
 
-// On the window's thread, whenever the job's progress moves and when it has ended.
-void TfrmMainMenu::HearFromJob() {
-  if (!jobInBackground_) return;  // a short job, already told
-  if (!job_.WaitFor(std::chrono::milliseconds(0))) return SetStatus(ProgressStatusText(job_.LastProgress()));
-  jobInBackground_ = false;
-  EnableControlsAfterJob(true);
-  EndCreate();
-}
-
-void TfrmMainMenu::EndCreate() {
-  Handle([this](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.EndJob(view, job_)); });
-}
-
-// Every control but the status line and the picture, as far as each was enabled.
-void TfrmMainMenu::EnableControlsAfterJob(bool enabled) {
+void TfrmMainMenu::EnableControlsForJob(bool enabled) {
   if (enabled) {
     for (const HWND control : disabledForJob_) EnableWindow(control, TRUE);
     disabledForJob_.clear();
@@ -338,10 +320,7 @@ void TfrmMainMenu::EnableControlsAfterJob(bool enabled) {
 
 void TfrmMainMenu::OnClose() {
   // A job still running ends, and is told, before the controls go to the settings.
-  if (jobInBackground_) {
-    job_.WaitFor(std::chrono::hours(24));
-    HearFromJob();
-  }
+  create_.Finish();
   if (!closed_) {
     closed_ = true;
     Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormClose(view); });

@@ -18,6 +18,7 @@
 
 #include "ozi/ozi_link.h"
 #include "platform/clock.h"
+#include "shell/create_command.h"
 #include "shell/main_window_logic.h"
 #include "win32/corridor_pane.h"
 #include "win32/spin_edit.h"
@@ -36,7 +37,7 @@ struct MainWindowSetup {
   std::chrono::milliseconds longJob = kLongJob;
 };
 
-class TfrmMainMenu : private MainWindowView {
+class TfrmMainMenu : private MainWindowView, private CreateCommand::Window {
  public:
   // Makes the window hidden and runs FormCreate: settings, caption, probe, and the
   // warning, all before the window is first shown.
@@ -60,12 +61,8 @@ class TfrmMainMenu : private MainWindowView {
   void PlaceFollowingControls(int clientWidth, int clientHeight);
   void TogglePicture();
   void ShowPicture(const CorridorJobOutcome& outcome);
-  // Create: the job starts on a thread of its own; a long one leaves the controls
-  // disabled and shows its progress until it ends.
-  void StartCreate();
-  void HearFromJob();
-  void EndCreate();
-  void EnableControlsAfterJob(bool enabled);
+  void EnableControlsForJob(bool enabled) override;
+  void EndCreate(BackgroundJob& job) override;
 
   void BuildControls();
   HWND Control(int id) const { return GetDlgItem(window_, id); }
@@ -96,12 +93,11 @@ class TfrmMainMenu : private MainWindowView {
   std::unique_ptr<CorridorPane> pane_;
   HWND focusBeforeDeactivation_ = nullptr;
   bool closed_ = false;
-  bool jobInBackground_ = false;
   std::vector<HWND> disabledForJob_;
 
   // Last, so that a running job ends before anything it reports to goes. Its news
   // comes to the window's thread as a posted message.
-  BackgroundJob job_{[this] { PostMessageW(window_, kJobNews, 0, 0); }};
+  CreateCommand create_{*this, setup_.longJob, [this] { PostMessageW(window_, kJobNews, 0, 0); }};
   static constexpr UINT kJobNews = WM_APP + 1;
 };
 

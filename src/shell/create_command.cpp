@@ -1,0 +1,31 @@
+#include "shell/create_command.h"
+
+namespace brellum {
+
+CreateCommand::CreateCommand(Window& window, std::chrono::milliseconds longJob, std::function<void()> wake)
+    : window_(window), longJob_(longJob), job_(std::move(wake)) {}
+
+void CreateCommand::Start(BackgroundJob::Job job) {
+  job_.Start(std::move(job));
+  if (job_.WaitFor(longJob_)) return window_.EndCreate(job_);
+  inBackground_ = true;
+  window_.EnableControlsForJob(false);
+  window_.SetStatus(ProgressStatusText(job_.LastProgress()));
+}
+
+void CreateCommand::Hear() {
+  if (!inBackground_) return;  // a short job, already told
+  if (!job_.WaitFor(std::chrono::milliseconds(0))) return window_.SetStatus(ProgressStatusText(job_.LastProgress()));
+  inBackground_ = false;
+  window_.EnableControlsForJob(true);
+  window_.EndCreate(job_);
+}
+
+void CreateCommand::Finish() {
+  if (!inBackground_) return;
+  while (!job_.WaitFor(std::chrono::hours(1))) {
+  }
+  Hear();
+}
+
+}  // namespace brellum

@@ -1,0 +1,50 @@
+// The Create command as both windows run it. The job starts on a thread of its own
+// (background_job.h); one that ends within the window's `longJob` moment is told at once,
+// as if it had run on the window's thread. A longer one disables the window's controls
+// and shows its progress in the status line until it has ended, so that the window keeps
+// painting and a second job cannot start meanwhile.
+//
+// Everything here runs on the window's thread: the job's news only wakes that thread
+// (a queued call, a posted message), which then calls Hear().
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "shell/background_job.h"
+
+namespace brellum {
+
+class CreateCommand {
+ public:
+  // What the window does for a Create.
+  class Window {
+   public:
+    virtual ~Window() = default;
+    virtual void SetStatus(const std::string& text) = 0;
+    // false: disables every enabled control but the status line and the picture;
+    // true: enables again those that it disabled.
+    virtual void EnableControlsForJob(bool enabled) = 0;
+    // Tells the ended job's outcome (MainWindowLogic::EndJob) and shows its picture.
+    virtual void EndCreate(BackgroundJob& job) = 0;
+  };
+
+  // `wake` is called on the job's thread and must make the window's thread call Hear().
+  CreateCommand(Window& window, std::chrono::milliseconds longJob, std::function<void()> wake);
+
+  void Start(BackgroundJob::Job job);
+  // The job's progress has moved or the job has ended.
+  void Hear();
+  // Before the window closes: waits for a job still running and tells its end.
+  void Finish();
+
+ private:
+  Window& window_;
+  std::chrono::milliseconds longJob_;
+  bool inBackground_ = false;
+  // Last, so that a running job ends before anything it reports to goes.
+  BackgroundJob job_;
+};
+
+}  // namespace brellum

@@ -1,0 +1,141 @@
+#include "shell/create_command.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+
+namespace brellum {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A window without a display: records what the command asked of it.
+class FakeWindow : public CreateCommand::Window {
+ public:
+  void SetStatus(const std::string& text) override { status = text; }
+  void EnableControlsForJob(bool enabled) override { controlsEnabled = enabled; }
+  void EndCreate(BackgroundJob& job) override {
+    ++ends;
+    try {
+      pointsWritten = job.TakeResult().PointsWritten;
+    } catch (const std::exception& error) {
+      endError = error.what();
+    }
+  }
+
+  std::string status;
+  bool controlsEnabled = true;
+  int ends = 0;
+  std::size_t pointsWritten = 0;
+  std::string endError;
+};
+
+// The job's wake-ups, as the window's thread would receive them.
+class Wakes {
+ public:
+  void Wake() {
+    const std::lock_guard lock(mutex_);
+    ++count_;
+    arrived_.notify_all();
+  }
+  void WaitForCount(int count) {
+    std::unique_lock lock(mutex_);
+    ASSERT_TRUE(arrived_.wait_for(lock, 10s, [&] { return count_ >= count; })) << "no wake-up number " << count;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  int count_ = 0;
+};
+
+CorridorJobOutcome Written(std::size_t points) {
+  CorridorJobOutcome outcome;
+  outcome.PointsWritten = points;
+  return outcome;
+}
+
+TEST(CreateCommand, AShortJobIsToldAtOnceWithoutTouchingTheControls) {
+  FakeWindow window;
+  Wakes wakes;
+  CreateCommand create(window, 10s, [&] { wakes.Wake(); });
+  create.Start([](const CorridorProgress&) { return Written(8); });
+  EXPECT_EQ(window.ends, 1);
+  EXPECT_EQ(window.pointsWritten, 8u);
+  EXPECT_TRUE(window.controlsEnabled);
+  EXPECT_EQ(window.status, "");
+  wakes.WaitForCount(1);  // the job's own news of its end arrives later and changes nothing
+  create.Hear();
+  EXPECT_EQ(window.ends, 1);
+}
+
+TEST(CreateCommand, ALongJobShowsItsProgressWithTheControlsDisabledUntilItEnds) {
+  FakeWindow window;
+  Wakes wakes;
+  std::promise<void> release;
+  CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
+  create.Start([finish = release.get_future().share()](const CorridorProgress& progress) {
+    progress(250, 1000);
+    finish.wait();
+    return Written(600);
+  });
+  EXPECT_FALSE(window.controlsEnabled);
+  EXPECT_EQ(window.ends, 0);
+
+  wakes.WaitForCount(1);
+  create.Hear();
+  EXPECT_EQ(window.status, "Building the corridor: 250 of 1000 track points");
+  EXPECT_FALSE(window.controlsEnabled);
+  EXPECT_EQ(window.ends, 0);
+
+  release.set_value();
+  wakes.WaitForCount(2);
+  create.Hear();
+  EXPECT_TRUE(window.controlsEnabled);
+  EXPECT_EQ(window.ends, 1);
+  EXPECT_EQ(window.pointsWritten, 600u);
+  create.Hear();
+  EXPECT_EQ(window.ends, 1);
+}
+
+TEST(CreateCommand, AnErrorThatEndsALongJobReachesTheWindowsEnd) {
+  FakeWindow window;
+  Wakes wakes;
+  CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
+  std::promise<void> release;
+  create.Start([finish = release.get_future().share()](const CorridorProgress&) -> CorridorJobOutcome {
+    finish.wait();
+    throw std::runtime_error("'x.plt': File access denied");
+  });
+  release.set_value();
+  wakes.WaitForCount(1);
+  create.Hear();
+  EXPECT_EQ(window.endError, "'x.plt': File access denied");
+  EXPECT_TRUE(window.controlsEnabled);
+}
+
+TEST(CreateCommand, FinishWaitsForARunningJobAndTellsItsEnd) {
+  FakeWindow window;
+  CreateCommand create(window, 0ms, [] {});
+  std::promise<void> release;
+  create.Start([finish = release.get_future().share()](const CorridorProgress&) {
+    finish.wait();
+    return Written(4);
+  });
+  auto releaser = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(50ms);
+    release.set_value();
+  });
+  create.Finish();
+  EXPECT_EQ(window.ends, 1);
+  EXPECT_EQ(window.pointsWritten, 4u);
+  EXPECT_TRUE(window.controlsEnabled);
+  create.Finish();  // nothing left to finish
+  EXPECT_EQ(window.ends, 1);
+}
+
+}  // namespace
+}  // namespace brellum
