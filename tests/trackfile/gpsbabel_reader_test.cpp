@@ -1,5 +1,6 @@
 // An independent reader: gpsbabel reads a corridor file that we wrote and finds the
-// same points. Skipped where gpsbabel is not installed (cross builds under Wine).
+// same points. Built for the native build only, and skipped where gpsbabel is not
+// installed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 namespace brellum {
 namespace {
 
-#ifndef _WIN32
 struct LatLon {
   double lat, lon;
 };
@@ -57,12 +57,8 @@ void ExpectSamePoints(const std::vector<LatLon>& read, const tEarthShape& outlin
     EXPECT_NEAR(read[i].lon, static_cast<double>(outline[i].Lon), kHalfLastDecimal) << i;
   }
 }
-#endif
 
 TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
-#ifdef _WIN32
-  GTEST_SKIP() << "gpsbabel runs in native builds only";
-#else
   if (!GpsbabelInstalled()) GTEST_SKIP() << "gpsbabel is not installed";
   std::mt19937_64 random(11);
   std::uniform_real_distribution<long double> latitude(-89.9, 89.9), longitude(-179.9, 179.9);
@@ -75,15 +71,11 @@ TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
   WriteCorridorFile(file.string(), outline, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
 
   ExpectSamePoints(ReadWithGpsbabel(file), outline);
-#endif
 }
 
 // A merged corridor of several rings: gpsbabel takes each ring's code 1 as a new track
 // segment and still finds every point, in order.
 TEST(GpsbabelReader, finds_every_ring_of_a_merged_corridor_file) {
-#ifdef _WIN32
-  GTEST_SKIP() << "gpsbabel runs in native builds only";
-#else
   if (!GpsbabelInstalled()) GTEST_SKIP() << "gpsbabel is not installed";
   tEarthShape track;
   std::int32_t lastIndex = 0;
@@ -97,7 +89,6 @@ TEST(GpsbabelReader, finds_every_ring_of_a_merged_corridor_file) {
   WriteCorridorFile(file.string(), merged, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
 
   ExpectSamePoints(ReadWithGpsbabel(file), merged);
-#endif
 }
 
 }  // namespace
