@@ -10,6 +10,7 @@
 #include "geo/ellipsoid.h"
 #include "geo/geodesic.h"
 #include "geo/in_order_work.h"
+#include "platform/large_pages.h"
 
 namespace brellum {
 namespace {
@@ -248,6 +249,7 @@ tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std:
   });
   tEarthShape outline;
   outline.reserve(std::max(kCorridorCapacity, EstimateRingSize(points, ring)));
+  AdviseLargePages(outline.data(), outline.capacity() * sizeof(tGeoPoint));
   const std::size_t trackPoints = static_cast<std::size_t>(lastIndex) + 1;
   std::size_t verticesDone = 0;
   work.TakeAll([&](std::size_t piece, const tEarthShape& result) {
