@@ -691,5 +691,51 @@ TEST_F(BrellumExe, create_paints_the_corridor_in_the_picture_pane_which_follows_
   EXPECT_EQ(process.Close(), 0);
 }
 
+TEST_F(BrellumExe, the_pane_hatches_the_corridor_as_the_look_draws_it) {
+  // A straight track 2 km west to east with a flat corridor 300 m to each side.
+  const std::string track = Utf8FromWide(InFolder(L"band.plt").wstring());
+  WriteCorridorFile(track, {{48, 11, 0}, {48, 11.027, 0}, kTerminator}, RegionalSettings{}, SystemClock());
+  CorridorJobChoices choices;
+  choices.TrackIn = track;
+  choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
+  choices.CorridorWidth = 300;
+  CorridorJobState state;
+  RecordingOziLink link;
+  RunCorridorJob(choices, state, link, RegionalSettings{}, SystemClock());
+  const CorridorDrawing drawing = JobDrawing(choices, state);
+
+  OPEN_WINDOW(process, window);
+  const HWND pane = GetDlgItem(window, kpnlPicture);
+  SetControlText(window, kedtTrackIn, InFolder(L"band.plt").wstring());
+  SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  SetControlText(window, kspnedtCorridorWidth, L"300");
+  ASSERT_EQ(CheckedEndShape(window), kFlat);
+  RECT client{};
+  GetClientRect(pane, &client);
+  const ViewTransform view =
+      FittedView(drawing, {static_cast<double>(client.right), static_cast<double>(client.bottom)}, PictureLook{});
+  const PlanePath& line = drawing.TrackSegments()[0];
+  const ViewPoint middle = view.ToView({(line[0].x + line[1].x) / 2, (line[0].y + line[1].y) / 2});
+  const auto pixel = [&](int x, int y) {
+    return static_cast<COLORREF>(SendMessageW(pane, CorridorPane::kPixelMessage, 0, MAKELPARAM(x, y)));
+  };
+  Click(process, window, kbtnExecute);
+  ASSERT_TRUE(process.WaitUntil([&] {
+    const COLORREF onTrack = pixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    return onTrack != CLR_INVALID && GetRValue(onTrack) < 110 && GetGValue(onTrack) < 110 && GetBValue(onTrack) < 110;
+  })) << "the track's line never painted";
+
+  // Halfway along the track and halfway to its north side, a 16 x 16 block: the hatch's
+  // pixels in the corridor's colour, the others white.
+  const int centreX = static_cast<int>(middle.x), centreY = static_cast<int>(middle.y - 150 * view.Scale());
+  const PictureLook look;
+  for (int y = centreY - 8; y < centreY + 8; ++y)
+    for (int x = centreX - 8; x < centreX + 8; ++x) {
+      const Rgb expected = HatchTileHas(look.corridorHatch, x, y) ? look.corridorFill : look.background;
+      EXPECT_EQ(pixel(x, y), RGB(expected.r, expected.g, expected.b)) << x << "," << y;
+    }
+  EXPECT_EQ(process.Close(), 0);
+}
+
 }  // namespace
 }  // namespace brellum
