@@ -31,15 +31,17 @@ brellum::tEarthShape RawOutline(const brellum::tEarthShape& track, std::int32_t 
   return brellum::BuildCorridor(track, lastIndex, endShape, width, bufferEnds);
 }
 
+brellum::tEarthShape MergedOutline(const brellum::tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
+                                   double width, bool bufferEnds) {
+  return brellum::BuildMergedCorridor(track, lastIndex, endShape, width, bufferEnds);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 }
 
 BENCHMARK(BM_Corridor<RawOutline>)->Name("RawOutline")->Apply(Sizes)->Complexity(benchmark::oN);
-BENCHMARK(BM_Corridor<brellum::BuildMergedCorridor>)
-    ->Name("MergedCorridor")
-    ->Apply(Sizes)
-    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_Corridor<MergedOutline>)->Name("MergedCorridor")->Apply(Sizes)->Complexity(benchmark::oNLogN);
 
 }  // namespace
 

@@ -18,6 +18,15 @@ constexpr double kAcross = -90;       // across an end, from the walked side to 
 constexpr int kRoundEndPoints = 179;  // a half circle, 1 degree apart
 constexpr int kMaxArcPoints = 72;     // a full turn; no arc can need more
 constexpr double kLargestJoinedTurn = 120;
+constexpr ext kDegToRad = 3.141592653589793238462643383279502884L / 180;
+
+// Two bands whose side corners at a bend lie closer than this (metres) meet in one
+// corner, the next band's. Further apart, the union would have to cross their sides
+// at an angle too shallow to place the crossing, and it fails on the slight, steady
+// turns of a track logged along a rhumb line or a gentle curve.
+constexpr ext kLargestCornerShift = 1e-3;
+
+bool BandsShareCorner(double turn, double width) { return std::fabs(turn * kDegToRad * width) < kLargestCornerShift; }
 
 // The lines of one edge in both directions, as the builder's two walks solve them.
 struct EdgeLines {
@@ -142,32 +151,38 @@ CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::
     const std::size_t rightStart = writer.Side(start, edge.forward.Fwd);
     const std::size_t leftEnd = writer.Side(start, edge.backward.Fwd);
     ring.push_back(rightStart);
-    const std::size_t rightEnd = writer.Side(end, edge.forward.Fwd);
-    ring.push_back(rightEnd);
-    const std::size_t leftStart = writer.Side(end, edge.backward.Fwd);
     if (e < lastEdge) {
       // A bend at `end`: a wedge on whichever side turns left (that is, outwards).
       const EdgeLines& next = lines[e + 1 - first];
-      const std::size_t vertex = writer.Keep(end);
       const double rightTurn = BearingDiff(edge.forward.Fwd, next.forward.Fwd);
       const double leftTurn = BearingDiff(next.backward.Fwd, edge.backward.Fwd);
-      if (rightTurn < 0) {
+      const bool rightShared = BandsShareCorner(rightTurn, shape.Width);
+      const bool leftShared = BandsShareCorner(leftTurn, shape.Width);
+      const std::size_t rightEnd = writer.Side(end, rightShared ? next.forward.Fwd : edge.forward.Fwd);
+      ring.push_back(rightEnd);
+      const std::size_t leftStart = writer.Side(end, leftShared ? next.backward.Fwd : edge.backward.Fwd);
+      const std::size_t vertex = writer.Keep(end);
+      if (rightTurn < 0 && !rightShared) {
         std::vector<std::size_t> wedge{rightEnd};
         Append(wedge, writer.Arc(end, edge.forward.Fwd, next.forward.Fwd));
         wedge.push_back(writer.Side(end, next.forward.Fwd));
         AppendWedge(pieces, ring, wedge, vertex, rightTurn, true);
       }
       ring.push_back(vertex);
-      if (leftTurn < 0) {
+      if (leftTurn < 0 && !leftShared) {
         std::vector<std::size_t> wedge{writer.Side(end, next.backward.Fwd)};
         Append(wedge, writer.Arc(end, next.backward.Fwd, edge.backward.Fwd));
         wedge.push_back(leftStart);
         AppendWedge(pieces, ring, wedge, vertex, leftTurn, false);
       }
+      ring.push_back(leftStart);
     } else {
+      const std::size_t rightEnd = writer.Side(end, edge.forward.Fwd);
+      ring.push_back(rightEnd);
+      const std::size_t leftStart = writer.Side(end, edge.backward.Fwd);
       AppendCap(writer, ring, end, edge.forward.Fwd, rightEnd, shape);
+      ring.push_back(leftStart);
     }
-    ring.push_back(leftStart);
     ring.push_back(leftEnd);
     if (e == 0)
       AppendCap(writer, ring, start, edge.backward.Fwd, leftEnd, shape);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -103,10 +104,14 @@ class MergedShape {
   MergedShape(const GnomonicFrame& frame, const CorridorShape& shape)
       : frame_(frame), shape_(shape), cascade_(std::min(kLargestSliver, 1e-6 * shape.Width * shape.Width)) {}
 
-  void AddSegment(const std::vector<const tGeoPoint*>& segment) {
+  // `added` hears the last point of each stretch once its pieces are in.
+  void AddSegment(const std::vector<const tGeoPoint*>& segment, const std::function<void(const tGeoPoint&)>& added) {
     const std::size_t edges = segment.size() - 1;
-    for (std::size_t first = 0; first < edges; first += kEdgesPerStretch)
-      AddStretch(PiecesOfEdges(segment, first, std::min(edges, first + kEdgesPerStretch), shape_));
+    for (std::size_t first = 0; first < edges; first += kEdgesPerStretch) {
+      const std::size_t end = std::min(edges, first + kEdgesPerStretch);
+      AddStretch(PiecesOfEdges(segment, first, end, shape_));
+      added(*segment[end]);
+    }
   }
 
   PlaneMultiPolygon Union() && { return std::move(cascade_).Result(); }
@@ -215,15 +220,21 @@ void AppendRing(tEarthShape& out, const std::vector<PlanePoint>& ring, const Gno
 }  // namespace
 
 tEarthShape BuildMergedCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
-                                double corridorWidth, bool bufferEnds) {
+                                double corridorWidth, bool bufferEnds, const CorridorProgress& progress) {
   if (!(corridorWidth > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
   const Segments segments = RecordedSegments(track, lastIndex);
   std::vector<const tGeoPoint*> all;
   for (const auto& segment : segments) all.insert(all.end(), segment.begin(), segment.end());
   const GnomonicFrame frame = GnomonicFrame::AboutPoints(all);
 
+  // The cascade's last unions are the largest: all is told only when they are done.
+  const auto trackPoints = static_cast<std::size_t>(lastIndex) + 1;
+  const auto tell = [&](const tGeoPoint& reached) {
+    if (progress)
+      progress(std::min(static_cast<std::size_t>(&reached - track.data()) + 1, trackPoints - 1), trackPoints);
+  };
   MergedShape merged(frame, {endShape, corridorWidth, bufferEnds});
-  for (const auto& segment : segments) merged.AddSegment(segment);
+  for (const auto& segment : segments) merged.AddSegment(segment, tell);
   const PlaneMultiPolygon shape = std::move(merged).Union();
   if (shape.empty() || !bg::is_valid(shape))
     throw MergedCorridorError("The merged corridor could not be made without crossings");
@@ -234,6 +245,7 @@ tEarthShape BuildMergedCorridor(const tEarthShape& track, std::int32_t lastIndex
   const std::size_t count = out.size();
   out.resize(std::max(kCorridorCapacity, count + 1));
   out[count] = kTerminator;
+  if (progress) progress(trackPoints, trackPoints);
   return out;
 }
 

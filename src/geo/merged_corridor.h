@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "geo/corridor.h"
 #include "geo/corridor_pieces.h"
 #include "geo/geo_types.h"
 
@@ -28,8 +29,10 @@ namespace brellum {
 // least kCorridorCapacity), but the track's Codes split it into segments, and W must
 // be above 0 (MergedCorridorError otherwise). Consecutive repeats of a point are skipped; a segment with a single
 // distinct point has no direction for a band or a cap and adds nothing. Fewer than
-// two distinct points in every segment raise TrackShapeError.
+// two distinct points in every segment raise TrackShapeError. `progress` hears, on the
+// calling thread, the track points whose pieces are in the union; done reaches all
+// only once the union is whole.
 tEarthShape BuildMergedCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
-                                double corridorWidth, bool bufferEnds);
+                                double corridorWidth, bool bufferEnds, const CorridorProgress& progress = {});
 
 }  // namespace brellum

@@ -54,6 +54,8 @@ CorridorJobOutcome BackgroundJob::TakeResult() {
 }
 
 std::string ProgressStatusText(const BackgroundJob::Progress& progress) {
+  if (progress.all == 0) return "Reading the track";
+  if (progress.done == progress.all) return "Writing the corridor";
   return "Building the corridor: " + std::to_string(progress.done) + " of " + std::to_string(progress.all) +
          " track points";
 }

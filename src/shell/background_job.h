@@ -60,7 +60,8 @@ class BackgroundJob {
   std::exception_ptr error_;
 };
 
-// The status line while a long job builds its corridor.
+// The status line while a long job runs: before the build has told anything the track
+// is being read, and once the build has done all its points the corridor is being written.
 std::string ProgressStatusText(const BackgroundJob::Progress& progress);
 
 }  // namespace brellum

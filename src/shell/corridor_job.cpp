@@ -35,7 +35,7 @@ CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJob
 
   if (choices.Merge) {
     state.CorridorPoints = BuildMergedCorridor(state.TrackPoints, state.LastPointIndex, choices.EndShape,
-                                               choices.CorridorWidth, choices.BufferEnds);
+                                               choices.CorridorWidth, choices.BufferEnds, progress);
   } else {
     CorridorBuildOptions build;
     build.progress = progress;

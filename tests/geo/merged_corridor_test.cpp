@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "geo/corridor.h"
@@ -107,6 +108,48 @@ TEST(MergedCorridor, each_recorded_segment_has_a_ring_of_its_own) {
     EXPECT_EQ(std::count_if(ring.begin(), ring.end(), [](const tGeoPoint& p) { return p.Code == 1; }),
               &ring == &rings.front() ? 0 : 1);
   ExpectSound(merged, track);
+}
+
+// A track logged along a rhumb line turns by a steady sliver of a degree at every
+// point; the bands' corners at those bends lie microns apart, and the union must still
+// come out sound.
+TEST(MergedCorridor, slight_steady_turns_give_a_sound_corridor) {
+  for (const double latitude : {20.0, 46.5, 70.0})
+    for (const double bearing : {45.0, 135.0})
+      for (const double step : {20.0, 200.0})
+        for (const double width : {25.0, 250.0}) {
+          SCOPED_TRACE(::testing::Message()
+                       << latitude << "° " << bearing << "° every " << step << " m, " << width << " m wide");
+          tEarthShape track{{latitude, 7.5L, 0}};
+          for (int i = 0; i < 300; ++i) track.push_back(ReachOnWgs84(track.back(), bearing, step));
+          ExpectSound(Merged(track, width), track);
+        }
+}
+
+// Two recorded segments of several stretches each: progress rises through both and
+// reaches all points only with the finished union, on the calling thread.
+TEST(MergedCorridor, progress_rises_through_the_segments_and_ends_at_all_points) {
+  tEarthShape track = Walk({46.5L, 7.5L, 0}, Repeat(45, 700), 20);
+  tEarthShape second = Walk({46.6L, 7.6L, 1}, Repeat(135, 700), 20);
+  track.insert(track.end(), second.begin(), second.end());
+  std::vector<std::size_t> done;
+  std::size_t all = 0;
+  bool elsewhere = false;
+  const auto progress = [&, caller = std::this_thread::get_id()](std::size_t d, std::size_t a) {
+    elsewhere = elsewhere || std::this_thread::get_id() != caller;
+    done.push_back(d);
+    all = a;
+  };
+  const tEarthShape merged =
+      BuildMergedCorridor(track, static_cast<std::int32_t>(track.size()) - 1, kRound, 25, false, progress);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_EQ(all, track.size());
+  ASSERT_GE(done.size(), 6u);  // three stretches in each segment, and the end
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  EXPECT_LT(done[done.size() - 2], all);
+  EXPECT_EQ(done.back(), all);
+  EXPECT_GT(std::count_if(done.begin(), done.end(), [&](std::size_t d) { return d <= 701; }), 1)
+      << "the first segment's stretches are told as they are added";
 }
 
 // A route out and back along the same road, the way back a few metres aside and

@@ -137,5 +137,18 @@ TEST(CreateCommand, FinishWaitsForARunningJobAndTellsItsEnd) {
   EXPECT_EQ(window.ends, 1);
 }
 
+TEST(ProgressStatusText, TellsTheJobsStep) {
+  const struct {
+    BackgroundJob::Progress progress;
+    const char* text;
+  } cases[] = {
+      {{0, 0}, "Reading the track"},
+      {{0, 1000}, "Building the corridor: 0 of 1000 track points"},
+      {{999, 1000}, "Building the corridor: 999 of 1000 track points"},
+      {{1000, 1000}, "Writing the corridor"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgressStatusText(c.progress), c.text) << c.progress.done;
+}
+
 }  // namespace
 }  // namespace brellum
