@@ -8,6 +8,7 @@
 
 #include "errors/errors.h"
 #include "platform/file_system.h"
+#include "platform/large_pages.h"
 #include "platform/path_text.h"
 #include "trackfile/fixed_text.h"
 #include "trackfile/float_text.h"
@@ -101,11 +102,23 @@ constexpr std::size_t kLongestFirstLine = std::size_t{64} << 10;
 
 bool IsBlankLine(std::string_view line) { return TrimControlChars(line).empty(); }
 
+// A full array grows to twice its size in a block given large pages, where the system
+// grants them, before the points move in: a long track's array then costs few page faults.
+void Grow(tEarthShape& points) {
+  tEarthShape larger;
+  larger.reserve(2 * points.capacity());
+  AdviseLargePages(larger.data(), larger.capacity() * sizeof(tGeoPoint));
+  larger.assign(points.begin(), points.end());
+  points.swap(larger);
+}
+
 void StorePoint(tEarthShape& points, std::size_t index, const tGeoPoint& point) {
-  if (index < points.size())
+  if (index < points.size()) {
     points[index] = point;
-  else
-    points.push_back(point);
+    return;
+  }
+  if (points.size() == points.capacity()) Grow(points);
+  points.push_back(point);
 }
 
 // Collects the text and hands it to the file in large blocks.
