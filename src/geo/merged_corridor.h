@@ -9,7 +9,8 @@
 // geodesic solutions, unchanged but for a whole turn of longitude where a ring passes
 // the 180th meridian (each ring keeps its longitudes continuous). A crossing is the
 // crossing of the two great-circle arcs: within 0.06 mm of the crossing of the
-// geodesics for edges of 1 km, 6 mm for edges of 10 km.
+// geodesics for edges of 1 km, 6 mm for edges of 10 km. At a bend so slight that the
+// two bands' corners would lie within a millimetre, the bands meet in the next one's.
 //
 // Each polygon of the union is one ring: holes are joined to it by cuts of zero
 // width. Rings after the first start with a point of Code 1. Slivers of less than a
