@@ -792,8 +792,14 @@ class MainWindowTest : public QObject {
     QVERIFY(!Find<QLineEdit>(*window, "edtTrackIn")->isEnabled());
     QVERIFY(!Find<QCheckBox>(*window, "chkbxBufferEnds")->isEnabled());
     window->update();
-    QTRY_VERIFY(paints > 0 && status->text().endsWith(" of 200000 track points"));
-    QVERIFY(!create->isEnabled());  // painted and told while the job runs
+    // The job's step in the status line (reading, building with its count, writing) and
+    // a paint, while Create stays disabled.
+    const auto jobStep = [&] {
+      const QString text = status->text();
+      return text == "Reading the track" || text.startsWith("Building the corridor: ") ||
+             text == "Writing the corridor";
+    };
+    QTRY_VERIFY(paints > 0 && jobStep() && !create->isEnabled());
 
     QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 120000);
     QVERIFY(status->text().endsWith("(200000 track points read)"));

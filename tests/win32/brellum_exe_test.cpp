@@ -329,11 +329,14 @@ TEST_F(BrellumExe, a_long_job_leaves_the_window_painting_with_its_controls_disab
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kedtTrackIn)));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kchkbxBufferEnds)));
   InvalidateRect(window, nullptr, TRUE);
+  // The job's step in the status line (reading, building with its count, writing), the
+  // window painted, Create still disabled: read in this order, all while the job runs.
   EXPECT_TRUE(process.WaitUntil([&] {
-    return GetUpdateRect(window, nullptr, FALSE) == FALSE &&
-           ControlText(window, klblStatus).ends_with(L" of 300000 track points");
+    const std::wstring status = ControlText(window, klblStatus);
+    const bool step = status == L"Reading the track" || status.starts_with(L"Building the corridor: ") ||
+                      status == L"Writing the corridor";
+    return step && GetUpdateRect(window, nullptr, FALSE) == FALSE && IsWindowEnabled(create) == FALSE;
   })) << "no paint or no progress while the job ran";
-  EXPECT_FALSE(IsWindowEnabled(create));  // painted and told while the job runs
   EXPECT_TRUE(process.WaitUntil([&] { return IsWindowEnabled(create) != FALSE; })) << "the job never ended";
   EXPECT_TRUE(ControlText(window, klblStatus).ends_with(L"(300000 track points read)"))
       << Utf8FromWide(ControlText(window, klblStatus));
