@@ -13,8 +13,8 @@
 namespace brellum {
 namespace {
 
-// One notch of a mouse wheel (120 eighths of a degree) zooms by this factor.
-constexpr double kZoomPerNotch = 1.25;
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr double kEighthsPerNotch = 120;
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
@@ -95,24 +95,24 @@ CorridorPane::CorridorPane(QWidget* parent) : QWidget(parent) {
 ViewSize CorridorPane::PaneSize() const { return {static_cast<double>(width()), static_cast<double>(height())}; }
 
 void CorridorPane::ShowDrawing(std::shared_ptr<const CorridorDrawing> drawing) {
-  drawing_ = std::move(drawing);
-  FitDrawing();
+  pane_.Show(std::move(drawing), PaneSize());
+  update();
 }
 
 void CorridorPane::FitDrawing() {
-  fitted_ = true;
-  if (drawing_) view_ = FittedView(*drawing_, PaneSize(), look_);
+  pane_.Fit(PaneSize());
   update();
 }
 
 void CorridorPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(look_.background));
+  const PictureLook& look = pane_.Look();
+  painter.fillRect(rect(), ToQColor(look.background));
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  if (!drawing_) return;
+  if (!pane_.Drawing()) return;
   painter.setRenderHint(QPainter::Antialiasing);
-  const CorridorScene scene = SceneFor(*drawing_, view_, PathDetail::Screen, look_);
+  const CorridorScene scene = SceneFor(*pane_.Drawing(), pane_.View(), PathDetail::Screen, look);
   PaintCorridor(painter, scene);
   PaintMarks(painter, scene);
   PaintTexts(painter, scene);
@@ -120,18 +120,13 @@ void CorridorPane::paintEvent(QPaintEvent*) {
 
 void CorridorPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (fitted_) {
-    FitDrawing();
-  } else {
-    view_.Resize(PaneSize());
-  }
+  pane_.Resize(PaneSize());
+  update();
 }
 
 void CorridorPane::wheelEvent(QWheelEvent* event) {
-  if (!drawing_) return;
-  const double notches = event->angleDelta().y() / 120.0;
-  view_.ZoomAbout({event->position().x(), event->position().y()}, std::pow(kZoomPerNotch, notches));
-  fitted_ = false;
+  if (!pane_.Drawing()) return;
+  pane_.Zoom({event->position().x(), event->position().y()}, event->angleDelta().y() / kEighthsPerNotch);
   update();
   event->accept();
 }
@@ -141,11 +136,10 @@ void CorridorPane::mousePressEvent(QMouseEvent* event) {
 }
 
 void CorridorPane::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragFrom_ || !drawing_) return;
+  if (!dragFrom_) return;
   const QPointF moved = event->position() - *dragFrom_;
   dragFrom_ = event->position();
-  view_.Pan(moved.x(), moved.y());
-  fitted_ = false;
+  pane_.Pan(moved.x(), moved.y());
   update();
 }
 

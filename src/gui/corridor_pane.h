@@ -1,7 +1,6 @@
 // The picture pane of the Qt window: the last corridor drawn with QPainter from its
-// scene (corridor_scene.h), fitted to the pane when shown. The mouse wheel zooms about
-// the pointer, dragging pans, a double click fits again; a resize fits again until the
-// user has zoomed or panned, and then keeps the centre and scale.
+// scene (corridor_scene.h), moved by the wheel, drags, double clicks and resizes as
+// pane_view.h says.
 #pragma once
 
 #include <QWidget>
@@ -9,7 +8,7 @@
 #include <optional>
 
 #include "picture/corridor_drawing.h"
-#include "picture/picture_look.h"
+#include "picture/pane_view.h"
 #include "picture/view_transform.h"
 
 namespace brellum {
@@ -20,9 +19,9 @@ class CorridorPane : public QWidget {
 
   // Shows a new drawing fitted to the pane; nothing when null.
   void ShowDrawing(std::shared_ptr<const CorridorDrawing> drawing);
-  const CorridorDrawing* Drawing() const { return drawing_.get(); }
+  const CorridorDrawing* Drawing() const { return pane_.Drawing(); }
   // Where the pane puts plane points now.
-  const ViewTransform& View() const { return view_; }
+  const ViewTransform& View() const { return pane_.View(); }
   void FitDrawing();
 
  protected:
@@ -37,10 +36,7 @@ class CorridorPane : public QWidget {
  private:
   ViewSize PaneSize() const;
 
-  PictureLook look_;
-  std::shared_ptr<const CorridorDrawing> drawing_;
-  ViewTransform view_;
-  bool fitted_ = true;
+  PaneView pane_;
   std::optional<QPointF> dragFrom_;
 };
 

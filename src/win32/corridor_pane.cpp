@@ -14,7 +14,6 @@ namespace brellum::win32 {
 namespace {
 
 constexpr wchar_t kPaneClass[] = L"BrellumCorridorPane";
-constexpr double kZoomPerNotch = 1.25;
 // GDI takes 32-bit coordinates but draws wrongly long before their limit; points of a
 // deeply zoomed view are held within this many units of the pane.
 constexpr double kCoordinateLimit = 1 << 24;
@@ -201,33 +200,32 @@ ViewSize CorridorPane::ClientSize() const {
 }
 
 void CorridorPane::ShowDrawing(std::shared_ptr<const CorridorDrawing> drawing) {
-  drawing_ = std::move(drawing);
-  Fit();
+  pane_.Show(std::move(drawing), ClientSize());
+  InvalidateRect(window_, nullptr, FALSE);
 }
 
 void CorridorPane::Fit() {
-  fitted_ = true;
-  if (drawing_) view_ = FittedView(*drawing_, ClientSize(), look_);
+  pane_.Fit(ClientSize());
   InvalidateRect(window_, nullptr, FALSE);
 }
 
 void CorridorPane::Wheel(int delta, POINT screenPoint) {
-  if (!drawing_) return;
+  if (!pane_.Drawing()) return;
   ScreenToClient(window_, &screenPoint);
-  view_.ZoomAbout({static_cast<double>(screenPoint.x), static_cast<double>(screenPoint.y)},
-                  std::pow(kZoomPerNotch, static_cast<double>(delta) / WHEEL_DELTA));
-  fitted_ = false;
+  pane_.Zoom({static_cast<double>(screenPoint.x), static_cast<double>(screenPoint.y)},
+             static_cast<double>(delta) / WHEEL_DELTA);
   InvalidateRect(window_, nullptr, FALSE);
 }
 
 void CorridorPane::PaintScene(HDC context) const {
   const ViewSize size = ClientSize();
   RECT all{0, 0, static_cast<LONG>(size.width), static_cast<LONG>(size.height)};
-  const HBRUSH background = CreateSolidBrush(ToColorRef(look_.background));
+  const PictureLook& look = pane_.Look();
+  const HBRUSH background = CreateSolidBrush(ToColorRef(look.background));
   FillRect(context, &all, background);
   DeleteObject(background);
-  if (!drawing_) return;
-  const CorridorScene scene = SceneFor(*drawing_, view_, PathDetail::Screen, look_);
+  if (!pane_.Drawing()) return;
+  const CorridorScene scene = SceneFor(*pane_.Drawing(), pane_.View(), PathDetail::Screen, look);
   PaintCorridor(context, scene);
   PaintMarks(context, scene);
   PaintTexts(context, scene);
@@ -254,11 +252,8 @@ LRESULT CorridorPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;  // the whole pane is painted from the off-screen bitmap
     case WM_PAINT: Paint(); return 0;
     case WM_SIZE:
-      if (fitted_) {
-        Fit();
-      } else {
-        view_.Resize(ClientSize());
-      }
+      pane_.Resize(ClientSize());
+      InvalidateRect(window_, nullptr, FALSE);
       return 0;
     case WM_MOUSEWHEEL: Wheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_LBUTTONDOWN:
@@ -266,11 +261,10 @@ LRESULT CorridorPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       dragFrom_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       return 0;
     case WM_MOUSEMOVE:
-      if (dragFrom_ && drawing_) {
+      if (dragFrom_ && pane_.Drawing()) {
         const POINT to{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        view_.Pan(to.x - dragFrom_->x, to.y - dragFrom_->y);
+        pane_.Pan(to.x - dragFrom_->x, to.y - dragFrom_->y);
         dragFrom_ = to;
-        fitted_ = false;
         InvalidateRect(window_, nullptr, FALSE);
       }
       return 0;

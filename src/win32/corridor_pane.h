@@ -1,8 +1,8 @@
 // The picture pane of the Windows window: a child window that paints the last corridor
 // from its scene (corridor_scene.h) with GDI into an off-screen bitmap and copies it in
-// one step, so it never flickers. The mouse wheel zooms about the pointer (the parent
-// passes WM_MOUSEWHEEL on, as Windows sends it to the focused window), dragging pans, a
-// double click fits again; a new size fits again until the user has zoomed or panned.
+// one step, so it never flickers. The wheel, drags, double clicks and new sizes move it
+// as pane_view.h says; the parent passes WM_MOUSEWHEEL on, as Windows sends it to the
+// focused window.
 #pragma once
 
 #include <windows.h>
@@ -11,8 +11,7 @@
 #include <optional>
 
 #include "picture/corridor_drawing.h"
-#include "picture/picture_look.h"
-#include "picture/view_transform.h"
+#include "picture/pane_view.h"
 
 namespace brellum::win32 {
 
@@ -43,10 +42,7 @@ class CorridorPane {
   ViewSize ClientSize() const;
 
   HWND window_ = nullptr;
-  PictureLook look_;
-  std::shared_ptr<const CorridorDrawing> drawing_;
-  ViewTransform view_;
-  bool fitted_ = true;
+  PaneView pane_;
   std::optional<POINT> dragFrom_;
   HDC buffer_ = nullptr;  // the last painted picture
   HBITMAP bufferBitmap_ = nullptr;
