@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include <exception>
+#include <optional>
 
 #include "cli/cli_options.h"
 #include "cli/terminal_progress.h"
@@ -11,7 +12,7 @@
 
 namespace brellum {
 
-int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, OziLink& ozi,
+int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, OziLink& link,
                   const RegionalSettings& regional, const Clock& clock, bool errIsTerminal) {
   const CliParse parse = ParseCommandLine(args);
   if (!parse.choices) {
@@ -23,35 +24,38 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
     err << "brellum-cli: " << ErrorBoxText(problem) << '\n';
     return 1;
   }
-  CorridorJobState state;
-  CorridorJobOutcome outcome;
+  OziTarget ozi{link};
+  std::optional<CorridorJobResult> result;
   try {
     if (choices.AutoLoad) {
-      state.OziAvailable = ozi.oziFindOzi() == 0;
-      if (!state.OziAvailable) err << "brellum-cli: OziExplorer NOT found. Load results manually.\n";
+      ozi.Available = link.oziFindOzi() == 0;
+      if (!ozi.Available) err << "brellum-cli: OziExplorer NOT found. Load results manually.\n";
     }
     {
       TerminalProgress progress(err);  // erased before any report
-      CorridorProgress showProgress;
-      if (errIsTerminal) showProgress = [&progress](std::size_t done, std::size_t all) { progress.Show(done, all); };
-      outcome = RunCorridorJob(choices, state, ozi, regional, clock, showProgress);
+      WorkProgress showProgress;
+      if (errIsTerminal)
+        showProgress = [&progress](WorkStep step, std::size_t done, std::size_t all) {
+          progress.Show({step, done, all});
+        };
+      result = RunCorridorJob(choices, ozi, regional, clock, showProgress);
     }
-    if (state.OziAvailable) ozi.oziCloseApi();
+    if (ozi.Available) link.oziCloseApi();
     // Where the window ends a job quietly, the command line fails with the cause.
-    if (outcome.End != CorridorJobEnd::Written) {
-      err << "brellum-cli: " << ErrorBoxText(StatusLineText(outcome)) << '\n';
+    if (result->Outcome.End != CorridorJobEnd::Written) {
+      err << "brellum-cli: " << ErrorBoxText(StatusLineText(result->Outcome)) << '\n';
       return 1;
     }
   } catch (const std::exception& e) {
-    if (state.OziAvailable) ozi.oziCloseApi();
+    if (ozi.Available) link.oziCloseApi();
     err << "brellum-cli: " << ErrorBoxText(e.what()) << '\n';
     return 1;
   }
   // The corridor may itself have gone to standard output; the summary must not join it.
-  std::ostream& summary = IsStandardOutput(PathFromUtf8(outcome.OutputName)) ? err : out;
-  summary << StatusLineText(outcome) << '\n';
+  std::ostream& summary = IsStandardOutput(PathFromUtf8(result->Outcome.OutputName)) ? err : out;
+  summary << StatusLineText(result->Outcome) << '\n';
   try {
-    WritePictures(parse.pictures, choices, state, summary);
+    WritePictures(parse.pictures, *result, summary);
   } catch (const std::exception& e) {
     err << "brellum-cli: " << ErrorBoxText(e.what()) << '\n';
     return 1;

@@ -14,7 +14,7 @@
 
 namespace brellum {
 
-int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, OziLink& ozi,
+int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, OziLink& link,
                   const RegionalSettings& regional, const Clock& clock, bool errIsTerminal = false);
 
 }  // namespace brellum

@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "platform/file_system.h"
 #include "shell/version_info.h"
 
@@ -122,10 +122,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   CorridorJobChoices choices;
   choices.TrackIn = input;
   choices.TrackOut = output;
-  choices.CorridorWidth = *metres;
-  choices.EndShape = endShapes.at(ends);
-  choices.BufferEnds = extendEnds;
-  choices.Merge = merge;
+  choices.Corridor = {*metres, EndShapeOfIndex(endShapes.at(ends)), extendEnds, merge};
   choices.AutoLoad = loadSlot.has_value();
   choices.TrackSlot = loadSlot.value_or(1);
   if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(pictures, choices)) return *refused;

@@ -12,7 +12,7 @@
 #include <io.h>
 #include <shellapi.h>
 
-#include "platform/wide_text.h"
+#include "platform/text_encoding.h"
 #else
 #include <unistd.h>
 #endif

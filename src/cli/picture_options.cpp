@@ -9,7 +9,6 @@
 #include "picture/geojson_file.h"
 #include "picture/svg_picture.h"
 #include "platform/file_system.h"
-#include "shell/job_picture.h"
 
 namespace brellum {
 namespace {
@@ -67,14 +66,14 @@ std::string PictureFolderProblem(const PictureRequests& requests) {
   return {};
 }
 
-void WritePictures(const PictureRequests& requests, const CorridorJobChoices& choices, const CorridorJobState& state,
-                   std::ostream& out) {
+void WritePictures(const PictureRequests& requests, const CorridorJobResult& result, std::ostream& out) {
+  const Track& track = *result.Track;
+  const Corridor& corridor = *result.Corridor;
   if (!requests.Svg.empty())
-    WritePicture(requests.Svg, "SVG picture", out, [&] { WriteSvgPicture(requests.Svg, JobDrawing(choices, state)); });
+    WritePicture(requests.Svg, "SVG picture", out,
+                 [&] { WriteSvgPicture(requests.Svg, CorridorDrawing(track, &corridor)); });
   if (!requests.GeoJson.empty())
-    WritePicture(requests.GeoJson, "GeoJSON", out, [&] {
-      WriteCorridorGeoJson(requests.GeoJson, JobTrack(state), JobOutline(state), JobDescription(choices));
-    });
+    WritePicture(requests.GeoJson, "GeoJSON", out, [&] { WriteCorridorGeoJson(requests.GeoJson, track, corridor); });
 }
 
 }  // namespace brellum

@@ -34,7 +34,6 @@ std::string PictureFolderProblem(const PictureRequests& requests);
 
 // Writes the requested pictures of a job that built its corridor and names each on
 // `out`. A failure raises Error naming the picture's file and the cause.
-void WritePictures(const PictureRequests& requests, const CorridorJobChoices& choices, const CorridorJobState& state,
-                   std::ostream& out);
+void WritePictures(const PictureRequests& requests, const CorridorJobResult& result, std::ostream& out);
 
 }  // namespace brellum

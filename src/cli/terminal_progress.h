@@ -1,13 +1,16 @@
 // How far a long corridor job has come, on a terminal: one line on the error stream,
-// rewritten in place ("brellum-cli: building the corridor, 412000 of 1000000 track
-// points"). A job that ends within half a second shows nothing; the line is erased
-// when the job ends, so that the job's own report stands alone.
+// rewritten in place ("brellum-cli: Building the corridor: 412000 of 1000000 track
+// points", the windows' progress text). A job that ends within half a second shows
+// nothing; the line is erased when the job ends, so that the job's own report stands
+// alone.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <ostream>
+
+#include "shell/job_progress.h"
 
 namespace brellum {
 
@@ -21,15 +24,15 @@ class TerminalProgress {
   TerminalProgress(const TerminalProgress&) = delete;
   TerminalProgress& operator=(const TerminalProgress&) = delete;
 
-  // The build's progress: track points done of all. Rewrites the line when the whole
-  // percentage has moved on, once the job has run for half a second.
-  void Show(std::size_t done, std::size_t all);
+  // Rewrites the line when the step or its whole percentage has moved on (its count,
+  // where it has no whole), once the job has run for half a second.
+  void Show(const JobProgressReport& report);
 
  private:
   std::ostream& terminal_;
   Now now_;
   std::chrono::steady_clock::time_point start_;
-  std::size_t shownPercent_ = 0;
+  JobProgressReport shown_;     // as far as the line shows it: the percentage in `done` where there is a whole
   std::size_t shownLength_ = 0;  // characters on the line; 0 when nothing is shown
 };
 

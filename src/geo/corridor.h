@@ -1,67 +1,57 @@
-// The corridor outline builder: turns a track into the ring of points that runs at a
-// fixed width W along its right-hand side from the first point to the last, around
-// the far end, back along its left-hand side and around the start (anticlockwise).
+// A corridor as Brellum builds it: the choices it was built with and its parts, each an
+// outer ring with the holes inside it. Rings are closed without repeating their first
+// point; outline points carry Code 0. The specified outline is one part, a ring that
+// may cross itself; the merged corridor has a part for each polygon of its union, outer
+// rings anticlockwise and holes clockwise, none crossing another.
 //
-// Every outline point is a direct geodesic solution on WGS 84 from a track point or
-// from a point just found; every bearing is an inverse solution between track points.
-// At a turn to the right of more than 5 degrees the walked side gets one mitre point,
-// never farther from its vertex than √(W² + L²), L being the shorter of the two
-// segments that meet there; at a turn to the left of 5 degrees or more it gets an arc
-// in 5-degree steps. Ends are flat, round (179 points) or pointed, pushed out by W
-// when `bufferEnds` is set. Consecutive repeats of a point are skipped.
-//
-// The two side walks, and runs of vertices within each, are built on several threads
-// when there are cores for them; the outline is the same, point for point and bit for
-// bit, on any number of threads, and so is the error that a failing build raises.
+// The job, the pictures and every export take a corridor as it is; only the track file
+// writer flattens it into OziExplorer's single point list (corridor_rings.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <optional>
+#include <vector>
 
-#include "errors/errors.h"
 #include "geo/geo_types.h"
+#include "geo/gnomonic_frame.h"
 
 namespace brellum {
 
-// Elements in a result at the least, terminator included; a longer outline grows it.
-inline constexpr std::size_t kCorridorCapacity = 99999;
+enum class EndShape : std::int32_t { None = -1, Flat = 0, Round = 1, Pointed = 2 };
 
-// The track has fewer than two distinct points, or its last index lies outside it.
-class TrackShapeError : public Error {
- public:
-  using Error::Error;
+// The end shape of an item index of the end shape choice (EndShapeIndex); any index
+// but those of the three shapes adds no end points.
+EndShape EndShapeOfIndex(std::int32_t index);
+
+struct CorridorChoices {
+  double Width = 0;              // W (metres) on either side of the track
+  EndShape Ends = EndShape::Flat;
+  bool Extended = false;         // the ends pushed out by W as well
+  bool Merged = false;           // the merged corridor rather than the specified outline
 };
 
-// The widest corridor the method serves, on either side of the track (metres). Wider,
-// the offset points pass a quarter of the way round the earth and the sides cross.
-inline constexpr double kWidestCorridor = 10'000'000;
+using GeoRing = std::vector<tGeoPoint>;
 
-// A corridor width beyond kWidestCorridor either way, or not a number.
-class CorridorWidthError : public Error {
- public:
-  using Error::Error;
+struct CorridorPart {
+  GeoRing Outer;
+  std::vector<GeoRing> Holes;
+  std::size_t Segment = 0;  // the first recorded segment whose corridor it covers
 };
 
-// Raises CorridorWidthError for a width (metres) the method cannot serve.
-void RefuseUnservableWidth(double corridorWidth);
+struct Corridor {
+  CorridorChoices Choices;
+  std::vector<CorridorPart> Parts;
+  // The plane in which a merged corridor's rings were made; holes are joined to their
+  // ring there, so that the cuts never cross an edge.
+  std::optional<GnomonicFrame> Frame;
 
-// Told how far a build has come: track points done, of all of them (lastIndex + 1).
-// Called on the thread that called the builder, as the work goes on; the last call has
-// done equal to all.
-using CorridorProgress = std::function<void(std::size_t done, std::size_t all)>;
-
-// How a build runs: on how many threads, and whom it tells how far it has come.
-struct CorridorBuildOptions {
-  unsigned threads = 0;  // 0: one for each core
-  CorridorProgress progress;
+  // Points in all rings.
+  std::size_t PointCount() const;
 };
 
-// Reads track[0..lastIndex] (its Codes are ignored) and returns the outline from
-// index 0, then the terminator, then zero elements up to at least kCorridorCapacity
-// elements. Every outline point has Code 0. W's sign and size are not tested;
-// `endShape` is an EndShapeIndex; any other value adds no end points.
-tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape, double corridorWidth,
-                          bool bufferEnds, const CorridorBuildOptions& options = {});
+// Turns the ring's longitudes by whole turns so that each lies within 180 degrees of
+// the one before it, the first within 180 degrees of `previousLon`.
+void ContinueLongitudes(GeoRing& ring, long double previousLon);
 
 }  // namespace brellum

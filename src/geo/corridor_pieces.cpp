@@ -2,23 +2,17 @@
 
 #include <cmath>
 
+#include "geo/angles.h"
 #include "geo/ellipsoid.h"
 #include "geo/geodesic.h"
+#include "geo/offset_rules.h"
 
 namespace brellum {
 namespace {
 
 using ext = long double;
 
-constexpr double kArcStep = -5;       // arc points step anticlockwise
-constexpr double kArcTolerance = 5;   // an arc ends within this of the outgoing side bearing
-constexpr double kTurnThreshold = 5;  // turns of less get no arc points
-constexpr double kSideOffset = 90;    // right of the bearing of travel
-constexpr double kAcross = -90;       // across an end, from the walked side to the other
-constexpr int kRoundEndPoints = 179;  // a half circle, 1 degree apart
-constexpr int kMaxArcPoints = 72;     // a full turn; no arc can need more
 constexpr double kLargestJoinedTurn = 120;
-constexpr ext kDegToRad = 3.141592653589793238462643383279502884L / 180;
 
 // Two bands whose side corners at a bend lie closer than this (metres) meet in one
 // corner, the next band's. Further apart, the union would have to cross their sides
@@ -42,9 +36,7 @@ class PieceWriter {
     pieces_.Points.push_back(ReachOnWgs84(from, bearing, dist));
     return pieces_.Points.size() - 1;
   }
-  std::size_t Side(const tGeoPoint& from, double bearing) {
-    return Reach(from, BearingSum(bearing, kSideOffset), width_);
-  }
+  std::size_t Side(const tGeoPoint& from, double heading) { return Reach(from, SideBearing(heading), width_); }
   std::size_t Keep(const tGeoPoint& point) {
     pieces_.Points.push_back({point.Lat, point.Lon, 0});
     return pieces_.Points.size() - 1;
@@ -52,18 +44,15 @@ class PieceWriter {
   const tGeoPoint& At(std::size_t index) const { return pieces_.Points[index]; }
   double Width() const { return width_; }
 
+  void KeepAll(const std::vector<tGeoPoint>& points, std::vector<std::size_t>& ring) {
+    for (const tGeoPoint& p : points) ring.push_back(Keep(p));
+  }
+
   // The arc points at vertex v from the side bearing of `in` towards that of `out`,
   // the turn between them being to the left by 5 degrees or more; none for less.
   std::vector<std::size_t> Arc(const tGeoPoint& v, double in, double out) {
     std::vector<std::size_t> points;
-    if (BearingDiff(in, out) > -kTurnThreshold) return points;
-    const double outgoingSide = BearingSum(out, kSideOffset);
-    double side = BearingSum(in, kSideOffset);
-    for (int k = 0; k < kMaxArcPoints; ++k) {
-      side = BearingSum(side, kArcStep);
-      points.push_back(Reach(v, side, width_));
-      if (std::fabs(BearingDiff(outgoingSide, side)) <= kArcTolerance) break;
-    }
+    ForEachArcBearing(in, out, [&](double bearing) { points.push_back(Reach(v, bearing, width_)); });
     return points;
   }
 
@@ -72,38 +61,10 @@ class PieceWriter {
   double width_;
 };
 
-// The cap points beyond end point e, heading h, from the walked side point q (not
-// included) towards the other side.
+// The cap beyond end point e, heading h, after the walked side point q.
 void AppendCap(PieceWriter& writer, std::vector<std::size_t>& ring, const tGeoPoint& e, double h, std::size_t q,
-               const CorridorShape& shape) {
-  const double w = shape.Width;
-  const ext twoW = 2 * static_cast<ext>(w);
-  const double side = BearingSum(h, kSideOffset), across = BearingSum(h, kAcross);
-  switch (shape.EndShape) {
-    case kFlat:
-      if (shape.BufferEnds) {
-        const std::size_t x1 = writer.Reach(writer.At(q), h, w);
-        ring.push_back(x1);
-        ring.push_back(writer.Reach(writer.At(x1), across, twoW));
-      }
-      break;
-    case kRound: {
-      const tGeoPoint centre = shape.BufferEnds ? ReachOnWgs84(e, h, w) : e;
-      for (int j = 1; j <= kRoundEndPoints; ++j) ring.push_back(writer.Reach(centre, BearingSum(side, -j), w));
-      break;
-    }
-    case kPointed:
-      if (shape.BufferEnds) {
-        const std::size_t x1 = writer.Reach(writer.At(q), h, w);
-        ring.push_back(x1);
-        ring.push_back(writer.Reach(e, h, twoW));
-        ring.push_back(writer.Reach(writer.At(x1), across, twoW));
-      } else {
-        ring.push_back(writer.Reach(e, h, w));
-      }
-      break;
-    default: break;
-  }
+               const CorridorChoices& choices) {
+  writer.KeepAll(CapPoints(e, h, writer.At(q), choices), ring);
 }
 
 void Append(std::vector<std::size_t>& ring, const std::vector<std::size_t>& points) {
@@ -130,9 +91,9 @@ void AppendWedge(CorridorPieces& pieces, std::vector<std::size_t>& ring, const s
 }  // namespace
 
 CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::size_t first, std::size_t last,
-                             const CorridorShape& shape) {
+                             const CorridorChoices& choices) {
   CorridorPieces pieces;
-  PieceWriter writer(pieces, shape.Width);
+  PieceWriter writer(pieces, choices.Width);
   const std::size_t lastEdge = segment.size() - 2;
   const std::size_t solvedEnd = std::min(last + 1, lastEdge + 1);
   std::vector<EdgeLines> lines;
@@ -156,8 +117,8 @@ CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::
       const EdgeLines& next = lines[e + 1 - first];
       const double rightTurn = BearingDiff(edge.forward.Fwd, next.forward.Fwd);
       const double leftTurn = BearingDiff(next.backward.Fwd, edge.backward.Fwd);
-      const bool rightShared = BandsShareCorner(rightTurn, shape.Width);
-      const bool leftShared = BandsShareCorner(leftTurn, shape.Width);
+      const bool rightShared = BandsShareCorner(rightTurn, choices.Width);
+      const bool leftShared = BandsShareCorner(leftTurn, choices.Width);
       const std::size_t rightEnd = writer.Side(end, rightShared ? next.forward.Fwd : edge.forward.Fwd);
       ring.push_back(rightEnd);
       const std::size_t leftStart = writer.Side(end, leftShared ? next.backward.Fwd : edge.backward.Fwd);
@@ -180,12 +141,12 @@ CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::
       const std::size_t rightEnd = writer.Side(end, edge.forward.Fwd);
       ring.push_back(rightEnd);
       const std::size_t leftStart = writer.Side(end, edge.backward.Fwd);
-      AppendCap(writer, ring, end, edge.forward.Fwd, rightEnd, shape);
+      AppendCap(writer, ring, end, edge.forward.Fwd, rightEnd, choices);
       ring.push_back(leftStart);
     }
     ring.push_back(leftEnd);
     if (e == 0)
-      AppendCap(writer, ring, start, edge.backward.Fwd, leftEnd, shape);
+      AppendCap(writer, ring, start, edge.backward.Fwd, leftEnd, choices);
     else
       ring.push_back(writer.Keep(start));
     pieces.Rings.push_back(std::move(ring));

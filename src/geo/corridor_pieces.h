@@ -1,5 +1,5 @@
-// The pieces whose union is a merged corridor, as the outline builder places their
-// points: for each edge of a recorded track segment, the band of width W on both of
+// The pieces whose union is a merged corridor, their points placed by the offset rules
+// that the outline builder follows (offset_rules.h): for each edge of a recorded track segment, the band of width W on both of
 // its sides; at each bend, on its outer side, the wedge between the two bands with the
 // builder's arc points (5-degree steps from the incoming side bearing until within
 // 5 degrees of the outgoing one); at the segment's two ends, the caps as chosen.
@@ -17,13 +17,15 @@
 #include <vector>
 
 #include "errors/errors.h"
+#include "geo/corridor.h"
 #include "geo/geo_types.h"
 
 namespace brellum {
 
-// A merged corridor that cannot be made: a width of 0 or less, a track too spread
-// out for one frame, an edge that turns too far on its way past a pole, a corridor
-// around a pole.
+// A merged corridor that cannot be made: a width of 0 or less, an edge that turns too
+// far on its way past a pole, a corridor around a pole, a union that Boost.Geometry
+// could not make without crossings. (A track spread too far for one frame raises
+// FrameRangeError.)
 class MergedCorridorError : public Error {
  public:
   using Error::Error;
@@ -33,12 +35,6 @@ class MergedCorridorError : public Error {
 // Past a pole an edge's bearing turns on the way; beyond this (degrees) its band would
 // twist too far to stand for the edge, and the pieces are refused.
 inline constexpr double kLargestEdgeTwist = 60;
-
-struct CorridorShape {
-  std::int32_t EndShape = kFlat;  // EndShapeIndex; any other value: no end points
-  double Width = 0;               // W (metres), above 0
-  bool BufferEnds = false;        // ends pushed out as the builder pushes them
-};
 
 // Points and the rings through them (indexes into `Points`, not closed).
 struct CorridorPieces {
@@ -50,6 +46,6 @@ struct CorridorPieces {
 // (at least two): edge e runs from segment[e] to segment[e + 1]. Raises
 // MergedCorridorError for an edge that twists more than kLargestEdgeTwist.
 CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::size_t first, std::size_t last,
-                             const CorridorShape& shape);
+                             const CorridorChoices& choices);
 
 }  // namespace brellum

@@ -28,6 +28,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "geo/angles.h"
 #include "geo/ellipsoid.h"
 #include "geo/float_checks.h"
 
@@ -39,9 +40,6 @@ using geo_detail::CheckedDivide;
 using geo_detail::CheckedResult;
 using geo_detail::StoreDouble;
 
-constexpr ext kPi = 3.141592653589793238462643383279502884L;
-constexpr ext kDegToRad = kPi / 180;
-constexpr ext kRadToDeg = 180 / kPi;
 constexpr ext kLambdaTolerance = 5e-23L;
 constexpr double kSigmaTolerance = 5e-15;
 

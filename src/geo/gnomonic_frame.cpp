@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geo/angles.h"
+
 namespace brellum {
 namespace {
 
@@ -9,7 +11,6 @@ using Vector = std::array<double, 3>;
 
 constexpr double kMeanRadius = 6371008.8;  // metres
 constexpr double kLeastCosine = 0.5;       // cos 60°: the frame's reach
-constexpr long double kDegToRad = 3.141592653589793238462643383279502884L / 180;
 
 double Dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -47,7 +48,7 @@ GnomonicFrame GnomonicFrame::AboutPoints(const std::vector<const tGeoPoint*>& po
   return frame;
 }
 
-PlanePoint GnomonicFrame::Forward(long double lat, long double lon) const {
+FramePoint GnomonicFrame::Forward(long double lat, long double lon) const {
   const Vector d = Direction(lat, lon);
   const double towardsCentre = Dot(d, centre_);
   if (!(towardsCentre >= kLeastCosine))
@@ -55,7 +56,7 @@ PlanePoint GnomonicFrame::Forward(long double lat, long double lon) const {
   return {kMeanRadius * Dot(d, east_) / towardsCentre, kMeanRadius * Dot(d, north_) / towardsCentre, kNoSource};
 }
 
-tGeoPoint GnomonicFrame::Reverse(const PlanePoint& p) const {
+tGeoPoint GnomonicFrame::Reverse(const FramePoint& p) const {
   const double u = p.x / kMeanRadius, v = p.y / kMeanRadius;
   const Vector d = Normalised({centre_[0] + u * east_[0] + v * north_[0], centre_[1] + u * east_[1] + v * north_[1],
                                centre_[2] + u * east_[2] + v * north_[2]});
@@ -64,7 +65,7 @@ tGeoPoint GnomonicFrame::Reverse(const PlanePoint& p) const {
   return {lat / kDegToRad, lon / kDegToRad, 0};
 }
 
-bool GnomonicFrame::HoldsPole(bool north, PlanePoint& where) const {
+bool GnomonicFrame::HoldsPole(bool north, FramePoint& where) const {
   const Vector pole{0, 0, north ? 1.0 : -1.0};
   const double towardsCentre = Dot(pole, centre_);
   if (towardsCentre <= 0) return false;

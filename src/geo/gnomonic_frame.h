@@ -15,13 +15,26 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "errors/errors.h"
 #include "geo/geo_types.h"
-#include "geo/plane_polygon.h"
 
 namespace brellum {
+
+inline constexpr std::size_t kNoSource = std::numeric_limits<std::size_t>::max();
+
+// Metres east and north of a frame's centre (near it). A point remembers which geodesic
+// point it was projected from (`source`), so that the corners of a union that are not
+// crossings are written back as the exact points they came from; points made in the
+// frame (crossings) have none.
+struct FramePoint {
+  double x = 0;
+  double y = 0;
+  std::size_t source = kNoSource;
+};
 
 // A point lies too far from the frame's centre to be projected.
 class FrameRangeError : public Error {
@@ -36,11 +49,11 @@ class GnomonicFrame {
   static GnomonicFrame AboutPoints(const std::vector<const tGeoPoint*>& points);
 
   // Projects a point (degrees); raises FrameRangeError beyond 60 degrees of arc.
-  PlanePoint Forward(long double lat, long double lon) const;
+  FramePoint Forward(long double lat, long double lon) const;
   // The point (degrees, longitude in [−180, 180]) whose projection is p.
-  tGeoPoint Reverse(const PlanePoint& p) const;
+  tGeoPoint Reverse(const FramePoint& p) const;
   // Whether the pole (north when `north`) lies within the frame, and where.
-  bool HoldsPole(bool north, PlanePoint& where) const;
+  bool HoldsPole(bool north, FramePoint& where) const;
 
  private:
   using Vector = std::array<double, 3>;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "errors/errors.h"
+#include "geo/frame_polygon.h"
 
 namespace brellum {
 namespace {
@@ -20,11 +21,11 @@ using Corner = bg::model::point<double, 2, bg::cs::cartesian>;
 using Box = bg::model::box<Corner>;
 
 // Twice the signed area of the triangle a, b, c: positive when it turns left.
-double Cross(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c) {
+double Cross(const FramePoint& a, const FramePoint& b, const FramePoint& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-bool InTriangle(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, const PlanePoint& p) {
+bool InTriangle(const FramePoint& a, const FramePoint& b, const FramePoint& c, const FramePoint& p) {
   const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
   return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
 }
@@ -32,21 +33,22 @@ bool InTriangle(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, c
 // The rings as one set of linked corners, joined hole by hole.
 class RingJoiner {
  public:
-  explicit RingJoiner(const PlanePolygon& polygon) {
-    const std::size_t outer = AddRing(polygon.outer());
+  // The outer ring first, then the holes; rings are not closed.
+  explicit RingJoiner(const std::vector<std::vector<FramePoint>>& rings) {
+    const std::size_t outer = AddRing(rings.front());
     start_ = outer;
     AddToTrees(outer);
-    for (const PlaneRing& hole : polygon.inners()) holes_.push_back(Easternmost(AddRing(hole)));
+    for (std::size_t h = 1; h < rings.size(); ++h) holes_.push_back(Easternmost(AddRing(rings[h])));
     std::sort(holes_.begin(), holes_.end(), [&](std::size_t a, std::size_t b) { return nodes_[a].x > nodes_[b].x; });
   }
 
-  std::vector<PlanePoint> Join() {
+  std::vector<FramePoint> Join() {
     for (std::size_t hole : holes_) {
       const std::size_t bridge = FindBridge(hole);
       AddToTrees(hole);
       Split(bridge, hole);
     }
-    std::vector<PlanePoint> ring;
+    std::vector<FramePoint> ring;
     std::size_t n = start_;
     do {
       ring.push_back(nodes_[n]);
@@ -56,9 +58,9 @@ class RingJoiner {
   }
 
  private:
-  // Links the ring's corners (without its closing repeat) in a cycle; returns the first.
-  std::size_t AddRing(const PlaneRing& ring) {
-    const std::size_t first = nodes_.size(), count = ring.size() - 1;
+  // Links the ring's corners in a cycle; returns the first.
+  std::size_t AddRing(const std::vector<FramePoint>& ring) {
+    const std::size_t first = nodes_.size(), count = ring.size();
     for (std::size_t i = 0; i < count; ++i) {
       nodes_.push_back(ring[i]);
       next_.push_back(first + (i + 1) % count);
@@ -75,7 +77,7 @@ class RingJoiner {
   }
 
   void AddEdge(std::size_t from) {
-    const PlanePoint &a = nodes_[from], &b = nodes_[next_[from]];
+    const FramePoint &a = nodes_[from], &b = nodes_[next_[from]];
     edgeStart_.push_back(from);
     edges_.insert({Box(Corner(std::min(a.x, b.x), std::min(a.y, b.y)), Corner(std::max(a.x, b.x), std::max(a.y, b.y))),
                    edgeStart_.size() - 1});
@@ -95,15 +97,15 @@ class RingJoiner {
   }
 
   // Whether the direction from corner a towards p lies within the polygon at a.
-  bool LocallyInside(std::size_t a, const PlanePoint& p) const {
-    const PlanePoint &before = nodes_[prev_[a]], &at = nodes_[a], &after = nodes_[next_[a]];
+  bool LocallyInside(std::size_t a, const FramePoint& p) const {
+    const FramePoint &before = nodes_[prev_[a]], &at = nodes_[a], &after = nodes_[next_[a]];
     if (Cross(before, at, after) >= 0) return Cross(at, after, p) >= 0 && Cross(at, p, before) >= 0;
     return Cross(at, after, p) >= 0 || Cross(at, p, before) >= 0;
   }
 
   // The corner of the joined rings that the hole's easternmost corner h is cut to.
   std::size_t FindBridge(std::size_t h) {
-    const PlanePoint& m = nodes_[h];
+    const FramePoint& m = nodes_[h];
     const double far = std::numeric_limits<double>::max();
     std::vector<std::pair<Box, std::size_t>> found;
     edges_.query(bgi::intersects(Box(Corner(m.x, m.y), Corner(far, m.y))), std::back_inserter(found));
@@ -111,7 +113,7 @@ class RingJoiner {
     std::size_t bridge = h;
     for (const auto& [box, edge] : found) {
       const std::size_t from = edgeStart_[edge];
-      const PlanePoint &a = nodes_[from], &b = nodes_[next_[from]];
+      const FramePoint &a = nodes_[from], &b = nodes_[next_[from]];
       // Only edges that run north face the hole across the polygon's inside.
       if (!(a.y <= m.y && m.y <= b.y && a.y != b.y)) continue;
       const double x = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
@@ -123,15 +125,15 @@ class RingJoiner {
     if (bridge == h) throw Error("A hole of the merged corridor has no ring around it");
     // Corners inside the triangle of m, the hit and the chosen corner would be cut
     // off; the one nearest the ray in angle is visible from m.
-    const PlanePoint hit{hitX, m.y, kNoSource};
-    const PlanePoint candidate = nodes_[bridge];
+    const FramePoint hit{hitX, m.y, kNoSource};
+    const FramePoint candidate = nodes_[bridge];
     std::vector<std::pair<Corner, std::size_t>> inside;
     corners_.query(bgi::intersects(Box(Corner(m.x, std::min(m.y, candidate.y)),
                                        Corner(std::max(hitX, candidate.x), std::max(m.y, candidate.y)))),
                    std::back_inserter(inside));
     double leastTan = std::numeric_limits<double>::infinity();
     for (const auto& [corner, n] : inside) {
-      const PlanePoint& p = nodes_[n];
+      const FramePoint& p = nodes_[n];
       if (n == bridge || p.x <= m.x || !InTriangle(m, hit, candidate, p) || !LocallyInside(n, m)) continue;
       const double tan = std::fabs(m.y - p.y) / (p.x - m.x);
       if (tan < leastTan || (tan == leastTan && p.x < nodes_[bridge].x)) {
@@ -141,7 +143,7 @@ class RingJoiner {
     }
     // Of corners at the same place, the cut leaves from the one whose inside faces m.
     std::vector<std::pair<Corner, std::size_t>> same;
-    const PlanePoint& b = nodes_[bridge];
+    const FramePoint& b = nodes_[bridge];
     corners_.query(bgi::intersects(Box(Corner(b.x, b.y), Corner(b.x, b.y))), std::back_inserter(same));
     for (const auto& [corner, n] : same)
       if (LocallyInside(n, m)) return n;
@@ -178,7 +180,7 @@ class RingJoiner {
     AddCorner(b2);
   }
 
-  std::vector<PlanePoint> nodes_;
+  std::vector<FramePoint> nodes_;
   std::vector<std::size_t> next_, prev_;
   std::size_t start_ = 0;
   std::vector<std::size_t> holes_;  // each hole's easternmost corner, farthest east first
@@ -189,6 +191,26 @@ class RingJoiner {
 
 }  // namespace
 
-std::vector<PlanePoint> JoinHoles(const PlanePolygon& polygon) { return RingJoiner(polygon).Join(); }
+GeoRing JoinedRing(const CorridorPart& part, const Corridor& corridor) {
+  if (part.Holes.empty()) return part.Outer;
+  if (!corridor.Frame) throw Error("A corridor with holes lacks the frame to join them in");
+  // Each corner remembers its place in `corners`, through the joining and back.
+  std::vector<const tGeoPoint*> corners;
+  std::vector<std::vector<FramePoint>> rings;
+  const auto project = [&](const GeoRing& ring) {
+    std::vector<FramePoint>& projected = rings.emplace_back();
+    for (const tGeoPoint& p : ring) {
+      projected.push_back(corridor.Frame->Forward(p.Lat, p.Lon));
+      projected.back().source = corners.size();
+      corners.push_back(&p);
+    }
+  };
+  project(part.Outer);
+  for (const GeoRing& hole : part.Holes) project(hole);
+  GeoRing joined;
+  for (const FramePoint& p : WithoutTwins(RingJoiner(rings).Join())) joined.push_back(*corners[p.source]);
+  ContinueLongitudes(joined, 0);
+  return joined;
+}
 
 }  // namespace brellum

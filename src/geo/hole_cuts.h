@@ -1,4 +1,4 @@
-// One ring for a polygon with holes: each hole is joined to the ring around it by a
+// One ring for a corridor part with holes: each hole is joined to the ring around it by a
 // cut of zero width, walked there and back, so that even-odd and nonzero fills fill
 // the ring alike. Cuts run between existing corners and cross no edge.
 //
@@ -9,14 +9,14 @@
 // Search trees keep each cut to a logarithmic search, however many holes there are.
 #pragma once
 
-#include <vector>
-
-#include "geo/plane_polygon.h"
+#include "geo/corridor.h"
 
 namespace brellum {
 
-// The outer ring (anticlockwise) with the holes (clockwise) joined to it; the first
-// point is not repeated at the end.
-std::vector<PlanePoint> JoinHoles(const PlanePolygon& polygon);
+// The part's outer ring (anticlockwise) with its holes (clockwise) joined to it, the
+// cuts found in the corridor's frame; the first point is not repeated at the end, and
+// the longitudes continue along the ring from the first, within −180…180. Needs the
+// corridor's frame when the part has holes.
+GeoRing JoinedRing(const CorridorPart& part, const Corridor& corridor);
 
 }  // namespace brellum

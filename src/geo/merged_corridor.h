@@ -1,7 +1,6 @@
 // The merged corridor: the area within the corridor of each recorded segment of a
-// track (a point with code 1 starts a segment), as rings that cross neither
-// themselves nor each other, where the outline builder's single ring crosses itself
-// wherever the track comes back near itself.
+// track, as rings that cross neither themselves nor each other, where the outline
+// builder's single ring crosses itself wherever the track comes back near itself.
 //
 // It is the union of the pieces that the builder's outline is made of (see
 // corridor_pieces.h), found by Boost.Geometry in a gnomonic frame about the track
@@ -11,29 +10,23 @@
 // crossing of the two great-circle arcs: within 0.06 mm of the crossing of the
 // geodesics for edges of 1 km, 6 mm for edges of 10 km. At a bend so slight that the
 // two bands' corners would lie within a millimetre, the bands meet in the next one's.
-//
-// Each polygon of the union is one ring: holes are joined to it by cuts of zero
-// width. Rings after the first start with a point of Code 1. Slivers of less than a
-// square centimetre, the rounding debris of nearly parallel edges, are left out.
+// Slivers of less than a square centimetre, the rounding debris of nearly parallel
+// edges, are left out.
 #pragma once
-
-#include <cstdint>
 
 #include "geo/corridor.h"
 #include "geo/corridor_pieces.h"
-#include "geo/geo_types.h"
+#include "geo/track.h"
+#include "geo/work_progress.h"
 
 namespace brellum {
 
-// Arguments and result as BuildCorridor's (track[0..lastIndex], an EndShapeIndex, W in
-// metres, ends pushed out or not; the rings, the terminator, zero elements up to at
-// least kCorridorCapacity), but the track's Codes split it into segments, and W must
-// be above 0 (MergedCorridorError otherwise). Consecutive repeats of a point are skipped; a segment with a single
-// distinct point has no direction for a band or a cap and adds nothing. Fewer than
-// two distinct points in every segment raise TrackShapeError. `progress` hears, on the
-// calling thread, the track points whose pieces are in the union; done reaches all
-// only once the union is whole.
-tEarthShape BuildMergedCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
-                                double corridorWidth, bool bufferEnds, const CorridorProgress& progress = {});
+// W must be above 0 (MergedCorridorError otherwise). Consecutive repeats of a point
+// are skipped; a segment with a single distinct point has no direction for a band or a
+// cap and adds nothing. Fewer than two distinct points in every segment raise
+// TrackShapeError. `progress` hears, on the calling thread, the track points whose
+// pieces are in the union (WorkStep::Building), then the last unions of the whole
+// (WorkStep::Merging).
+Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress = {});
 
 }  // namespace brellum

@@ -202,8 +202,8 @@ void TfrmMainMenu::PlaceFollowingControls() {
   lblStatus->setGeometry(places.status.left, places.status.top, places.status.width, places.status.height);
 }
 
-void TfrmMainMenu::ShowPicture(const CorridorJobOutcome& outcome) {
-  if (auto drawing = PictureAfterJob(outcome, JobChoicesFrom(Controls()), logic_.JobState()))
+void TfrmMainMenu::ShowPicture(const CorridorJobResult& result) {
+  if (auto drawing = PictureAfterJob(result))
     pnlPicture->ShowDrawing(std::move(drawing));
 }
 

@@ -77,7 +77,7 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView, private CreateC
   void SetTabOrder();
   void Connect();
   void PlaceFollowingControls();
-  void ShowPicture(const CorridorJobOutcome& outcome);
+  void ShowPicture(const CorridorJobResult& result);
   void EnableControlsForJob(bool enabled) override;
   void EndCreate(BackgroundJob& job) override;
   void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);

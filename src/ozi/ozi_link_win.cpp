@@ -9,7 +9,7 @@
 #endif
 
 #include "ozi/ozi_link.h"
-#include "platform/ansi_text.h"
+#include "platform/text_encoding.h"
 
 namespace brellum {
 namespace {

@@ -1,52 +1,63 @@
 #include "picture/corridor_drawing.h"
 
-#include <utility>
+#include <filesystem>
 
 #include "picture/number_text.h"
+#include "platform/file_system.h"
 
 namespace brellum {
+namespace {
 
-std::string EndShapeName(std::int32_t endShape) {
-  switch (endShape) {
-    case kFlat: return "flat";
-    case kRound: return "round";
-    case kPointed: return "pointed";
-    default: return "none";
+// Every ring of the corridor, holes as rings of their own.
+std::vector<std::span<const tGeoPoint>> RingsOf(const Corridor* corridor) {
+  std::vector<std::span<const tGeoPoint>> rings;
+  if (corridor == nullptr) return rings;
+  for (const CorridorPart& part : corridor->Parts) {
+    rings.emplace_back(part.Outer);
+    for (const GeoRing& hole : part.Holes) rings.emplace_back(hole);
   }
+  return rings;
 }
 
-std::vector<std::span<const tGeoPoint>> SplitAtCodes(std::span<const tGeoPoint> points) {
-  std::vector<std::span<const tGeoPoint>> parts;
-  std::size_t first = 0;
-  for (std::size_t i = 1; i <= points.size(); ++i) {
-    if (i == points.size() || points[i].Code != 0) {
-      parts.push_back(points.subspan(first, i - first));
-      first = i;
-    }
+}  // namespace
+
+std::string EndShapeName(EndShape ends) {
+  switch (ends) {
+    case EndShape::Flat: return "flat";
+    case EndShape::Round: return "round";
+    case EndShape::Pointed: return "pointed";
+    case EndShape::None: return "none";
   }
-  return parts;
+  return "none";
 }
 
-CorridorDrawing::CorridorDrawing(std::span<const tGeoPoint> track, std::span<const tGeoPoint> outline,
-                                 CorridorDescription description)
-    : projection_(LocalProjection::About({track, outline})),
-      description_(std::move(description)),
-      rings_(ToPlane(outline)),
-      segments_(ToPlane(track)),
-      outlineCount_(outline.size()),
-      trackCount_(track.size()) {}
+std::string SourceFileName(const Track& track) {
+  const std::u8string name = PathFromUtf8(track.Source).filename().u8string();
+  return std::string(name.begin(), name.end());
+}
 
-std::vector<PlanePath> CorridorDrawing::ToPlane(std::span<const tGeoPoint> points) {
-  std::vector<PlanePath> paths;
-  for (const auto part : SplitAtCodes(points)) {
-    PlanePath& path = paths.emplace_back();
-    path.reserve(part.size());
-    for (const tGeoPoint& p : part) {
-      path.push_back(projection_.ToPlane(p));
-      bounds_.Add(path.back());
-    }
+CorridorDrawing::CorridorDrawing(const Track& track, const Corridor* corridor)
+    : sourceFile_(SourceFileName(track)), trackCount_(track.Points.size()) {
+  const std::vector<std::span<const tGeoPoint>> rings = RingsOf(corridor);
+  std::vector<std::span<const tGeoPoint>> everything = rings;
+  everything.insert(everything.begin(), std::span<const tGeoPoint>(track.Points));
+  projection_ = LocalProjection::About(everything);
+  for (const auto ring : rings) {
+    rings_.push_back(ToPlane(ring));
+    outlineCount_ += ring.size();
   }
-  return paths;
+  for (const auto segment : track.Segments()) segments_.push_back(ToPlane(segment));
+  if (corridor) choices_ = corridor->Choices;
+}
+
+PlanePath CorridorDrawing::ToPlane(std::span<const tGeoPoint> points) {
+  PlanePath path;
+  path.reserve(points.size());
+  for (const tGeoPoint& p : points) {
+    path.push_back(projection_.ToPlane(p));
+    bounds_.Add(path.back());
+  }
+  return path;
 }
 
 std::optional<PlanePoint> CorridorDrawing::TrackStart() const {
@@ -60,13 +71,13 @@ std::optional<PlanePoint> CorridorDrawing::TrackEnd() const {
 }
 
 std::string CorridorDrawing::Caption() const {
-  std::string caption = DecimalText(description_.Width) + " m, ";
-  caption += description_.EndShape == kNoEndShape ? "no end shape" : EndShapeName(description_.EndShape) + " ends";
-  if (description_.Extended) caption += ", extended";
-  if (description_.Merged) caption += ", merged";
-  caption += " \u00B7 " + std::to_string(trackCount_) + " track points \u00B7 " + std::to_string(outlineCount_) +
-             " outline points";
-  return caption;
+  const std::string counts = std::to_string(trackCount_) + " track points";
+  if (!choices_) return counts;
+  std::string caption = DecimalText(choices_->Width) + " m, ";
+  caption += choices_->Ends == EndShape::None ? "no end shape" : EndShapeName(choices_->Ends) + " ends";
+  if (choices_->Extended) caption += ", extended";
+  if (choices_->Merged) caption += ", merged";
+  return caption + " \u00B7 " + counts + " \u00B7 " + std::to_string(outlineCount_) + " outline points";
 }
 
 }  // namespace brellum

@@ -2,9 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "picture/corridor_drawing.h"
 #include "picture/local_view.h"
 #include "platform/file_system.h"
 #include "trackfile/fixed_text.h"
@@ -47,27 +51,13 @@ double SignedArea(const Ring& ring) {
   return area;
 }
 
-// Whether the position lies inside the ring (even-odd rule).
-bool Inside(Position p, const Ring& ring) {
-  bool inside = false;
-  const double px = LongitudeOffset(p.lon, ring[0].lon);
-  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-    const double xi = LongitudeOffset(ring[i].lon, ring[0].lon), xj = LongitudeOffset(ring[j].lon, ring[0].lon);
-    const double yi = ring[i].lat, yj = ring[j].lat;
-    if ((yi > p.lat) != (yj > p.lat) && px < xj + (p.lat - yj) * (xi - xj) / (yi - yj)) inside = !inside;
-  }
-  return inside;
-}
-
-std::vector<Ring> ClosedRings(std::span<const tGeoPoint> outline) {
-  std::vector<Ring> rings;
-  for (const auto part : SplitAtCodes(outline)) {
-    if (part.size() < 3) continue;
-    Ring ring = Positions(part);
-    if (ring.front() != ring.back()) ring.push_back(ring.front());
-    if (ring.size() >= 4) rings.push_back(std::move(ring));
-  }
-  return rings;
+// The ring closed, or nothing where no geometry can hold it.
+std::optional<Ring> ClosedRing(std::span<const tGeoPoint> points) {
+  if (points.size() < 3) return std::nullopt;
+  Ring ring = Positions(points);
+  if (ring.front() != ring.back()) ring.push_back(ring.front());
+  if (ring.size() < 4) return std::nullopt;
+  return ring;
 }
 
 // Turns the ring to run counterclockwise, or clockwise for a hole; it keeps its start.
@@ -81,36 +71,32 @@ json RingJson(const Ring& ring) {
   return out;
 }
 
-// Polygons of exterior rings and their holes: a ring inside an odd number of others is
-// a hole of the innermost exterior ring around it.
-json CorridorGeometry(std::span<const tGeoPoint> outline) {
-  std::vector<Ring> rings = ClosedRings(outline);
-  std::vector<std::vector<std::size_t>> around(rings.size());
-  for (std::size_t j = 0; j < rings.size(); ++j)
-    for (std::size_t i = 0; i < rings.size(); ++i)
-      if (i != j && Inside(rings[j][0], rings[i])) around[j].push_back(i);
-  std::vector<std::size_t> polygonOf(rings.size());
+json PolygonJson(const CorridorPart& part) {
+  std::optional<Ring> outer = ClosedRing(part.Outer);
+  if (!outer) return nullptr;
+  Orient(*outer, true);
+  json polygon = json::array({RingJson(*outer)});
+  for (const GeoRing& hole : part.Holes) {
+    std::optional<Ring> ring = ClosedRing(hole);
+    if (!ring) continue;
+    Orient(*ring, false);
+    polygon.push_back(RingJson(*ring));
+  }
+  return polygon;
+}
+
+json CorridorGeometry(const Corridor& corridor) {
   json polygons = json::array();
-  for (std::size_t j = 0; j < rings.size(); ++j) {
-    if (around[j].size() % 2 != 0) continue;
-    Orient(rings[j], true);
-    polygonOf[j] = polygons.size();
-    polygons.push_back(json::array({RingJson(rings[j])}));
-  }
-  for (std::size_t j = 0; j < rings.size(); ++j) {
-    if (around[j].size() % 2 == 0) continue;
-    Orient(rings[j], false);
-    for (std::size_t i : around[j])
-      if (around[i].size() + 1 == around[j].size()) polygons[polygonOf[i]].push_back(RingJson(rings[j]));
-  }
+  for (const CorridorPart& part : corridor.Parts)
+    if (json polygon = PolygonJson(part); !polygon.is_null()) polygons.push_back(std::move(polygon));
   if (polygons.empty()) return nullptr;
   if (polygons.size() == 1) return {{"type", "Polygon"}, {"coordinates", polygons[0]}};
   return {{"type", "MultiPolygon"}, {"coordinates", polygons}};
 }
 
-json TrackGeometry(std::span<const tGeoPoint> track) {
+json TrackGeometry(const Track& track) {
   json lines = json::array();
-  for (const auto part : SplitAtCodes(track)) {
+  for (const auto part : track.Segments()) {
     if (part.size() < 2) continue;
     lines.push_back(RingJson(Positions(part)));
   }
@@ -121,28 +107,28 @@ json TrackGeometry(std::span<const tGeoPoint> track) {
 
 }  // namespace
 
-std::string CorridorGeoJsonText(std::span<const tGeoPoint> track, std::span<const tGeoPoint> outline,
-                                const CorridorDescription& description) {
-  const json corridor = {{"type", "Feature"},
-                         {"properties",
-                          {{"kind", "corridor"},
-                           {"width", description.Width},
-                           {"end_shape", EndShapeName(description.EndShape)},
-                           {"extended", description.Extended},
-                           {"merged", description.Merged},
-                           {"source_file", description.SourceFile}}},
-                         {"geometry", CorridorGeometry(outline)}};
+std::string CorridorGeoJsonText(const Track& track, const Corridor& corridor) {
+  const std::string source = SourceFileName(track);
+  const CorridorChoices& choices = corridor.Choices;
+  const json corridorFeature = {{"type", "Feature"},
+                                {"properties",
+                                 {{"kind", "corridor"},
+                                  {"width", choices.Width},
+                                  {"end_shape", EndShapeName(choices.Ends)},
+                                  {"extended", choices.Extended},
+                                  {"merged", choices.Merged},
+                                  {"source_file", source}}},
+                                {"geometry", CorridorGeometry(corridor)}};
   const json trackFeature = {{"type", "Feature"},
-                             {"properties", {{"kind", "track"}, {"source_file", description.SourceFile}}},
+                             {"properties", {{"kind", "track"}, {"source_file", source}}},
                              {"geometry", TrackGeometry(track)}};
-  const json collection = {{"type", "FeatureCollection"}, {"features", {corridor, trackFeature}}};
+  const json collection = {{"type", "FeatureCollection"}, {"features", {corridorFeature, trackFeature}}};
   // A file name need not be UTF-8; bytes that are not are replaced rather than refused.
   return collection.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-void WriteCorridorGeoJson(const std::string& name, std::span<const tGeoPoint> track, std::span<const tGeoPoint> outline,
-                          const CorridorDescription& description) {
-  const std::string text = CorridorGeoJsonText(track, outline, description);
+void WriteCorridorGeoJson(const std::string& name, const Track& track, const Corridor& corridor) {
+  const std::string text = CorridorGeoJsonText(track, corridor);
   ReplacingFile file(PathFromUtf8(name));
   file.Write(text);
   file.Commit();

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geo/angles.h"
+#include "geo/ellipsoid.h"
+
 namespace brellum {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kRadian = kPi / 180;
-// WGS 84: semi-major axis (metres) and flattening.
-constexpr double kSemiMajor = 6378137.0;
-constexpr double kFlattening = 1 / 298.257223563;
-constexpr double kEccentricitySquared = kFlattening * (2 - kFlattening);
+constexpr double kRadian = kDegToRadDouble;
 constexpr double kLatitudeLimit = 89.9;
 
 }  // namespace
@@ -31,15 +29,18 @@ double LongitudeOffset(long double a, long double b) {
 }
 
 LocalProjection::LocalProjection(double centreLat, double centreLon) : centreLat_(centreLat), centreLon_(centreLon) {
+  static const EllipsoidShape wgs84 = GetEllipsoidShape(kWgs84);
+  const auto semiMajor = static_cast<double>(wgs84.SemiMajor);
+  const auto eccentricitySquared = static_cast<double>(wgs84.Flattening * (2 - wgs84.Flattening));
   const double phi = std::clamp(centreLat, -kLatitudeLimit, kLatitudeLimit) * kRadian;
-  const double w2 = 1 - kEccentricitySquared * std::sin(phi) * std::sin(phi);
-  const double primeVertical = kSemiMajor / std::sqrt(w2);
-  const double meridian = kSemiMajor * (1 - kEccentricitySquared) / (w2 * std::sqrt(w2));
+  const double w2 = 1 - eccentricitySquared * std::sin(phi) * std::sin(phi);
+  const double primeVertical = semiMajor / std::sqrt(w2);
+  const double meridian = semiMajor * (1 - eccentricitySquared) / (w2 * std::sqrt(w2));
   metresPerRadianEast_ = primeVertical * std::cos(phi);
   metresPerRadianNorth_ = meridian;
 }
 
-LocalProjection LocalProjection::About(std::initializer_list<std::span<const tGeoPoint>> shapes) {
+LocalProjection LocalProjection::About(std::span<const std::span<const tGeoPoint>> shapes) {
   const tGeoPoint* reference = nullptr;
   double minLat = 0, maxLat = 0, minOffset = 0, maxOffset = 0;
   for (const auto& shape : shapes) {
@@ -63,12 +64,6 @@ LocalProjection LocalProjection::About(std::initializer_list<std::span<const tGe
 PlanePoint LocalProjection::ToPlane(long double lat, long double lon) const {
   return {LongitudeOffset(lon, centreLon_) * kRadian * metresPerRadianEast_,
           (static_cast<double>(lat) - centreLat_) * kRadian * metresPerRadianNorth_};
-}
-
-tGeoPoint LocalProjection::ToGeo(PlanePoint p) const {
-  const double lat = centreLat_ + p.y / metresPerRadianNorth_ / kRadian;
-  const double lon = LongitudeOffset(centreLon_ + p.x / metresPerRadianEast_ / kRadian, 0);
-  return {lat, lon, 0};
 }
 
 }  // namespace brellum

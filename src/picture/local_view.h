@@ -9,7 +9,6 @@
 // across the 180° meridian stays together instead of spreading across the world.
 #pragma once
 
-#include <initializer_list>
 #include <limits>
 #include <span>
 #include <vector>
@@ -41,16 +40,14 @@ double LongitudeOffset(long double a, long double b);
 class LocalProjection {
  public:
   // About a centre (degrees); latitudes are clamped to ±89.9° for the scale.
-  LocalProjection(double centreLat, double centreLon);
+  LocalProjection(double centreLat = 0, double centreLon = 0);
 
   // A projection about the middle of the points' extent, the longitudes taken about the
   // first point's; about 0, 0 when there are none.
-  static LocalProjection About(std::initializer_list<std::span<const tGeoPoint>> shapes);
+  static LocalProjection About(std::span<const std::span<const tGeoPoint>> shapes);
 
   PlanePoint ToPlane(long double lat, long double lon) const;
   PlanePoint ToPlane(const tGeoPoint& p) const { return ToPlane(p.Lat, p.Lon); }
-  // The inverse (degrees); the longitude is folded into (-180, 180].
-  tGeoPoint ToGeo(PlanePoint p) const;
 
   double CentreLat() const { return centreLat_; }
   double CentreLon() const { return centreLon_; }

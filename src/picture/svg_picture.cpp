@@ -157,7 +157,7 @@ void WriteSvgPicture(const std::string& name, const CorridorDrawing& drawing) {
   const PictureLook look;
   const CorridorScene scene = SceneFor(drawing, FittedView(drawing, kSvgSize, look), PathDetail::Full, look);
   ReplacingFile file(PathFromUtf8(name));
-  file.Write(SvgText(scene, "Corridor of " + drawing.Description().SourceFile));
+  file.Write(SvgText(scene, "Corridor of " + drawing.SourceFile()));
   file.Commit();
 }
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "platform/regional_settings.h"
-#include "platform/wide_text.h"
+#include "platform/text_encoding.h"
 
 namespace brellum {
 namespace {

@@ -11,15 +11,16 @@ BackgroundJob::~BackgroundJob() {
 void BackgroundJob::Start(Job job) {
   done_ = false;
   progress_ = {};
+  result_.reset();
   error_ = nullptr;
   thread_ = std::thread([this, job = std::move(job)] {
-    CorridorJobOutcome outcome;
+    std::optional<CorridorJobResult> result;
     std::exception_ptr error;
     try {
-      outcome = job([this](std::size_t done, std::size_t all) {
+      result = job([this](WorkStep step, std::size_t done, std::size_t all) {
         {
           const std::lock_guard lock(mutex_);
-          progress_ = {done, all};
+          progress_ = {step, done, all};
         }
         news_();
       });
@@ -28,7 +29,7 @@ void BackgroundJob::Start(Job job) {
     }
     {
       const std::lock_guard lock(mutex_);
-      outcome_ = std::move(outcome);
+      result_ = std::move(result);
       error_ = error;
       done_ = true;
     }
@@ -42,22 +43,15 @@ bool BackgroundJob::WaitFor(std::chrono::milliseconds longest) {
   return ended_.wait_for(lock, longest, [this] { return done_; });
 }
 
-BackgroundJob::Progress BackgroundJob::LastProgress() const {
+JobProgressReport BackgroundJob::LastProgress() const {
   const std::lock_guard lock(mutex_);
   return progress_;
 }
 
-CorridorJobOutcome BackgroundJob::TakeResult() {
+CorridorJobResult BackgroundJob::TakeResult() {
   thread_.join();
   if (error_) std::rethrow_exception(error_);
-  return std::move(outcome_);
-}
-
-std::string ProgressStatusText(const BackgroundJob::Progress& progress) {
-  if (progress.all == 0) return "Reading the track";
-  if (progress.done == progress.all) return "Writing the corridor";
-  return "Building the corridor: " + std::to_string(progress.done) + " of " + std::to_string(progress.all) +
-         " track points";
+  return std::move(*result_);
 }
 
 }  // namespace brellum

@@ -5,28 +5,25 @@
 //
 // `news` is called on the job's thread whenever the progress moves and once when the
 // job has ended; the window wakes its own thread with it (a queued call, a posted
-// message) and reads Progress() or takes the result there.
+// message) and reads LastProgress() or takes the result there.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
-#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <string>
+#include <optional>
 #include <thread>
 
 #include "shell/corridor_job.h"
+#include "shell/job_progress.h"
 
 namespace brellum {
 
-// A job that is long enough to run off the window's thread has shown nothing by then.
-inline constexpr std::chrono::milliseconds kLongJob{500};
-
 class BackgroundJob {
  public:
-  using Job = std::function<CorridorJobOutcome(const CorridorProgress& progress)>;
+  using Job = std::function<CorridorJobResult(const WorkProgress& progress)>;
 
   explicit BackgroundJob(std::function<void()> news);
   // Waits for a job that still runs.
@@ -41,13 +38,10 @@ class BackgroundJob {
   // A job has been started and its result not yet taken.
   bool Busy() const { return thread_.joinable(); }
 
-  struct Progress {
-    std::size_t done = 0, all = 0;  // track points
-  };
-  Progress LastProgress() const;
+  JobProgressReport LastProgress() const;
 
-  // The ended job's outcome; raises the error that ended it instead.
-  CorridorJobOutcome TakeResult();
+  // The ended job's result; raises the error that ended it instead.
+  CorridorJobResult TakeResult();
 
  private:
   std::function<void()> news_;
@@ -55,13 +49,9 @@ class BackgroundJob {
   mutable std::mutex mutex_;
   std::condition_variable ended_;
   bool done_ = false;
-  Progress progress_;
-  CorridorJobOutcome outcome_;
+  JobProgressReport progress_;
+  std::optional<CorridorJobResult> result_;
   std::exception_ptr error_;
 };
-
-// The status line while a long job runs: before the build has told anything the track
-// is being read, and once the build has done all its points the corridor is being written.
-std::string ProgressStatusText(const BackgroundJob::Progress& progress);
 
 }  // namespace brellum

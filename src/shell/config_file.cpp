@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "platform/ansi_text.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
-#include "shell/config_text.h"
+#include "platform/text_encoding.h"
 
 namespace brellum {
 namespace {
@@ -18,7 +17,7 @@ std::string SettingsFileMessage(SettingsFileError::Operation operation, const st
 }
 
 void SetExeFolder(tConfig& config, const std::filesystem::path& exeFolder) {
-  const std::string bytes = NearestConfigBytesFromUtf8(ExeFolderText(exeFolder), kConfigTextCapacity);
+  const std::string bytes = NearestAnsiFromUtf8(ExeFolderText(exeFolder), kConfigTextCapacity);
   std::memcpy(config.ExeFolder.Chars.data(), bytes.data(), bytes.size());
   config.ExeFolder.Length = static_cast<std::uint8_t>(bytes.size());
 }
@@ -56,11 +55,11 @@ std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder) {
 
 std::string ConfigText(const tConfigText& field) {
   const std::size_t length = std::min<std::size_t>(field.Length, kConfigTextCapacity);
-  return Utf8FromConfigBytes(std::string_view(field.Chars.data(), length));
+  return Utf8FromAnsi(std::string_view(field.Chars.data(), length));
 }
 
 void SetConfigText(tConfigText& field, std::string_view text) {
-  const std::string bytes = ConfigBytesFromUtf8(text, kConfigTextCapacity);
+  const std::string bytes = AnsiFromUtf8(text, kConfigTextCapacity);
   std::memcpy(field.Chars.data(), bytes.data(), bytes.size());
   field.Length = static_cast<std::uint8_t>(bytes.size());
 }

@@ -1,6 +1,6 @@
 #include "shell/corridor_job.h"
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "geo/merged_corridor.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
@@ -9,52 +9,97 @@
 namespace brellum {
 namespace {
 
-// The input array is sized for a typical track; a longer file grows it.
-constexpr std::size_t kTrackPointsAtStart = 9999;
+using Seconds = std::chrono::duration<double>;
+
+// Times a step into `spent`.
+class StepTimer {
+ public:
+  explicit StepTimer(Seconds& spent) : spent_(spent), start_(std::chrono::steady_clock::now()) {}
+  ~StepTimer() { spent_ = std::chrono::steady_clock::now() - start_; }
+  StepTimer(const StepTimer&) = delete;
+  StepTimer& operator=(const StepTimer&) = delete;
+
+ private:
+  Seconds& spent_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// Progress that stops the job when asked to at every report.
+class JobProgress {
+ public:
+  JobProgress(const WorkProgress& listener, std::stop_token stop) : listener_(listener), stop_(std::move(stop)) {}
+
+  void Check() const {
+    if (stop_.stop_requested()) throw JobCancelled();
+  }
+  WorkProgress Listener() const {
+    return [this](WorkStep step, std::size_t done, std::size_t all) {
+      Check();
+      if (listener_) listener_(step, done, all);
+    };
+  }
+  StepProgress Of(WorkStep step) const { return ProgressOfStep(Listener(), step); }
+
+ private:
+  const WorkProgress& listener_;
+  std::stop_token stop_;
+};
+
+Corridor BuildCorridorOf(const Track& track, const CorridorChoices& choices, const JobProgress& progress) {
+  if (choices.Merged) return BuildMergedCorridor(track, choices, progress.Listener());
+  CorridorBuildOptions build;
+  build.progress = progress.Of(WorkStep::Building);
+  return BuildOutline(track.Points, choices, build);
+}
 
 }  // namespace
 
-CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
-                                  const RegionalSettings& regional, const Clock& clock,
-                                  const CorridorProgress& progress) {
-  RefuseUnservableWidth(choices.CorridorWidth);
-  CorridorJobOutcome outcome;
+CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTarget& ozi,
+                                 const RegionalSettings& regional, const Clock& clock, const WorkProgress& progress,
+                                 std::stop_token stop) {
+  RefuseUnservableWidth(choices.Corridor.Width);
+  const JobProgress job(progress, std::move(stop));
+  CorridorJobResult result;
+  result.Choices = choices;
+  CorridorJobOutcome& outcome = result.Outcome;
   outcome.InputName = choices.TrackIn;
   outcome.TrackSlot = choices.TrackSlot;
-  state.TrackPoints.resize(kTrackPointsAtStart);
   // The name exactly as typed must name a file; reading then uses it trimmed.
   if (!FileExists(PathFromUtf8(choices.TrackIn))) {
     outcome.End = CorridorJobEnd::NoInputFile;
-    return outcome;
+    return result;
   }
-  if (!ReadTrackFile(TrimControlChars(choices.TrackIn), state.TrackPoints, state.LastPointIndex, outcome.Datum)) {
+  {
+    job.Check();
+    const StepTimer timer(result.Timings.Reading);
+    result.Track = ReadTrack(TrimControlChars(choices.TrackIn), job.Of(WorkStep::Reading));
+  }
+  if (!result.Track) {
     outcome.End = CorridorJobEnd::NotATrackFile;
-    return outcome;
+    return result;
   }
-  outcome.PointsRead = static_cast<std::size_t>(state.LastPointIndex + 1);
-
-  if (choices.Merge) {
-    state.CorridorPoints = BuildMergedCorridor(state.TrackPoints, state.LastPointIndex, choices.EndShape,
-                                               choices.CorridorWidth, choices.BufferEnds, progress);
-  } else {
-    CorridorBuildOptions build;
-    build.progress = progress;
-    state.CorridorPoints = BuildCorridor(state.TrackPoints, state.LastPointIndex, choices.EndShape,
-                                         choices.CorridorWidth, choices.BufferEnds, build);
+  outcome.PointsRead = result.Track->Points.size();
+  outcome.Datum = result.Track->Datum;
+  {
+    job.Check();
+    const StepTimer timer(result.Timings.Building);
+    result.Corridor = BuildCorridorOf(*result.Track, choices.Corridor, job);
   }
 
   outcome.OutputName = TrimControlChars(choices.TrackOut);
+  job.Check();
   if (DirectoryExists(PathFromUtf8(FolderPartWithSeparator(outcome.OutputName)))) {
-    WriteCorridorFile(outcome.OutputName, state.CorridorPoints, regional, clock, outcome.Datum);
-    outcome.PointsWritten = OutlineLength(state.CorridorPoints);
+    const StepTimer timer(result.Timings.Writing);
+    outcome.PointsWritten = WriteCorridor(outcome.OutputName, *result.Corridor, outcome.Datum, regional, clock,
+                                          job.Of(WorkStep::Writing));
   } else {
     outcome.End = CorridorJobEnd::NoOutputFolder;
   }
 
   // OziExplorer is asked to load the name even when nothing could be written there.
-  outcome.LoadRequested = choices.AutoLoad && state.OziAvailable;
-  if (outcome.LoadRequested) ozi.oziLoadTRKfile(choices.TrackSlot, outcome.OutputName);
-  return outcome;
+  outcome.LoadRequested = choices.AutoLoad && ozi.Available;
+  if (outcome.LoadRequested) ozi.Link.oziLoadTRKfile(choices.TrackSlot, outcome.OutputName);
+  return result;
 }
 
 }  // namespace brellum

@@ -6,14 +6,23 @@
 // name has no existing folder part; the load request is still made in that last case.
 // Every other failure is an error raised by a step, which ends the job at once; a width
 // the method cannot serve is refused before any of them.
+//
+// The job works on values of its own and returns them whole: nothing it makes is seen
+// by anyone before it has ended, and a job that fails leaves nothing behind but what
+// its error says.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <stop_token>
 #include <string>
 
+#include "errors/errors.h"
 #include "geo/corridor.h"
-#include "geo/geo_types.h"
+#include "geo/track.h"
+#include "geo/work_progress.h"
 #include "ozi/ozi_link.h"
 #include "platform/clock.h"
 #include "platform/regional_settings.h"
@@ -22,22 +31,11 @@ namespace brellum {
 
 // The window's choices at the moment of the click.
 struct CorridorJobChoices {
-  std::int32_t TrackSlot = 1;     // OziExplorer track slot, 1 to 75
-  std::int32_t EndShape = kFlat;  // EndShapeIndex; -1 when none is chosen
-  std::string TrackIn;            // input name as typed (UTF-8)
-  double CorridorWidth = 0;       // metres; 0 and negative pass through
-  bool BufferEnds = false;        // "Apply to ends as well as sides"
-  std::string TrackOut;           // output name as typed (UTF-8)
-  bool AutoLoad = false;          // "Load Trackfile in Ozi"
-  bool Merge = false;             // "Merge overlaps": the merged corridor instead of the outline
-};
-
-// What the job reads and leaves behind between jobs.
-struct CorridorJobState {
-  tEarthShape TrackPoints;
-  std::int32_t LastPointIndex = 0;
-  tEarthShape CorridorPoints;
-  bool OziAvailable = false;
+  std::string TrackIn;          // input name as typed (UTF-8)
+  std::string TrackOut;         // output name as typed (UTF-8)
+  CorridorChoices Corridor;     // width (0 and negative pass through), ends, extended, merged
+  bool AutoLoad = false;        // "Load Trackfile in Ozi"
+  std::int32_t TrackSlot = 1;   // OziExplorer track slot, 1 to 75
 };
 
 // How a job that raised no error ended.
@@ -55,9 +53,36 @@ struct CorridorJobOutcome {
   std::int32_t TrackSlot = 1;     // into this slot
 };
 
-// `progress` hears how far the corridor build has come, on the calling thread.
-CorridorJobOutcome RunCorridorJob(const CorridorJobChoices& choices, CorridorJobState& state, OziLink& ozi,
-                                  const RegionalSettings& regional, const Clock& clock,
-                                  const CorridorProgress& progress = {});
+// How long each step took.
+struct CorridorJobTimings {
+  std::chrono::duration<double> Reading{}, Building{}, Writing{};
+};
+
+// Everything a job that raised no error made, as it made it.
+struct CorridorJobResult {
+  CorridorJobChoices Choices;             // as the job ran with them
+  CorridorJobOutcome Outcome;
+  std::optional<brellum::Track> Track;        // none when no track was read
+  std::optional<brellum::Corridor> Corridor;  // none when no corridor was built
+  CorridorJobTimings Timings;
+};
+
+// A job stopped on request: nothing was written, an earlier output is as it was.
+class JobCancelled : public Error {
+ public:
+  JobCancelled() : Error("The job was cancelled") {}
+};
+
+// Where the job reaches OziExplorer: the link, and whether OziExplorer was found.
+struct OziTarget {
+  OziLink& Link;
+  bool Available = false;
+};
+
+// `progress` hears each step's progress on the calling thread; `stop` cancels the job
+// (JobCancelled) at the next report or step.
+CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTarget& ozi,
+                                 const RegionalSettings& regional, const Clock& clock,
+                                 const WorkProgress& progress = {}, std::stop_token stop = {});
 
 }  // namespace brellum

@@ -10,12 +10,12 @@ void CreateCommand::Start(BackgroundJob::Job job) {
   if (job_.WaitFor(longJob_)) return window_.EndCreate(job_);
   inBackground_ = true;
   window_.EnableControlsForJob(false);
-  window_.SetStatus(ProgressStatusText(job_.LastProgress()));
+  window_.SetStatus(ProgressText(job_.LastProgress()));
 }
 
 void CreateCommand::Hear() {
   if (!inBackground_) return;  // a short job, already told
-  if (!job_.WaitFor(std::chrono::milliseconds(0))) return window_.SetStatus(ProgressStatusText(job_.LastProgress()));
+  if (!job_.WaitFor(std::chrono::milliseconds(0))) return window_.SetStatus(ProgressText(job_.LastProgress()));
   inBackground_ = false;
   window_.EnableControlsForJob(true);
   window_.EndCreate(job_);

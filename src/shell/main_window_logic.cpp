@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "platform/ansi_text.h"
 #include "platform/path_text.h"
+#include "platform/text_encoding.h"
 #include "shell/control_ranges.h"
 #include "shell/error_box.h"
 #include "shell/job_status.h"
@@ -36,14 +36,12 @@ MainWindowControls ControlsFromConfig(const tConfig& config) {
 
 CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls) {
   CorridorJobChoices choices;
-  choices.TrackSlot = controls.TrackNo;
-  choices.EndShape = controls.EndShape;
   choices.TrackIn = controls.TrackIn;
-  choices.CorridorWidth = controls.CorridorWidth;
-  choices.BufferEnds = controls.BufferEnds;
   choices.TrackOut = controls.TrackOut;
+  choices.Corridor = {static_cast<double>(controls.CorridorWidth), EndShapeOfIndex(controls.EndShape),
+                      controls.BufferEnds, controls.Merge};
   choices.AutoLoad = controls.AutoLoad;
-  choices.Merge = controls.Merge;
+  choices.TrackSlot = controls.TrackNo;
   return choices;
 }
 
@@ -63,8 +61,8 @@ void MainWindowLogic::FormCreate(MainWindowView& view) {
     view.DisableLoadControls(std::string(kNoOziExplorerHere));
     return;
   }
-  job_.OziAvailable = ozi_.oziFindOzi() == 0;
-  if (!job_.OziAvailable) view.ShowWarning(std::string(kOziNotFoundWarning));
+  oziAvailable_ = ozi_.oziFindOzi() == 0;
+  if (!oziAvailable_) view.ShowWarning(std::string(kOziNotFoundWarning));
 }
 
 void MainWindowLogic::FormShow(MainWindowView& view) {
@@ -98,7 +96,7 @@ void MainWindowLogic::FormClose(MainWindowView& view) {
   config_.BufferEnds = controls.BufferEnds;
   config_.Merge = controls.Merge;
   SaveConfigFile(config_, exeFolder_);
-  if (job_.OziAvailable) ozi_.oziCloseApi();
+  if (oziAvailable_) ozi_.oziCloseApi();
   if (!kept.empty()) throw Error(kept);
 }
 
@@ -114,31 +112,33 @@ void MainWindowLogic::chkbxAutoLoadClick(MainWindowView& view) {
   view.EnableTrackNo(view.Controls().AutoLoad && oziExplorerRunsHere_);
 }
 
-BackgroundJob::Job MainWindowLogic::CreateJob(MainWindowView& view) {
-  // The regional settings as they are at the click; the window may hear of a change meanwhile.
-  return [this, choices = JobChoicesFrom(view.Controls()), regional = regional_](const CorridorProgress& progress) {
-    return RunCorridorJob(choices, job_, ozi_, regional, clock_, progress);
+BackgroundJob::Job MainWindowLogic::CreateJob(MainWindowView& view) const {
+  // Copies of what the job needs as it is at the click; the window may hear of a change
+  // of regional settings meanwhile.
+  return [choices = JobChoicesFrom(view.Controls()), ozi = OziTarget{ozi_, oziAvailable_}, regional = regional_,
+          &clock = clock_](const WorkProgress& progress) {
+    return RunCorridorJob(choices, ozi, regional, clock, progress);
   };
 }
 
-CorridorJobOutcome MainWindowLogic::TellOutcome(MainWindowView& view,
-                                                const std::function<CorridorJobOutcome()>& result) {
+const CorridorJobResult& MainWindowLogic::TellOutcome(MainWindowView& view,
+                                                      const std::function<CorridorJobResult()>& run) {
   try {
-    const CorridorJobOutcome outcome = result();
-    view.SetStatus(StatusLineText(outcome));
-    return outcome;
+    lastResult_ = std::make_shared<const CorridorJobResult>(run());
+    view.SetStatus(StatusLineText(lastResult_->Outcome));
+    return *lastResult_;
   } catch (const std::exception& error) {
     view.SetStatus(StatusLineForError(error.what()));
     throw;
   }
 }
 
-CorridorJobOutcome MainWindowLogic::btnExecuteClick(MainWindowView& view) {
+const CorridorJobResult& MainWindowLogic::btnExecuteClick(MainWindowView& view) {
   const BackgroundJob::Job job = CreateJob(view);
   return TellOutcome(view, [&] { return job({}); });
 }
 
-CorridorJobOutcome MainWindowLogic::EndJob(MainWindowView& view, BackgroundJob& job) {
+const CorridorJobResult& MainWindowLogic::EndJob(MainWindowView& view, BackgroundJob& job) {
   return TellOutcome(view, [&] { return job.TakeResult(); });
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,21 +110,23 @@ class MainWindowLogic {
   void btnSaveDialogClick(MainWindowView& view);
   void chkbxAutoLoadClick(MainWindowView& view);
   // Runs the job and tells its outcome in the status line; an error that ends the job
-  // shows there too before it travels on to the error box.
-  CorridorJobOutcome btnExecuteClick(MainWindowView& view);
+  // shows there too before it travels on to the error box. Returns the job's result,
+  // which the logic keeps as the last one; a failed job leaves the last one as it was.
+  const CorridorJobResult& btnExecuteClick(MainWindowView& view);
   // The same in two halves, for a job that runs off the window's thread
-  // (background_job.h): the job as the controls choose it now, and its end, told as
-  // btnExecuteClick tells it. Nothing else may run on the logic while the job runs.
-  BackgroundJob::Job CreateJob(MainWindowView& view);
-  CorridorJobOutcome EndJob(MainWindowView& view, BackgroundJob& job);
+  // (background_job.h): the job as the controls choose it now, which holds copies of
+  // all it needs, and its end, told as btnExecuteClick tells it.
+  BackgroundJob::Job CreateJob(MainWindowView& view) const;
+  const CorridorJobResult& EndJob(MainWindowView& view, BackgroundJob& job);
   void RegionalSettingsChanged(const RegionalSettings& regional) { regional_ = regional; }
 
   const tConfig& Config() const { return config_; }
-  bool OziAvailable() const { return job_.OziAvailable; }
-  const CorridorJobState& JobState() const { return job_; }
+  bool OziAvailable() const { return oziAvailable_; }
+  // The result of the last job that raised no error; null before the first.
+  std::shared_ptr<const CorridorJobResult> LastResult() const { return lastResult_; }
 
  private:
-  CorridorJobOutcome TellOutcome(MainWindowView& view, const std::function<CorridorJobOutcome()>& result);
+  const CorridorJobResult& TellOutcome(MainWindowView& view, const std::function<CorridorJobResult()>& run);
 
   std::filesystem::path exeFolder_;
   OziLink& ozi_;
@@ -131,7 +134,8 @@ class MainWindowLogic {
   RegionalSettings regional_;
   bool oziExplorerRunsHere_;
   tConfig config_;
-  CorridorJobState job_;
+  bool oziAvailable_ = false;
+  std::shared_ptr<const CorridorJobResult> lastResult_;
 };
 
 }  // namespace brellum

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "errors/errors.h"
-
 namespace brellum {
 namespace {
 
@@ -127,12 +125,6 @@ bool TryTextToFloat(std::string_view text, long double& value) {
     return true;
   }
   return ConvertInFull(number, value);
-}
-
-long double TextToFloat(std::string_view text) {
-  long double value = 0;
-  if (!TryTextToFloat(text, value)) throw ConversionError(std::string(text));
-  return value;
 }
 
 }  // namespace brellum

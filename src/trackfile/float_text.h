@@ -13,7 +13,4 @@ namespace brellum {
 // The number in `text`, or false (leaving `value` alone) when the text is not one.
 bool TryTextToFloat(std::string_view text, long double& value);
 
-// The number in `text`; raises ConversionError with the text when it is not one.
-long double TextToFloat(std::string_view text);
-
 }  // namespace brellum

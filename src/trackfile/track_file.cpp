@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/large_pages.h"
 #include "platform/path_text.h"
+#include "geo/hole_cuts.h"
 #include "trackfile/fixed_text.h"
 #include "trackfile/float_text.h"
 #include "trackfile/track_look.h"
@@ -126,8 +129,11 @@ class BlockWriter {
  public:
   explicit BlockWriter(ReplacingFile& file) : file_(file) { buffer_.reserve(kBlockSize + kBlockSize / 8); }
   std::string& Text() { return buffer_; }
-  void FlushWhenFull() {
-    if (buffer_.size() >= kBlockSize) Flush();
+  // Whether it flushed.
+  bool FlushWhenFull() {
+    if (buffer_.size() < kBlockSize) return false;
+    Flush();
+    return true;
   }
   void Flush() {
     file_.Write(buffer_);
@@ -157,10 +163,12 @@ void AppendHeader(std::string& out, std::string_view datum, std::size_t pointCou
   out += "\r\n";
 }
 
-}  // namespace
 
-bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex,
-                   std::string& datum) {
+// Reads the points into `points` from index 0 (see StorePoint) and sets `count`; false,
+// having changed nothing, when the first line fails the header test.
+bool ReadPoints(const std::string& name, tEarthShape& points, std::size_t& count, std::string& datum,
+                const StepProgress& progress) {
+  constexpr std::size_t kPointsPerReport = std::size_t{1} << 16;
   std::size_t lineNumber = 0;  // of the line last read
   try {
     ReadingFile file(PathFromUtf8(name));
@@ -171,7 +179,7 @@ bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32
     datum = text.NextLine();
     for (lineNumber = 2; lineNumber < kHeaderLines; ++lineNumber) text.NextLine();
     // Empty lines after the last point are a common hand edit; among points, an error.
-    std::size_t count = 0, firstBlankLine = 0;
+    std::size_t read = 0, firstBlankLine = 0;
     while (!text.AtEnd()) {
       const std::string_view line = text.NextLine();
       ++lineNumber;
@@ -180,61 +188,104 @@ bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32
         continue;
       }
       if (firstBlankLine != 0) throw ConversionError("", PlaceText(name, firstBlankLine, "latitude"));
-      if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+      if (read >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw Error("The track has more points than Brellum can hold");
-      StorePoint(trackPoints, count, ParsePointLine(line, name, lineNumber));
-      ++count;
+      StorePoint(points, read, ParsePointLine(line, name, lineNumber));
+      ++read;
+      if (progress && read % kPointsPerReport == 0) progress(read, 0);
     }
-    lastPointIndex = static_cast<std::int32_t>(count) - 1;
+    count = read;
     return true;
   } catch (const InOutError& error) {
     throw InOutError(error.Code(), PlaceText(name, lineNumber));
   }
 }
 
-bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex) {
-  std::string datum;
-  return ReadTrackFile(name, trackPoints, lastPointIndex, datum);
-}
-
-namespace {
-
-void WriteOutline(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
-                  const Clock& clock, std::string_view datum) {
-  const std::size_t pointCount = OutlineLength(outline);
-  ReplacingFile file(PathFromUtf8(name));
-  BlockWriter writer(file);
-  std::string& out = writer.Text();
-  AppendHeader(out, datum, pointCount, clock.Now(), regional);
-  // Every line bears the clock's moment of its writing; the texts of that moment are
-  // made again only when the clock has moved on.
-  LocalDateTime endingMoment = clock.Now();
-  std::string ending = PointLineEnding(endingMoment, regional);
-  for (std::size_t i = 0; i < pointCount; ++i) {
-    if (const LocalDateTime now = clock.Now(); now != endingMoment) {
-      endingMoment = now;
-      ending = PointLineEnding(now, regional);
+// The lines of a closed-polygon track file of the rings, each ring after the first
+// starting with code 1, replacing `name` once complete.
+std::size_t WriteRings(const std::string& name, const std::vector<std::span<const tGeoPoint>>& rings,
+                       std::string_view datum, const RegionalSettings& regional, const Clock& clock,
+                       const StepProgress& progress) {
+  std::size_t pointCount = 0;
+  for (const auto& ring : rings) pointCount += ring.size();
+  try {
+    ReplacingFile file(PathFromUtf8(name));
+    BlockWriter writer(file);
+    std::string& out = writer.Text();
+    AppendHeader(out, datum, pointCount, clock.Now(), regional);
+    // Every line bears the clock's moment of its writing; the texts of that moment are
+    // made again only when the clock has moved on.
+    LocalDateTime endingMoment = clock.Now();
+    std::string ending = PointLineEnding(endingMoment, regional);
+    std::size_t written = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      for (std::size_t i = 0; i < rings[r].size(); ++i) {
+        if (const LocalDateTime now = clock.Now(); now != endingMoment) {
+          endingMoment = now;
+          ending = PointLineEnding(now, regional);
+        }
+        const tGeoPoint& p = rings[r][i];
+        AppendFixed(out, p.Lat, 6, 11);
+        out += ',';
+        AppendFixed(out, p.Lon, 6, 11);
+        out += (i == 0 && r > 0) ? ",1" : ",0";
+        out += ending;
+        ++written;
+        if (writer.FlushWhenFull() && progress) progress(written, pointCount);
+      }
     }
-    AppendFixed(out, outline[i].Lat, 6, 11);
-    out += ',';
-    AppendFixed(out, outline[i].Lon, 6, 11);
-    out += outline[i].Code == 1 ? ",1" : ",0";
-    out += ending;
-    writer.FlushWhenFull();
+    writer.Flush();
+    if (progress) progress(written, pointCount);
+    file.Commit();
+  } catch (const InOutError& error) {
+    throw InOutError(error.Code(), PlaceText(name, 0));
   }
-  writer.Flush();
-  file.Commit();
+  return pointCount;
 }
 
 }  // namespace
 
+std::optional<Track> ReadTrack(const std::string& name, const StepProgress& progress) {
+  Track track;
+  track.Points.reserve(std::size_t{1} << 12);
+  std::size_t count = 0;
+  if (!ReadPoints(name, track.Points, count, track.Datum, progress)) return std::nullopt;
+  track.Source = name;
+  return track;
+}
+
+bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex,
+                   std::string& datum) {
+  std::size_t count = 0;
+  if (!ReadPoints(name, trackPoints, count, datum, {})) return false;
+  lastPointIndex = static_cast<std::int32_t>(count) - 1;
+  return true;
+}
+
+std::size_t WriteCorridor(const std::string& name, const Corridor& corridor, std::string_view datum,
+                          const RegionalSettings& regional, const Clock& clock, const StepProgress& progress) {
+  // Parts with holes become one ring each here; the others are written as they are.
+  std::vector<GeoRing> joined;
+  joined.reserve(corridor.Parts.size());
+  std::vector<std::span<const tGeoPoint>> rings;
+  for (const CorridorPart& part : corridor.Parts) {
+    if (part.Holes.empty()) {
+      rings.emplace_back(part.Outer);
+    } else {
+      joined.push_back(JoinedRing(part, corridor));
+      rings.emplace_back(joined.back());
+    }
+  }
+  return WriteRings(name, rings, datum, regional, clock, progress);
+}
+
 void WriteCorridorFile(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
                        const Clock& clock, std::string_view datum) {
-  try {
-    WriteOutline(name, outline, regional, clock, datum);
-  } catch (const InOutError& error) {
-    throw InOutError(error.Code(), PlaceText(name, 0));
-  }
+  const std::span<const tGeoPoint> points = std::span<const tGeoPoint>(outline).first(OutlineLength(outline));
+  std::vector<std::span<const tGeoPoint>> rings = SegmentsOf(points);
+  // A first point of Code 1 keeps its code too: an empty ring goes before it.
+  if (!points.empty() && StartsSegment(points.front())) rings.insert(rings.begin(), std::span<const tGeoPoint>{});
+  WriteRings(name, rings, datum, regional, clock, {});
 }
 
 }  // namespace brellum

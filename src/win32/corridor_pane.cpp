@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picture/corridor_scene.h"
-#include "platform/wide_text.h"
+#include "platform/text_encoding.h"
 
 namespace brellum::win32 {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 #include "shell/error_box.h"
 #include "shell/last_resort.h"
 #include "win32/main_window.h"
-#include "win32/wide_text.h"
 
 namespace {
 

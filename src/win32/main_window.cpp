@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "platform/regional_settings.h"
+#include "platform/text_encoding.h"
 #include "shell/error_box.h"
 #include "shell/job_picture.h"
 #include "shell/main_window_layout.h"
 #include "win32/control_ids.h"
-#include "win32/wide_text.h"
+#include "win32/window_text.h"
 
 namespace brellum::win32 {
 namespace {
@@ -347,8 +348,8 @@ void TfrmMainMenu::TogglePicture() {
   ShowWindow(pane_->Handle(), shown ? SW_SHOW : SW_HIDE);
 }
 
-void TfrmMainMenu::ShowPicture(const CorridorJobOutcome& outcome) {
-  if (auto drawing = PictureAfterJob(outcome, JobChoicesFrom(Controls()), logic_.JobState()))
+void TfrmMainMenu::ShowPicture(const CorridorJobResult& result) {
+  if (auto drawing = PictureAfterJob(result))
     pane_->ShowDrawing(std::move(drawing));
 }
 

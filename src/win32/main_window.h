@@ -60,7 +60,7 @@ class TfrmMainMenu : private MainWindowView, private CreateCommand::Window {
   // The picture pane and the status line follow the client area's new size (in pixels).
   void PlaceFollowingControls(int clientWidth, int clientHeight);
   void TogglePicture();
-  void ShowPicture(const CorridorJobOutcome& outcome);
+  void ShowPicture(const CorridorJobResult& result);
   void EnableControlsForJob(bool enabled) override;
   void EndCreate(BackgroundJob& job) override;
 

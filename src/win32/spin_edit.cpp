@@ -6,7 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "win32/wide_text.h"
+#include "platform/text_encoding.h"
+#include "win32/window_text.h"
 
 namespace brellum::win32 {
 

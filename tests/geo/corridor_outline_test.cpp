@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "geo/ellipsoid.h"
 #include "geo/exact_bearing.h"
 

@@ -1,4 +1,4 @@
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 
 #include <gtest/gtest.h>
 

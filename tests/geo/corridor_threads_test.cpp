@@ -3,6 +3,8 @@
 // raises the error that one thread raises; progress comes on the calling thread.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "geo/geodesic.h"
 #include "synthetic_track.h"
 #include "trackfile/track_file.h"
@@ -39,18 +41,16 @@ void ExpectSameBits(const tEarthShape& actual, const tEarthShape& expected) {
     ASSERT_EQ(std::memcmp(&actual[i], &expected[i], sizeof(tGeoPoint)), 0) << "point " << i;
 }
 
-tEarthShape ReadTrack(const std::string& file) {
-  tEarthShape points;
-  std::int32_t last = 0;
-  EXPECT_TRUE(ReadTrackFile(BRELLUM_TEST_DATA "/tracks/" + file, points, last));
-  points.resize(static_cast<std::size_t>(last) + 1);
-  return points;
+tEarthShape ReadTrackPoints(const std::string& file) {
+  const std::optional<Track> track = ReadTrack(BRELLUM_TEST_DATA "/tracks/" + file);
+  EXPECT_TRUE(track);
+  return track ? track->Points : tEarthShape{};
 }
 
 TEST(CorridorThreads, real_tracks_give_the_one_thread_outline_with_every_end) {
   for (const char* file :
        {"bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt", "vezelay-short.plt"}) {
-    const tEarthShape track = ReadTrack(file);
+    const tEarthShape track = ReadTrackPoints(file);
     for (const Ends ends : kEveryEnd) {
       SCOPED_TRACE(std::string(file) + " end shape " + std::to_string(ends.shape) + (ends.buffer ? " extended" : ""));
       ExpectSameBits(Build(track, ends, 3), Build(track, ends, 1));  // more threads than pieces on the short ones

@@ -20,6 +20,7 @@
 #include "geo/geodesic.h"
 #include "geo/gnomonic_frame.h"
 #include "geo/merged_corridor.h"
+#include "support/flat_corridor.h"
 #include "support/ring_crossings.h"
 #include "trackfile/track_file.h"
 
@@ -28,7 +29,9 @@ namespace {
 
 using GeographicLib::AzimuthalEquidistant;
 using GeographicLib::Geodesic;
+using testing::FlatCorridor;
 using testing::Ring;
+using testing::TrackOf;
 using testing::RingCrossings;
 using testing::RingsOf;
 
@@ -36,12 +39,14 @@ const Geodesic& Wgs84() { return Geodesic::WGS84(); }
 
 double D(long double v) { return static_cast<double>(v); }
 
-tEarthShape ReadTrack(const std::string& file) {
-  tEarthShape points;
-  std::int32_t last = -1;
-  EXPECT_TRUE(ReadTrackFile(BRELLUM_TEST_DATA "/tracks/" + file, points, last));
-  points.resize(static_cast<std::size_t>(last + 1));
-  return points;
+tEarthShape ReadTrackPoints(const std::string& file) {
+  const std::optional<Track> track = ReadTrack(BRELLUM_TEST_DATA "/tracks/" + file);
+  EXPECT_TRUE(track);
+  return track ? track->Points : tEarthShape{};
+}
+
+tEarthShape Merged(const tEarthShape& track, std::int32_t shape, double width, bool buffer) {
+  return FlatCorridor(BuildMergedCorridor(TrackOf(track), {width, EndShapeOfIndex(shape), buffer, true}));
 }
 
 // The recorded segments (code 1 starts one) without repeated points, of two points or more.
@@ -249,7 +254,7 @@ const double kWidths[] = {25, 250};  // metres
 TEST(MergedCorridorOnRealTracks, no_crossings_every_corner_at_the_width_every_track_point_inside) {
   const Geos geos;
   for (const char* file : {"vezelay-short.plt", "bike-nyc.plt", "mtk-multi.plt"}) {
-    const tEarthShape track = ReadTrack(file);
+    const tEarthShape track = ReadTrackPoints(file);
     const LocalView view(track);
     const std::vector<tEarthShape> segments = Segments(track);
     for (double width : kWidths)
@@ -259,7 +264,7 @@ TEST(MergedCorridorOnRealTracks, no_crossings_every_corner_at_the_width_every_tr
         for (std::int32_t shape : {kFlat, kRound, kPointed}) {
           SCOPED_TRACE(::testing::Message() << file << " W " << width << " shape " << shape << " buffer " << buffer);
           const tEarthShape merged =
-              BuildMergedCorridor(track, static_cast<std::int32_t>(track.size()) - 1, shape, width, buffer);
+              Merged(track, shape, width, buffer);
           const std::vector<Ring> rings = RingsOf(merged);
           EXPECT_EQ(RingCrossings(rings).Count(), 0u);
           double farthest = 0;
@@ -277,12 +282,12 @@ TEST(MergedCorridorOnRealTracks, no_crossings_every_corner_at_the_width_every_tr
 TEST(MergedCorridorOnRealTracks, area_agrees_with_a_geos_buffer) {
   const Geos geos;
   for (const char* file : kTracks) {
-    const tEarthShape track = ReadTrack(file);
+    const tEarthShape track = ReadTrackPoints(file);
     const LocalView view(track);
     for (double width : kWidths) {
       SCOPED_TRACE(::testing::Message() << file << " W " << width);
       const tEarthShape merged =
-          BuildMergedCorridor(track, static_cast<std::int32_t>(track.size()) - 1, kRound, width, false);
+          Merged(track, kRound, width, false);
       const double ours = RingArea(view, RingsOf(merged));
       const double reference = GeosBufferArea(geos, view, Segments(track), width);
       EXPECT_NEAR(ours / reference, 1, 0.005) << ours << " m² against " << reference << " m²";
@@ -298,7 +303,7 @@ TEST(MergedCorridorOnRealTracks, a_loop_with_an_island_agrees_with_a_geos_buffer
   const tGeoPoint centre{45.8L, 6.9L, 0};
   for (int i = 0; i <= 150; ++i) loop.push_back(ReachOnWgs84(centre, -360.0 * i / 150, 1500));
   const LocalView view(loop);
-  const tEarthShape merged = BuildMergedCorridor(loop, 150, kRound, 250, false);
+  const tEarthShape merged = Merged(loop, kRound, 250, false);
   const std::vector<Ring> rings = RingsOf(merged);
   ASSERT_EQ(rings.size(), 1u);
   const double ours = RingArea(view, rings);
@@ -308,7 +313,7 @@ TEST(MergedCorridorOnRealTracks, a_loop_with_an_island_agrees_with_a_geos_buffer
 }
 
 TEST(MergedCorridorOnRealTracks, several_recordings_give_a_ring_each_and_no_edge_joins_them) {
-  const tEarthShape track = ReadTrack("mtk-multi.plt");
+  const tEarthShape track = ReadTrackPoints("mtk-multi.plt");
   const std::vector<tEarthShape> segments = Segments(track);
   double longestSegment = 0;
   for (const auto& s : segments)
@@ -320,7 +325,7 @@ TEST(MergedCorridorOnRealTracks, several_recordings_give_a_ring_each_and_no_edge
   for (double width : kWidths) {
     SCOPED_TRACE(width);
     const std::vector<Ring> rings =
-        RingsOf(BuildMergedCorridor(track, static_cast<std::int32_t>(track.size()) - 1, kRound, width, false));
+        RingsOf(Merged(track, kRound, width, false));
     EXPECT_GE(rings.size(), 1u);
     EXPECT_LE(rings.size(), segments.size());
     double longestEdge = 0;
@@ -355,7 +360,7 @@ TEST(MergedCorridorCrossings, lie_within_a_tenth_of_a_millimetre_of_the_geodesic
           const auto [a, b] = ends(az1);
           const auto [c, d] = ends(az2);
           const GnomonicFrame frame = GnomonicFrame::AboutPoints({&a, &b, &c, &d});
-          const PlanePoint pa = frame.Forward(a.Lat, a.Lon), pb = frame.Forward(b.Lat, b.Lon),
+          const FramePoint pa = frame.Forward(a.Lat, a.Lon), pb = frame.Forward(b.Lat, b.Lon),
                            pc = frame.Forward(c.Lat, c.Lon), pd = frame.Forward(d.Lat, d.Lon);
           const double denominator = (pb.x - pa.x) * (pd.y - pc.y) - (pb.y - pa.y) * (pd.x - pc.x);
           const double t = ((pc.x - pa.x) * (pd.y - pc.y) - (pc.y - pa.y) * (pd.x - pc.x)) / denominator;

@@ -9,23 +9,26 @@
 #include <thread>
 #include <utility>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "geo/ellipsoid.h"
 #include "geo/geodesic.h"
 #include "geo/gnomonic_frame.h"
+#include "support/flat_corridor.h"
 #include "support/ring_crossings.h"
 #include "support/winding.h"
 
 namespace brellum {
 namespace {
 
+using testing::FlatCorridor;
 using testing::Ring;
 using testing::RingCrossings;
 using testing::RingsOf;
+using testing::TrackOf;
 using testing::WindingAround;
 
 tEarthShape Merged(const tEarthShape& track, double width, std::int32_t shape = kRound, bool buffer = false) {
-  return BuildMergedCorridor(track, static_cast<std::int32_t>(track.size()) - 1, shape, width, buffer);
+  return FlatCorridor(BuildMergedCorridor(TrackOf(track), {width, EndShapeOfIndex(shape), buffer, true}));
 }
 
 // A track from `start` along the bearings given, one point every `step` metres.
@@ -91,8 +94,6 @@ TEST(MergedCorridor, a_single_edge_has_exactly_the_builders_points) {
       const tEarthShape raw = BuildCorridor(kTwoPoints, 1, shape, 25, buffer);
       EXPECT_EQ(OutlineLength(merged), OutlineLength(raw));
       EXPECT_EQ(PointSet(merged), PointSet(raw));
-      EXPECT_EQ(merged[OutlineLength(merged)], kTerminator);
-      EXPECT_GE(merged.size(), kCorridorCapacity);
     }
 }
 
@@ -126,30 +127,39 @@ TEST(MergedCorridor, slight_steady_turns_give_a_sound_corridor) {
         }
 }
 
-// Two recorded segments of several stretches each: progress rises through both and
-// reaches all points only with the finished union, on the calling thread.
-TEST(MergedCorridor, progress_rises_through_the_segments_and_ends_at_all_points) {
+// Two recorded segments of several stretches each: the build's progress rises through
+// both and reaches all points once every piece is in; then the merge of what is left
+// counts up to its end. All on the calling thread.
+TEST(MergedCorridor, progress_rises_through_the_segments_then_the_merge) {
   tEarthShape track = Walk({46.5L, 7.5L, 0}, Repeat(45, 700), 20);
   tEarthShape second = Walk({46.6L, 7.6L, 1}, Repeat(135, 700), 20);
   track.insert(track.end(), second.begin(), second.end());
-  std::vector<std::size_t> done;
-  std::size_t all = 0;
-  bool elsewhere = false;
-  const auto progress = [&, caller = std::this_thread::get_id()](std::size_t d, std::size_t a) {
+  std::vector<std::size_t> building, merging;
+  std::size_t buildingAll = 0, mergingAll = 0;
+  bool elsewhere = false, mergedBeforeBuilt = false;
+  const auto progress = [&, caller = std::this_thread::get_id()](WorkStep step, std::size_t d, std::size_t a) {
     elsewhere = elsewhere || std::this_thread::get_id() != caller;
-    done.push_back(d);
-    all = a;
+    if (step == WorkStep::Building) {
+      mergedBeforeBuilt = mergedBeforeBuilt || !merging.empty();
+      building.push_back(d);
+      buildingAll = a;
+    } else if (step == WorkStep::Merging) {
+      merging.push_back(d);
+      mergingAll = a;
+    }
   };
-  const tEarthShape merged =
-      BuildMergedCorridor(track, static_cast<std::int32_t>(track.size()) - 1, kRound, 25, false, progress);
+  BuildMergedCorridor(TrackOf(track), {25, EndShape::Round, false, true}, progress);
   EXPECT_FALSE(elsewhere);
-  EXPECT_EQ(all, track.size());
-  ASSERT_GE(done.size(), 6u);  // three stretches in each segment, and the end
-  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
-  EXPECT_LT(done[done.size() - 2], all);
-  EXPECT_EQ(done.back(), all);
-  EXPECT_GT(std::count_if(done.begin(), done.end(), [&](std::size_t d) { return d <= 701; }), 1)
+  EXPECT_FALSE(mergedBeforeBuilt);
+  EXPECT_EQ(buildingAll, track.size());
+  ASSERT_GE(building.size(), 6u);  // three stretches in each segment
+  EXPECT_TRUE(std::is_sorted(building.begin(), building.end()));
+  EXPECT_EQ(building.back(), buildingAll);
+  EXPECT_GT(std::count_if(building.begin(), building.end(), [&](std::size_t d) { return d <= 701; }), 1)
       << "the first segment's stretches are told as they are added";
+  ASSERT_FALSE(merging.empty());
+  EXPECT_TRUE(std::is_sorted(merging.begin(), merging.end()));
+  EXPECT_EQ(merging.back(), mergingAll);
 }
 
 // A route out and back along the same road, the way back a few metres aside and
@@ -200,8 +210,7 @@ TEST(MergedCorridor, bad_tracks_give_a_sound_corridor_or_a_clear_error) {
   };
   auto throws = [](auto errorType) {
     return [](const tEarthShape& track) {
-      EXPECT_THROW(BuildMergedCorridor(track, static_cast<std::int32_t>(track.size()) - 1, kRound, 25, false),
-                   decltype(errorType));
+      EXPECT_THROW(Merged(track, 25), decltype(errorType));
     };
   };
   tEarthShape lonePoint = Walk(here, Repeat(0, 5), 30);
@@ -262,10 +271,6 @@ TEST(MergedCorridor, widths_of_zero_and_below_are_refused) {
       EXPECT_STREQ(e.what(), "A merged corridor needs a width above 0 metres");
     }
   }
-}
-
-TEST(MergedCorridor, a_last_index_beyond_the_track_is_refused) {
-  EXPECT_THROW(BuildMergedCorridor(kTwoPoints, 2, kRound, 25, false), TrackShapeError);
 }
 
 }  // namespace

@@ -7,12 +7,10 @@
 #include <random>
 #include <string>
 
-#include "errors/errors.h"
-
 namespace brellum {
 namespace {
 
-TEST(TextToFloat, follows_the_number_grammar) {
+TEST(TryTextToFloat, follows_the_number_grammar) {
   const struct {
     std::string text;
     long double value;
@@ -47,9 +45,9 @@ TEST(TextToFloat, follows_the_number_grammar) {
     ASSERT_TRUE(TryTextToFloat(n.text, value));
     EXPECT_EQ(value, n.value);
   }
-  const std::string notNumbers[] = {"",       " ",       "+",   "-",      "e5",  "1e",   "1e+", "1.2.3",
-                                    "1 2",    "\t1",     "1\t", "--1",    "1,5", "0x1A", "inf", "nan",
-                                    "1e5000", "-1e5000", "½",   "1e4933", "1d5", "١"};
+  const std::string notNumbers[] = {"",       " ",       "+",   "-",      "e5",  "1e",   "1e+",   "1.2.3",
+                                    "1 2",    "\t1",     "1\t", "--1",    "1,5", "0x1A", "inf",   "nan",
+                                    "1e5000", "-1e5000", "½",   "1e4933", "1d5", "١",    " 12,5 "};
   for (const auto& text : notNumbers) {
     SCOPED_TRACE(text);
     long double value = -1;
@@ -58,12 +56,16 @@ TEST(TextToFloat, follows_the_number_grammar) {
   }
 }
 
-TEST(TextToFloat, negative_zero_keeps_its_sign) {
-  EXPECT_TRUE(std::signbit(TextToFloat("-0.000")));
-  EXPECT_TRUE(std::signbit(TextToFloat("-1e-6000")));
+TEST(TryTextToFloat, negative_zero_keeps_its_sign) {
+  for (const char* text : {"-0.000", "-1e-6000"}) {
+    SCOPED_TRACE(text);
+    long double value = 1;
+    ASSERT_TRUE(TryTextToFloat(text, value));
+    EXPECT_TRUE(std::signbit(value));
+  }
 }
 
-TEST(TextToFloat, gives_the_correctly_rounded_extended_value) {
+TEST(TryTextToFloat, gives_the_correctly_rounded_extended_value) {
   // The reference is the C library's conversion of the same text in the C locale.
   std::mt19937_64 random(3);
   for (int i = 0; i < 20000; ++i) {
@@ -78,17 +80,11 @@ TEST(TextToFloat, gives_the_correctly_rounded_extended_value) {
     }
     SCOPED_TRACE(text);
     const long double expected = std::strtold(text.c_str(), nullptr);
-    EXPECT_EQ(TextToFloat(text), expected);
-    EXPECT_EQ(TextToFloat("-" + text), -expected);
-  }
-}
-
-TEST(TextToFloat, raises_the_conversion_error_with_the_text) {
-  try {
-    TextToFloat(" 12,5 ");
-    FAIL() << "no error";
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(), "' 12,5 ' is not a valid floating point value");
+    long double value = -1, negated = 1;
+    ASSERT_TRUE(TryTextToFloat(text, value));
+    ASSERT_TRUE(TryTextToFloat("-" + text, negated));
+    EXPECT_EQ(value, expected);
+    EXPECT_EQ(negated, -expected);
   }
 }
 

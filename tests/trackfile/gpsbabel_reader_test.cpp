@@ -12,6 +12,7 @@
 
 #include "geo/merged_corridor.h"
 #include "support/temp_folder.h"
+#include "support/flat_corridor.h"
 #include "trackfile/track_file.h"
 
 namespace brellum {
@@ -77,18 +78,15 @@ TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
 // segment and still finds every point, in order.
 TEST(GpsbabelReader, finds_every_ring_of_a_merged_corridor_file) {
   if (!GpsbabelInstalled()) GTEST_SKIP() << "gpsbabel is not installed";
-  tEarthShape track;
-  std::int32_t lastIndex = 0;
-  ASSERT_TRUE(ReadTrackFile(BRELLUM_TEST_DATA "/tracks/mtk-multi.plt", track, lastIndex));
-  const tEarthShape merged = BuildMergedCorridor(track, lastIndex, kRound, 25, false);
-  const auto ringStarts = std::count_if(merged.begin(), merged.begin() + OutlineLength(merged),
-                                        [](const tGeoPoint& p) { return p.Code == 1; });
-  ASSERT_GE(ringStarts, 1) << "the fixture should give a corridor of several rings";
+  const std::optional<Track> track = ReadTrack(BRELLUM_TEST_DATA "/tracks/mtk-multi.plt");
+  ASSERT_TRUE(track);
+  const Corridor corridor = BuildMergedCorridor(*track, {25, EndShape::Round, false, true});
+  ASSERT_GE(corridor.Parts.size(), 2u) << "the fixture should give a corridor of several rings";
   testing::TempFolder folder;
   const auto file = folder.Path() / "merged.plt";
-  WriteCorridorFile(file.string(), merged, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
+  WriteCorridor(file.string(), corridor, kWgs84Datum, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
 
-  ExpectSamePoints(ReadWithGpsbabel(file), merged);
+  ExpectSamePoints(ReadWithGpsbabel(file), testing::FlatCorridor(corridor));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <random>
 #include <thread>
 #include <string>
@@ -34,22 +36,24 @@ const std::string kHeader =
     "0,2,255,A track,0,0,2,8421376\r\n"
     "3\r\n";
 
-// The array and index as the job holds them before a read, with marks to see changes.
-struct Track {
+// The array and index as a caller of ReadTrackFile holds them before a read, with marks
+// to see changes.
+struct Arrays {
   tEarthShape points = tEarthShape(9999, tGeoPoint{7, 7, 7});
   std::int32_t lastPointIndex = 42;
+  std::string datum = "unread";
 };
 
 class TrackReadTest : public ::testing::Test {
  protected:
   // Reads `bytes` as a track file into `track`.
-  bool Read(const std::string& bytes, Track& track) {
+  bool Read(const std::string& bytes, Arrays& track) {
     const auto file = folder_.Path() / "in.plt";
     WriteBytes(file, bytes);
-    return ReadTrackFile(file.string(), track.points, track.lastPointIndex);
+    return ReadTrackFile(file.string(), track.points, track.lastPointIndex, track.datum);
   }
   // The conversion error's message for reading `bytes`, or "" when reading succeeds.
-  std::string ConversionMessage(const std::string& bytes, Track& track) {
+  std::string ConversionMessage(const std::string& bytes, Arrays& track) {
     try {
       Read(bytes, track);
     } catch (const ConversionError& error) {
@@ -87,8 +91,8 @@ TEST_F(TrackReadTest, header_test_compares_first_18_characters_trimmed_of_contro
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.firstLine);
-    Track track;
-    const Track before = track;
+    Arrays track;
+    const Arrays before = track;
     EXPECT_EQ(Read(c.firstLine + "\r\nWGS 84\r\n\r\n\r\n\r\n1\r\n10,20,1\r\n", track), c.passes);
     if (c.passes) {
       EXPECT_EQ(track.lastPointIndex, 0);
@@ -117,7 +121,7 @@ TEST_F(TrackReadTest, files_without_point_lines_read_as_no_points) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    Track track;
+    Arrays track;
     EXPECT_EQ(Read(c.bytes, track), c.passes);
     EXPECT_EQ(track.lastPointIndex, c.passes ? -1 : 42);
     EXPECT_EQ(track.points[0], (tGeoPoint{7, 7, 7}));
@@ -125,7 +129,7 @@ TEST_F(TrackReadTest, files_without_point_lines_read_as_no_points) {
 }
 
 TEST_F(TrackReadTest, header_lines_2_to_6_are_not_looked_at) {
-  Track track;
+  Arrays track;
   ASSERT_TRUE(
       Read("OziExplorer Track Point File Version 2.1\r\nOrdnance Survey Great Britain\r\n"
            "\xC4h\xF6he in Fu\xDF\r\n1,2,3\r\n0,2,255,Caf\xE9 \x80\xFF,1,2,3\r\nnot a count\r\n"
@@ -145,7 +149,7 @@ TEST_F(TrackReadTest, lines_end_at_cr_crlf_or_lf_and_the_last_needs_no_line_end)
         bytes += std::string(lineEnd) + line;
       if (lastLineEnded) bytes += lineEnd;
       SCOPED_TRACE(::testing::PrintToString(bytes));
-      Track track;
+      Arrays track;
       ASSERT_TRUE(Read(bytes, track));
       EXPECT_EQ(track.lastPointIndex, 1);
       EXPECT_EQ(track.points[0], (tGeoPoint{1.5L, 2.5L, 1}));
@@ -159,7 +163,7 @@ TEST_F(TrackReadTest, code_26_ends_the_text) {
                                  "\r\n\x1A"
                                  "5,6,0\r\n"}) {
     SCOPED_TRACE(::testing::PrintToString(tail));
-    Track track;
+    Arrays track;
     ASSERT_TRUE(Read(kHeader + "1,2,0" + tail, track));
     EXPECT_EQ(track.lastPointIndex, 0);
     EXPECT_EQ(track.points[1], (tGeoPoint{7, 7, 7}));
@@ -183,7 +187,7 @@ TEST_F(TrackReadTest, point_lines_split_at_the_first_two_commas_and_take_one_cod
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    Track track;
+    Arrays track;
     ASSERT_TRUE(Read(kHeader + c.line + "\r\n", track));
     EXPECT_EQ(track.lastPointIndex, 0);
     EXPECT_EQ(track.points[0], c.point);
@@ -208,14 +212,14 @@ TEST_F(TrackReadTest, a_field_that_does_not_convert_names_its_text) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.line));
-    Track track;
+    Arrays track;
     EXPECT_EQ(ConversionMessage(kHeader + "1,2,0\r\n" + c.line + "\r\n", track),
               Where(8, c.field) + "'" + c.text + "' is not a valid floating point value");
   }
 }
 
 TEST_F(TrackReadTest, a_nul_byte_in_a_field_fails_to_convert) {
-  Track track;
+  Arrays track;
   // The message is a C string: it ends at the NUL.
   EXPECT_EQ(ConversionMessage(kHeader + std::string("5\0"
                                                     "2,4,0\r\n",
@@ -226,7 +230,7 @@ TEST_F(TrackReadTest, a_nul_byte_in_a_field_fails_to_convert) {
 }
 
 TEST_F(TrackReadTest, a_conversion_error_keeps_earlier_points_and_the_last_index) {
-  Track track;
+  Arrays track;
   EXPECT_EQ(ConversionMessage(kHeader + "1,2,0\r\n3,4,1\r\n\r\n5,6,0\r\n", track),
             Where(9, "latitude") + "'' is not a valid floating point value");
   EXPECT_EQ(track.points[0], (tGeoPoint{1, 2, 0}));
@@ -240,7 +244,7 @@ TEST_F(TrackReadTest, the_array_grows_when_the_file_has_more_points_than_it_hold
   constexpr int kPoints = 12345;
   for (int i = 0; i < kPoints; ++i) bytes += std::to_string(i % 90) + ".5,-" + std::to_string(i % 360) + ",0\r\n";
   for (const std::size_t initialSize : {std::size_t{0}, std::size_t{9999}}) {
-    Track track;
+    Arrays track;
     track.points.resize(initialSize);
     ASSERT_TRUE(Read(bytes, track));
     EXPECT_EQ(track.lastPointIndex, kPoints - 1);
@@ -254,7 +258,7 @@ TEST_F(TrackReadTest, the_array_grows_when_the_file_has_more_points_than_it_hold
 TEST_F(TrackReadTest, a_line_of_a_megabyte_is_read_whole) {
   const std::string longTail(1 << 20, 'x');
   const std::string longNumber(1 << 20, '9');
-  Track track;
+  Arrays track;
   ASSERT_TRUE(Read(kHeader + "52.5,4.25,0," + longTail + "\r\n1,2,0\r\n", track));
   EXPECT_EQ(track.lastPointIndex, 1);
   EXPECT_EQ(track.points[1], (tGeoPoint{1, 2, 0}));
@@ -268,7 +272,7 @@ TEST_F(TrackReadTest, a_cr_lf_split_between_read_blocks_is_one_line_end) {
     std::string bytes = kHeader + "1,2,0,";
     bytes.append(crAt - bytes.size(), 'x');
     bytes += "\r\n3,4,0\r\n";
-    Track track;
+    Arrays track;
     ASSERT_TRUE(Read(bytes, track)) << crAt;
     EXPECT_EQ(track.lastPointIndex, 1) << crAt;
     EXPECT_EQ(track.points[1], (tGeoPoint{3, 4, 0})) << crAt;
@@ -280,7 +284,7 @@ TEST_F(TrackReadTest, binary_junk_is_not_a_track_file_or_fails_to_convert) {
   std::string junk(1 << 16, '\0');
   for (char& c : junk) c = static_cast<char>(random());
   junk[0] = '\xFF';
-  Track track;
+  Arrays track;
   EXPECT_FALSE(Read(junk, track));
   EXPECT_EQ(track.lastPointIndex, 42);
   EXPECT_THROW(Read(kHeader + junk, track), ConversionError);
@@ -292,7 +296,7 @@ TEST_F(TrackReadTest, a_truncated_file_reads_its_whole_lines_or_fails_to_convert
   for (std::size_t length = 0; length <= whole.size(); ++length) {
     const std::string cut = whole.substr(0, length);
     SCOPED_TRACE(::testing::PrintToString(cut));
-    Track track;
+    Arrays track;
     try {
       const bool read = Read(cut, track);
       EXPECT_EQ(read, length >= 17);
@@ -306,11 +310,30 @@ TEST_F(TrackReadTest, a_truncated_file_reads_its_whole_lines_or_fails_to_convert
   }
 }
 
+TEST_F(TrackReadTest, a_track_is_read_whole_with_its_segments_datum_and_source) {
+  const auto file = folder_.Path() / "in.plt";
+  WriteBytes(file, "OziExplorer Track Point File Version 2.1\r\nEuropean 1950\r\nA\r\nB\r\nC\r\n4\r\n"
+                   "1,2,0\r\n1,3,0\r\n5,6,1\r\n5,7,0\r\n5,8,0\r\n");
+  const std::optional<brellum::Track> track = ReadTrack(file.string());
+  ASSERT_TRUE(track);
+  EXPECT_EQ(track->Datum, "European 1950");
+  EXPECT_EQ(track->Source, file.string());
+  ASSERT_EQ(track->Points.size(), 5u);
+  const auto segments = track->Segments();
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_EQ(segments[0].size(), 2u);
+  EXPECT_EQ(segments[1].size(), 3u);
+  EXPECT_EQ(segments[1].front().Lon, 6);
+
+  WriteBytes(file, "Not a track\r\n");
+  EXPECT_FALSE(ReadTrack(file.string()));
+}
+
 TEST_F(TrackReadTest, names_with_blanks_and_non_ascii_letters_are_read) {
   const std::string name = (folder_.Path() / "Tour de l’Île – Köln.plt").string();
   WriteBytes(PathFromUtf8(name), kHeader + "1,2,0\r\n");
-  Track track;
-  ASSERT_TRUE(ReadTrackFile(name, track.points, track.lastPointIndex));
+  Arrays track;
+  ASSERT_TRUE(ReadTrackFile(name, track.points, track.lastPointIndex, track.datum));
   EXPECT_EQ(track.lastPointIndex, 0);
 }
 
@@ -328,9 +351,9 @@ TEST_F(TrackReadTest, failing_to_open_raises_the_input_output_error_of_its_cause
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Track track;
+    Arrays track;
     try {
-      ReadTrackFile(c.name, track.points, track.lastPointIndex);
+      ReadTrackFile(c.name, track.points, track.lastPointIndex, track.datum);
       ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
       EXPECT_EQ(error.Code(), c.code);
@@ -360,7 +383,7 @@ TEST_F(TrackReadTest, awkward_but_sound_files_read_their_points) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Track track;
+    Arrays track;
     ASSERT_TRUE(Read(c.bytes, track));
     EXPECT_EQ(track.lastPointIndex, 1);
     EXPECT_EQ(track.points[0], (tGeoPoint{1, 2, 0}));
@@ -389,7 +412,7 @@ TEST_F(TrackReadTest, reading_errors_name_file_line_and_field) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Track track;
+    Arrays track;
     const std::string line = c.place.substr(0, c.place.find(' ')), field = c.place.substr(c.place.find(' ') + 1);
     try {
       Read(kHeader + c.points, track);
@@ -406,7 +429,7 @@ TEST_F(TrackReadTest, a_first_line_longer_than_64_KiB_fails_the_header_test) {
     SCOPED_TRACE(length);
     std::string firstLine = "OziExplorer Track Point File Version 2.1 ";
     firstLine.resize(length, 'x');
-    Track track;
+    Arrays track;
     EXPECT_EQ(Read(firstLine + "\r\nWGS 84\r\n\r\n\r\n\r\n1\r\n1,2,0\r\n", track), length <= (64u << 10));
   }
 }
@@ -426,8 +449,8 @@ TEST_F(TrackReadTest, an_endless_first_line_is_refused_without_reading_on) {
     while (open) open = ::write(fd, more.data(), more.size()) > 0;
     ::close(fd);
   });
-  Track track;
-  EXPECT_FALSE(ReadTrackFile(fifo.string(), track.points, track.lastPointIndex));
+  Arrays track;
+  EXPECT_FALSE(ReadTrackFile(fifo.string(), track.points, track.lastPointIndex, track.datum));
   writer.join();
 }
 #endif

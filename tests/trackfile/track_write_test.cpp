@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #ifndef _WIN32
 #include <sys/resource.h>
 
@@ -64,10 +66,9 @@ class TrackWriteTest : public ::testing::Test {
 
 TEST_F(TrackWriteTest, golden_small_track_gives_the_exact_corridor_bytes) {
   const std::string data = BRELLUM_TEST_DATA "/trackfile/";
-  tEarthShape points(9999);
-  std::int32_t lastPointIndex = 0;
-  ASSERT_TRUE(ReadTrackFile(data + "small.plt", points, lastPointIndex));
-  points.resize(static_cast<std::size_t>(lastPointIndex) + 1);
+  const std::optional<Track> track = ReadTrack(data + "small.plt");
+  ASSERT_TRUE(track);
+  tEarthShape points = track->Points;
   for (tGeoPoint& p : points) p.Code = 0;  // as the outline builder makes its points
   EXPECT_EQ(Write(Outline(points)), ReadBytes(data + "small_corridor.plt"));
 }
@@ -189,10 +190,10 @@ TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_its_co
   outline.push_back({0.0078125L, 0.0234375L, 1});  // exact ties at the sixth decimal
   outline.push_back(kTerminator);
   Write(outline);
-  tEarthShape read(9999);
-  std::int32_t lastPointIndex = 0;
-  ASSERT_TRUE(ReadTrackFile(out_.string(), read, lastPointIndex));
-  ASSERT_EQ(lastPointIndex, static_cast<std::int32_t>(outline.size()) - 2);
+  const std::optional<Track> track = ReadTrack(out_.string());
+  ASSERT_TRUE(track);
+  const tEarthShape& read = track->Points;
+  ASSERT_EQ(read.size(), outline.size() - 1);
   for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
     ASSERT_EQ(read[i].Lat, RoundedToSixDecimals(outline[i].Lat)) << i;
     ASSERT_EQ(read[i].Lon, RoundedToSixDecimals(outline[i].Lon)) << i;

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/wide_text.h"
-
 namespace brellum {
 
 // A window's text (a control's caption or contents) as UTF-8, and setting it from UTF-8.

@@ -1,4 +1,6 @@
-#include "win32/wide_text.h"
+#include "win32/window_text.h"
+
+#include "platform/text_encoding.h"
 
 namespace brellum {
 

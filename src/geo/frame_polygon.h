@@ -1,0 +1,33 @@
+// Polygons of frame points (gnomonic_frame.h) for Boost.Geometry: the merged
+// corridor's pieces, their union and its rings.
+#pragma once
+
+#include <boost/geometry/core/cs.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/register/point.hpp>
+
+#include <vector>
+
+#include "geo/gnomonic_frame.h"
+
+BOOST_GEOMETRY_REGISTER_POINT_2D(brellum::FramePoint, double, boost::geometry::cs::cartesian, x, y)
+
+namespace brellum {
+
+// Anticlockwise outer rings, clockwise holes, closed (the first point repeated last).
+using FramePolygon = boost::geometry::model::polygon<FramePoint, false, true>;
+using FrameRing = FramePolygon::ring_type;
+using FrameMultiPolygon = boost::geometry::model::multi_polygon<FramePolygon>;
+
+}  // namespace brellum
+
+namespace brellum {
+
+// The ring (not closed) without rounding twins, corners closer than a micrometre: the
+// two side points at a bend that turns by a few ulps, or the two feet of a needle, an
+// edge that goes out and comes back along itself to within rounding. Left in, they make
+// edges that double back along their neighbours.
+std::vector<FramePoint> WithoutTwins(const std::vector<FramePoint>& ring);
+
+}  // namespace brellum
