@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "geo/ellipsoid.h"
 #include "geo/geodesic.h"
 #include "geo/in_order_work.h"

@@ -5,35 +5,33 @@
 
 #include <cstdint>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "geo/merged_corridor.h"
 #include "synthetic_track.h"
 
 namespace {
 
-constexpr double kWidth = 25;  // metres
+constexpr brellum::CorridorChoices kChoices{25, brellum::EndShape::Round, false, false};  // 25 m, round ends
 
 template <auto Build>
 void BM_Corridor(benchmark::State& state) {
   const auto points = static_cast<std::size_t>(state.range(0));
-  const brellum::tEarthShape track = brellum::bench::SyntheticTrack(points);
+  const brellum::Track track{brellum::bench::SyntheticTrack(points), "WGS 84", "synthetic.plt"};
   for (auto _ : state) {
-    brellum::tEarthShape outline = Build(track, static_cast<std::int32_t>(points - 1), brellum::kRound, kWidth, false);
-    benchmark::DoNotOptimize(outline.data());
+    brellum::Corridor corridor = Build(track);
+    benchmark::DoNotOptimize(corridor.Parts.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points));
   state.SetComplexityN(state.range(0));
 }
 
 // The outline builder with its default options: every core.
-brellum::tEarthShape RawOutline(const brellum::tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
-                                double width, bool bufferEnds) {
-  return brellum::BuildCorridor(track, lastIndex, endShape, width, bufferEnds);
-}
+brellum::Corridor RawOutline(const brellum::Track& track) { return brellum::BuildOutline(track.Points, kChoices); }
 
-brellum::tEarthShape MergedOutline(const brellum::tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape,
-                                   double width, bool bufferEnds) {
-  return brellum::BuildMergedCorridor(track, lastIndex, endShape, width, bufferEnds);
+brellum::Corridor MergedOutline(const brellum::Track& track) {
+  brellum::CorridorChoices merged = kChoices;
+  merged.Merged = true;
+  return brellum::BuildMergedCorridor(track, merged);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -3,36 +3,32 @@
 // and zoomed in; and once per Create, making the drawing.
 #include <benchmark/benchmark.h>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "picture/corridor_scene.h"
 #include "synthetic_track.h"
 
 namespace brellum {
 namespace {
 
-const tEarthShape& Track() {
-  static const tEarthShape track = bench::SyntheticTrack(500'000);
+const Track& BenchTrack() {
+  static const Track track{bench::SyntheticTrack(500'000), "WGS 84", "synthetic.plt"};
   return track;
 }
 
-const tEarthShape& Outline() {
-  static const tEarthShape outline = [] {
-    tEarthShape o = BuildCorridor(Track(), static_cast<std::int32_t>(Track().size()) - 1, kRound, 20, false);
-    o.resize(OutlineLength(o));
-    return o;
-  }();
+const Corridor& Outline() {
+  static const Corridor outline = BuildOutline(BenchTrack().Points, {20, EndShape::Round, false, false});
   return outline;
 }
 
 const CorridorDrawing& Drawing() {
-  static const CorridorDrawing drawing(Track(), Outline(), {20, kRound, false, false, "synthetic.plt"});
+  static const CorridorDrawing drawing(BenchTrack(), &Outline());
   return drawing;
 }
 
 void BM_MakeDrawing(benchmark::State& state) {
   Outline();  // built once, before the clock runs
-  for (auto _ : state) benchmark::DoNotOptimize(CorridorDrawing(Track(), Outline(), {}));
-  state.counters["outline_points"] = static_cast<double>(Outline().size());
+  for (auto _ : state) benchmark::DoNotOptimize(CorridorDrawing(BenchTrack(), &Outline()));
+  state.counters["outline_points"] = static_cast<double>(Outline().PointCount());
 }
 BENCHMARK(BM_MakeDrawing)->Unit(benchmark::kMillisecond);
 
@@ -47,7 +43,7 @@ void BM_PaneScene(benchmark::State& state) {
     for (const ViewPath& ring : scene.corridorRings) painted += ring.size();
     benchmark::DoNotOptimize(painted);
   }
-  state.counters["outline_points"] = static_cast<double>(Outline().size());
+  state.counters["outline_points"] = static_cast<double>(Outline().PointCount());
   state.counters["painted_points"] = static_cast<double>(painted);
 }
 BENCHMARK(BM_PaneScene)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);

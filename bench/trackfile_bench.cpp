@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "synthetic_track.h"
@@ -17,36 +18,33 @@ std::filesystem::path BenchFile(const char* name) {
   return std::filesystem::temp_directory_path() / (std::string("brellum-bench-") + name + ".plt");
 }
 
-tEarthShape WithTerminator(tEarthShape points) {
-  points.push_back(kTerminator);
-  return points;
-}
-
-void BM_WriteCorridorFile(benchmark::State& state) {
-  tEarthShape outline = SyntheticTrack(kTrackPoints);
+void BM_WriteCorridor(benchmark::State& state) {
+  Corridor corridor{{20, EndShape::Flat, false, false}, {{SyntheticTrack(kTrackPoints), {}, 0}}, std::nullopt};
   const tEarthShape back = SyntheticTrack(kTrackPoints, 7);
+  GeoRing& outline = corridor.Parts[0].Outer;
   outline.insert(outline.end(), back.begin(), back.end());
-  outline = WithTerminator(std::move(outline));
   const auto file = BenchFile("write");
-  for (auto _ : state) WriteCorridorFile(file.string(), outline, RegionalSettings{}, SystemClock());
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(outline.size() - 1));
+  std::size_t written = 0;
+  for (auto _ : state) written = WriteCorridor(file.string(), corridor, kWgs84Datum, RegionalSettings{}, SystemClock());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(written));
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_WriteCorridorFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteCorridor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ReadTrackFile(benchmark::State& state) {
+void BM_ReadTrack(benchmark::State& state) {
   const auto file = BenchFile("read");
-  WriteCorridorFile(file.string(), WithTerminator(SyntheticTrack(kTrackPoints)), RegionalSettings{}, SystemClock());
-  tEarthShape points(9999);
-  std::int32_t lastPointIndex = 0;
+  tEarthShape points = SyntheticTrack(kTrackPoints);
+  points.push_back(kTerminator);
+  WriteCorridorFile(file.string(), points, RegionalSettings{}, SystemClock());
+  std::size_t read = 0;
   for (auto _ : state) {
-    points.assign(9999, tGeoPoint{});
-    ReadTrackFile(file.string(), points, lastPointIndex);
+    const std::optional<Track> track = ReadTrack(file.string());
+    read = track ? track->Points.size() : 0;
   }
-  state.SetItemsProcessed(state.iterations() * (lastPointIndex + 1));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(read));
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_ReadTrackFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadTrack)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace brellum::bench

@@ -68,14 +68,15 @@ TEST_F(BrellumCliPictures, a_merged_corridor_of_several_segments_is_a_multipolyg
   const nlohmann::json& geometry = corridor["geometry"];
   const nlohmann::json polygons =
       geometry["type"] == "Polygon" ? nlohmann::json::array({geometry["coordinates"]}) : geometry["coordinates"];
-  std::size_t written = 0;
-  for (const auto& polygon : polygons)
-    for (const auto& ring : polygon) {
-      ++written;
-      positions += ring.size() - 1;  // without the closing position
-    }
-  EXPECT_EQ(written, rings);
-  EXPECT_EQ(positions, plt.size());
+  // The file holds each polygon as one ring, its holes joined to it by cuts walked
+  // there and back: two points more for each hole.
+  std::size_t holes = 0;
+  for (const auto& polygon : polygons) {
+    holes += polygon.size() - 1;
+    for (const auto& ring : polygon) positions += ring.size() - 1;  // without the closing position
+  }
+  EXPECT_EQ(polygons.size(), rings);
+  EXPECT_EQ(positions + 2 * holes, plt.size());
   EXPECT_EQ(doc["features"][1]["geometry"]["type"], "MultiLineString");
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,12 +75,11 @@ TEST_F(CliProcessTest, standard_output_as_output_prints_the_corridor_file) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(Name("stderr.txt"));
   // The printed file reads back as a track; the summary went to the error stream.
-  tEarthShape points;
-  std::int32_t last = -1;
-  ASSERT_TRUE(ReadTrackFile(Name("stdout.txt").string(), points, last));
-  EXPECT_GT(last, 100);
-  EXPECT_EQ(ReadBytes(Name("stderr.txt")),
-            std::to_string(last + 1) + " corridor points written to '/dev/stdout' (44 track points read)\n");
+  const std::optional<Track> printed = ReadTrack(Name("stdout.txt").string());
+  ASSERT_TRUE(printed.has_value());
+  EXPECT_GT(printed->Points.size(), 101u);
+  EXPECT_EQ(ReadBytes(Name("stderr.txt")), std::to_string(printed->Points.size()) +
+                                               " corridor points written to '/dev/stdout' (44 track points read)\n");
 }
 
 // Interrupted while writing a large corridor, the run leaves the earlier output whole

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,11 +39,9 @@ class BrellumCli : public ::testing::Test {
 
 // The points of a track file, as many as it holds.
 inline tEarthShape ReadPoints(const std::string& name) {
-  tEarthShape points;
-  std::int32_t last = -1;
-  EXPECT_TRUE(ReadTrackFile(name, points, last));
-  points.resize(static_cast<std::size_t>(last + 1));
-  return points;
+  std::optional<Track> track = ReadTrack(name);
+  EXPECT_TRUE(track.has_value()) << name;
+  return track ? std::move(track->Points) : tEarthShape{};
 }
 
 }  // namespace brellum::testing

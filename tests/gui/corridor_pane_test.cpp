@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
 #include "gui/corridor_pane.h"
 #include "pane_pixels.h"
 #include "picture/corridor_scene.h"
@@ -20,11 +20,9 @@ using testing::IsWhite;
 
 // A straight track 2 km west to east with a flat corridor 300 m to each side.
 std::shared_ptr<const CorridorDrawing> Band() {
-  const tEarthShape track{{48, 11, 0}, {48, 11.027, 0}};
-  tEarthShape outline = BuildCorridor(track, 1, kFlat, 300, false);
-  outline.resize(OutlineLength(outline));
-  return std::make_shared<const CorridorDrawing>(track, outline,
-                                                 CorridorDescription{300, kFlat, false, false, "band.plt"});
+  const Track track{{{48, 11, 0}, {48, 11.027, 0}}, "WGS 84", "band.plt"};
+  const Corridor corridor = BuildOutline(track.Points, {300, EndShape::Flat, false, false});
+  return std::make_shared<const CorridorDrawing>(track, &corridor);
 }
 
 }  // namespace

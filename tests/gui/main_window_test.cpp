@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
 #include <deque>
@@ -188,17 +189,14 @@ class MainWindowTest : public QObject {
     return -1;
   }
 
-  CorridorJobOutcome WriteCorridorWithJob(const std::string& in, const std::string& out, std::int32_t width,
-                                          std::int32_t endShape, bool bufferEnds) {
+  CorridorJobOutcome WriteCorridorWithJob(const std::string& in, const std::string& out, double width, EndShape ends,
+                                          bool extended) {
     CorridorJobChoices choices;
     choices.TrackIn = in;
     choices.TrackOut = out;
-    choices.CorridorWidth = width;
-    choices.EndShape = endShape;
-    choices.BufferEnds = bufferEnds;
-    CorridorJobState state;
+    choices.Corridor = {width, ends, extended, false};
     RecordingOziLink link(1);
-    return RunCorridorJob(choices, state, link, RegionalSettings{}, kClock);
+    return RunCorridorJob(choices, {link, false}, RegionalSettings{}, kClock).Outcome;
   }
 
  private slots:
@@ -668,7 +666,7 @@ class MainWindowTest : public QObject {
     Find<QPushButton>(*window, "btnExecute")->click();
     QVERIFY2(shown_.empty(), shown_.empty() ? "" : qPrintable(shown_[0].text));
 
-    WriteCorridorWithJob(in, InFolder("job.plt").string(), 250, 2, true);
+    WriteCorridorWithJob(in, InFolder("job.plt").string(), 250, EndShape::Pointed, true);
     const std::string written = ReadBytes(InFolder("window.plt"));
     QVERIFY(written.size() > SmallTrack().size());
     QCOMPARE(written, ReadBytes(InFolder("job.plt")));
@@ -792,13 +790,12 @@ class MainWindowTest : public QObject {
     QVERIFY(!Find<QLineEdit>(*window, "edtTrackIn")->isEnabled());
     QVERIFY(!Find<QCheckBox>(*window, "chkbxBufferEnds")->isEnabled());
     window->update();
-    // The job's step in the status line (reading, building with its count, writing) and
-    // a paint, while Create stays disabled.
-    const auto jobStep = [&] {
-      const QString text = status->text();
-      return text == "Reading the track" || text.startsWith("Building the corridor: ") ||
-             text == "Writing the corridor";
-    };
+    // The job's step in the status line (reading, building, writing, each with its
+    // counts once it has counted) and a paint, while Create stays disabled.
+    static const QRegularExpression step(
+        "^(Reading the track(: \\d+ track points)?|Building the corridor: \\d+ of \\d+ track points|"
+        "Writing the corridor(: \\d+ of \\d+ points)?)$");
+    const auto jobStep = [&] { return step.match(status->text()).hasMatch(); };
     QTRY_VERIFY(paints > 0 && jobStep() && !create->isEnabled());
 
     QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 120000);
@@ -814,7 +811,7 @@ class MainWindowTest : public QObject {
     WriteBytes(track, SmallTrack());
     WriteBytes(notTrack, "Shopping list\r\n");
     const std::size_t points =
-        WriteCorridorWithJob(track, InFolder("job.plt").string(), 250, kFlat, false).PointsWritten;
+        WriteCorridorWithJob(track, InFolder("job.plt").string(), 250, EndShape::Flat, false).PointsWritten;
     QVERIFY(points > 3);
     struct Case {
       std::string in, out, status;

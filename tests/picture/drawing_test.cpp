@@ -7,19 +7,24 @@
 
 #include "picture/corridor_drawing.h"
 #include "picture/corridor_scene.h"
+#include "support/flat_corridor.h"
 
 namespace brellum {
 namespace {
+
+using testing::CorridorOf;
+using testing::TrackOf;
 
 TEST(CorridorDrawing, a_code_starts_a_new_ring_or_segment) {
   const tEarthShape track{{50, 8, 0}, {50.001, 8, 0}, {50.002, 8.001, 1}, {50.003, 8.001, 0}, {50.004, 8.002, 10}};
   const tEarthShape outline{{50, 7.999, 0},      {50.004, 7.999, 0},  {50.004, 8.003, 0},
                             {50.001, 8.0005, 1}, {50.001, 8.0006, 0}, {50.0011, 8.0006, 0}};
-  const CorridorDrawing drawing(track, outline, {});
-  ASSERT_EQ(drawing.TrackSegments().size(), 3u);
+  const Corridor corridor = CorridorOf(outline);
+  const CorridorDrawing drawing(TrackOf(track), &corridor);
+  // Code 10 continues a segment.
+  ASSERT_EQ(drawing.TrackSegments().size(), 2u);
   EXPECT_EQ(drawing.TrackSegments()[0].size(), 2u);
-  EXPECT_EQ(drawing.TrackSegments()[1].size(), 2u);
-  EXPECT_EQ(drawing.TrackSegments()[2].size(), 1u);
+  EXPECT_EQ(drawing.TrackSegments()[1].size(), 3u);
   ASSERT_EQ(drawing.CorridorRings().size(), 2u);
   EXPECT_EQ(drawing.CorridorRings()[0].size(), 3u);
   EXPECT_EQ(drawing.CorridorRings()[1].size(), 3u);
@@ -32,24 +37,24 @@ TEST(CorridorDrawing, a_code_starts_a_new_ring_or_segment) {
 
 TEST(CorridorDrawing, caption_names_width_end_shape_and_points) {
   struct Case {
-    double width;
-    std::int32_t endShape;
-    bool extended, merged;
+    CorridorChoices choices;
     const char* caption;
   };
   const Case cases[] = {
-      {40, kRound, false, false, "40 m, round ends \u00B7 2 track points \u00B7 3 outline points"},
-      {12.5, kFlat, true, false, "12.5 m, flat ends, extended \u00B7 2 track points \u00B7 3 outline points"},
-      {100, kPointed, true, true,
+      {{40, EndShape::Round, false, false}, "40 m, round ends \u00B7 2 track points \u00B7 3 outline points"},
+      {{12.5, EndShape::Flat, true, false},
+       "12.5 m, flat ends, extended \u00B7 2 track points \u00B7 3 outline points"},
+      {{100, EndShape::Pointed, true, true},
        "100 m, pointed ends, extended, merged \u00B7 2 track points \u00B7 3 outline points"},
-      {0, kNoEndShape, false, false, "0 m, no end shape \u00B7 2 track points \u00B7 3 outline points"},
+      {{0, EndShape::None, false, false}, "0 m, no end shape \u00B7 2 track points \u00B7 3 outline points"},
   };
-  const tEarthShape track{{1, 1, 0}, {1, 1.001, 0}};
+  const Track track = TrackOf({{1, 1, 0}, {1, 1.001, 0}});
   const tEarthShape outline{{1, 1, 0}, {1.001, 1, 0}, {1, 1.001, 0}};
   for (const Case& c : cases) {
-    const CorridorDescription description{c.width, c.endShape, c.extended, c.merged, "a.plt"};
-    EXPECT_EQ(CorridorDrawing(track, outline, description).Caption(), c.caption);
+    const Corridor corridor = CorridorOf(outline, c.choices);
+    EXPECT_EQ(CorridorDrawing(track, &corridor).Caption(), c.caption);
   }
+  EXPECT_EQ(CorridorDrawing(track, nullptr).Caption(), "2 track points") << "the track alone";
 }
 
 // Every number in a scene is finite, so any front end can paint it.
@@ -67,7 +72,8 @@ TEST(CorridorDrawing, no_points_or_one_point_give_a_sound_scene) {
   const tEarthShape none;
   for (const auto& [track, outline] :
        {std::pair{none, none}, std::pair{one, none}, std::pair{one, one}, std::pair{none, one}}) {
-    const CorridorDrawing drawing(track, outline, {});
+    const Corridor corridor = CorridorOf(outline);
+    const CorridorDrawing drawing(TrackOf(track), &corridor);
     for (const PathDetail detail : {PathDetail::Full, PathDetail::Screen}) {
       const CorridorScene scene = SceneFor(drawing, FittedView(drawing, {640, 480}, PictureLook{}), detail);
       ExpectFinite(scene);

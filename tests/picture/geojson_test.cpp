@@ -1,7 +1,7 @@
 // The GeoJSON file read back: a FeatureCollection valid by RFC 7946 (closed rings,
 // exterior rings counterclockwise and holes clockwise, [longitude, latitude] positions),
-// positions as the track file writes them, parts kept apart, and sound output for
-// outlines no polygon can hold.
+// positions as the track file writes them, parts kept apart with their holes, and sound
+// output for outlines no polygon can hold.
 #include "picture/geojson_file.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +9,27 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "geo/merged_corridor.h"
+#include "support/flat_corridor.h"
 #include "trackfile/fixed_text.h"
 
 namespace brellum {
 namespace {
 
 using nlohmann::json;
+using testing::CorridorOf;
+using testing::TrackOf;
 
-json ReadBack(const tEarthShape& track, const tEarthShape& outline, const CorridorDescription& description = {}) {
-  return json::parse(CorridorGeoJsonText(track, outline, description));
+json ReadBack(const Track& track, const Corridor& corridor) {
+  return json::parse(CorridorGeoJsonText(track, corridor));
+}
+
+// The track and a corridor of one part per ring of the outline.
+json ReadBack(const tEarthShape& track, const tEarthShape& outline, const CorridorChoices& choices = {},
+              const std::string& source = "test.plt") {
+  Track withSource = TrackOf(track);
+  withSource.Source = source;
+  return ReadBack(withSource, CorridorOf(outline, choices));
 }
 
 // The value of a .plt coordinate text: the point's value rounded to six decimals.
@@ -68,7 +80,7 @@ tEarthShape Square(double lat, double lon, double size, bool clockwise, double c
 TEST(GeoJson, a_clockwise_outline_becomes_a_closed_counterclockwise_polygon_of_lon_lat) {
   const tEarthShape outline = Square(52.1234564, 4.9876545, 0.01, true, 0);
   const tEarthShape track{{52.125, 4.99, 0}, {52.13, 4.995, 0}};
-  const json doc = ReadBack(track, outline, {40, kRound, true, false, "tour.plt"});
+  const json doc = ReadBack(track, outline, {40, EndShape::Round, true, false}, "folder/tour.plt");
   EXPECT_EQ(doc["type"], "FeatureCollection");
   ASSERT_EQ(doc["features"].size(), 2u);
   const json& corridor = doc["features"][0];
@@ -95,22 +107,55 @@ TEST(GeoJson, a_clockwise_outline_becomes_a_closed_counterclockwise_polygon_of_l
   EXPECT_EQ(line["properties"]["kind"], "track");
 }
 
-TEST(GeoJson, rings_after_a_code_are_polygons_or_holes_and_segments_are_lines) {
-  tEarthShape outline = Square(10, 20, 1, false, 0);                             // exterior
-  for (const auto& p : Square(10.4, 20.4, 0.2, false, 1)) outline.push_back(p);  // a hole in it
-  for (const auto& p : Square(30, 40, 1, true, 1)) outline.push_back(p);         // another exterior
-  const tEarthShape track{{10.5, 20.1, 0}, {10.5, 20.2, 0}, {30.5, 40.1, 1}, {30.5, 40.2, 0}};
-  const json doc = ReadBack(track, outline);
+TEST(GeoJson, parts_are_polygons_with_their_holes_and_segments_are_lines) {
+  Corridor corridor;
+  // An exterior given clockwise with a hole given counterclockwise, and a hole of two
+  // points that no ring can hold; then another exterior.
+  corridor.Parts.push_back(
+      {Square(10, 20, 1, true, 0), {Square(10.4, 20.4, 0.2, false, 0), {{10.8, 20.8, 0}, {10.9, 20.8, 0}}}, 0});
+  corridor.Parts.push_back({Square(30, 40, 1, false, 0), {}, 1});
+  const Track track = TrackOf({{10.5, 20.1, 0}, {10.5, 20.2, 0}, {30.5, 40.1, 1}, {30.5, 40.2, 0}});
+  const json doc = ReadBack(track, corridor);
   const json& geometry = doc["features"][0]["geometry"];
   EXPECT_EQ(geometry["type"], "MultiPolygon");
   ASSERT_EQ(geometry["coordinates"].size(), 2u);
   for (const json& polygon : geometry["coordinates"]) ExpectValidPolygon(polygon);
-  EXPECT_EQ(geometry["coordinates"][0].size(), 2u) << "the exterior and its hole";
-  EXPECT_EQ(geometry["coordinates"][0][1][0], (json{20.4, 10.4}));
+  ASSERT_EQ(geometry["coordinates"][0].size(), 2u) << "the exterior and its hole";
+  EXPECT_EQ(geometry["coordinates"][0][1][0], (json{20.4, 10.4})) << "the hole keeps its start";
+  EXPECT_EQ(geometry["coordinates"][0][1][1], (json{20.4, 10.6})) << "the hole turned clockwise";
   EXPECT_EQ(geometry["coordinates"][1].size(), 1u);
   const json& lines = doc["features"][1]["geometry"];
   EXPECT_EQ(lines["type"], "MultiLineString");
   EXPECT_EQ(lines["coordinates"], (json{{{20.1, 10.5}, {20.2, 10.5}}, {{40.1, 30.5}, {40.2, 30.5}}}));
+}
+
+// Whether the position lies inside the closed ring (even-odd crossings; no ring here
+// is near the 180 degree meridian).
+bool Inside(const json& position, const json& ring) {
+  const double x = position[0].get<double>(), y = position[1].get<double>();
+  bool inside = false;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    const double x0 = ring[i][0].get<double>(), y0 = ring[i][1].get<double>();
+    const double x1 = ring[i + 1][0].get<double>(), y1 = ring[i + 1][1].get<double>();
+    if ((y0 > y) != (y1 > y) && x < x0 + (y - y0) * (x1 - x0) / (y1 - y0)) inside = !inside;
+  }
+  return inside;
+}
+
+TEST(GeoJson, a_merged_corridor_with_a_hole_is_a_polygon_whose_second_ring_is_the_hole) {
+  // A closed circular track of 1.5 km radius with a corridor 250 m to each side: a
+  // band around an island.
+  const tGeoPoint centre{45.8L, 6.9L, 0};
+  const Track loop = testing::LoopTrack(centre, 1500);
+  const Corridor corridor = BuildMergedCorridor(loop, {250, EndShape::Round, false, true});
+  const json geometry = ReadBack(loop, corridor)["features"][0]["geometry"];
+  EXPECT_EQ(geometry["type"], "Polygon");
+  const json& polygon = geometry["coordinates"];
+  ExpectValidPolygon(polygon);
+  ASSERT_EQ(polygon.size(), 2u) << "the outer ring and the hole";
+  for (const json& position : polygon[1]) EXPECT_TRUE(Inside(position, polygon[0])) << position;
+  const json island{static_cast<double>(centre.Lon), static_cast<double>(centre.Lat)};
+  EXPECT_TRUE(Inside(island, polygon[1])) << "the island is in the hole";
 }
 
 TEST(GeoJson, a_ring_across_the_180_degree_meridian_keeps_its_orientation_and_longitudes) {
@@ -143,7 +188,7 @@ TEST(GeoJson, what_no_geometry_can_hold_is_left_out_or_null) {
 }
 
 TEST(GeoJson, a_source_file_name_that_is_not_utf8_still_gives_valid_json) {
-  const json doc = ReadBack({}, {}, {1, kFlat, false, false, "tour\xE9\xFF.plt"});
+  const json doc = ReadBack({}, {}, {1, EndShape::Flat, false, false}, "tour\xE9\xFF.plt");
   EXPECT_EQ(doc["features"][0]["properties"]["source_file"], "tour\xEF\xBF\xBD\xEF\xBF\xBD.plt");
 }
 

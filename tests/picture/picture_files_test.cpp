@@ -1,6 +1,8 @@
 // The picture files as other programs read them: the SVG picture parsed by libxml2 and
 // rendered by rsvg-convert (its pixels read through ImageMagick), the GeoJSON file read
-// by GDAL's ogrinfo. Built natively only, where those programs are installed.
+// by GDAL's ogrinfo, its polygons held valid by GEOS. Built natively only, where those
+// programs are installed.
+#include <geos_c.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -8,12 +10,16 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
+#include "geo/merged_corridor.h"
 #include "picture/geojson_file.h"
 #include "picture/svg_picture.h"
+#include "support/flat_corridor.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 
@@ -32,18 +38,19 @@ std::pair<std::string, bool> RunCommand(const std::string& command) {
   return {out, pclose(pipe) == 0};
 }
 
-struct Corridor {
-  tEarthShape track, outline;  // the outline without its terminator
+// A track file of the test data and the outline of round-ended corridor around it.
+struct TrackAndCorridor {
+  Track track;
+  Corridor corridor;
+  const GeoRing& Outline() const { return corridor.Parts.at(0).Outer; }
 };
 
-Corridor RealCorridor(const std::string& file, double width) {
-  Corridor c;
-  std::int32_t last = -1;
-  EXPECT_TRUE(ReadTrackFile(kTracks + file, c.track, last));
-  c.track.resize(static_cast<std::size_t>(last + 1));
-  c.outline = BuildCorridor(c.track, last, kRound, width, false);
-  c.outline.resize(OutlineLength(c.outline));
-  return c;
+TrackAndCorridor RealCorridor(const std::string& file, double width) {
+  std::optional<Track> track = ReadTrack(kTracks + file);
+  EXPECT_TRUE(track.has_value());
+  if (!track) return {};
+  Corridor corridor = BuildOutline(track->Points, {width, EndShape::Round, false, false});
+  return {std::move(*track), std::move(corridor)};
 }
 
 // The document parsed by libxml2, which reports every error it finds.
@@ -142,8 +149,9 @@ bool IsDark(Rgb c) { return c.r < 110 && c.g < 110 && c.b < 110; }
 
 TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_point) {
   testing::TempFolder folder;
-  const Corridor c = RealCorridor("bike-nyc.plt", 40);
-  const CorridorDrawing drawing(c.track, c.outline, {40, kRound, false, false, "bike-nyc.plt"});
+  const TrackAndCorridor c = RealCorridor("bike-nyc.plt", 40);
+  const GeoRing& outline = c.Outline();
+  const CorridorDrawing drawing(c.track, &c.corridor);
   const std::string name = (folder.Path() / "corridor.svg").string();
   WriteSvgPicture(name, drawing);
 
@@ -153,14 +161,15 @@ TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_
   EXPECT_EQ(svg.Attribute("background", "fill"), "#ffffff");
   EXPECT_EQ(svg.Attribute("corridor", "stroke"), "#ff0000");
   const std::vector<ViewPoint> points = PathPoints(svg.Attribute("corridor", "d"));
-  ASSERT_EQ(points.size(), c.outline.size());
+  ASSERT_EQ(points.size(), outline.size());
   const ViewTransform view = FittedView(drawing, kSvgSize, PictureLook{});
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const ViewPoint expected = view.ToView(drawing.Projection().ToPlane(c.outline[i]));
+    const ViewPoint expected = view.ToView(drawing.Projection().ToPlane(outline[i]));
     ASSERT_NEAR(points[i].x, expected.x, 0.0006) << "view units, point " << i;
     ASSERT_NEAR(points[i].y, expected.y, 0.0006) << "view units, point " << i;
   }
-  EXPECT_EQ(PathPoints(svg.Attribute("track", "d")).size(), c.track.size());
+  const tEarthShape& track = c.track.Points;
+  EXPECT_EQ(PathPoints(svg.Attribute("track", "d")).size(), track.size());
 
   const Pixels pixels = Rendered(name, folder);
   EXPECT_EQ(pixels.width, 1200);
@@ -168,22 +177,18 @@ TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_
   EXPECT_TRUE(IsWhite(pixels.At(1190, 400)));
   // The track's line is dark where the view puts its points, away from the marks.
   std::size_t dark = 0;
-  for (std::size_t i = 100; i + 100 < c.track.size(); i += 50) {
-    const ViewPoint v = view.ToView(drawing.Projection().ToPlane(c.track[i]));
+  for (std::size_t i = 100; i + 100 < track.size(); i += 50) {
+    const ViewPoint v = view.ToView(drawing.Projection().ToPlane(track[i]));
     dark += IsDark(pixels.At(static_cast<int>(v.x), static_cast<int>(v.y)));
   }
-  EXPECT_GE(dark, (c.track.size() - 200) / 50 * 9 / 10);
+  EXPECT_GE(dark, (track.size() - 200) / 50 * 9 / 10);
 }
 
 TEST(SvgPicture, the_corridor_is_hatched_in_red_forward_diagonals) {
   // A straight track 2 km long with a corridor 300 m to each side: a wide band.
-  const tEarthShape track{{48, 11, 0}, {48, 11.027, 0}};
-  const tEarthShape outline = [&] {
-    tEarthShape o = BuildCorridor(track, 1, kFlat, 300, false);
-    o.resize(OutlineLength(o));
-    return o;
-  }();
-  const CorridorDrawing drawing(track, outline, {300, kFlat, false, false, "band.plt"});
+  const Track track = testing::TrackOf({{48, 11, 0}, {48, 11.027, 0}});
+  const Corridor corridor = BuildOutline(track.Points, {300, EndShape::Flat, false, false});
+  const CorridorDrawing drawing(track, &corridor);
   testing::TempFolder folder;
   const std::string name = (folder.Path() / "band.svg").string();
   WriteSvgPicture(name, drawing);
@@ -205,10 +210,12 @@ TEST(SvgPicture, the_corridor_is_hatched_in_red_forward_diagonals) {
 
 TEST(SvgPicture, empty_and_one_point_drawings_and_odd_names_give_well_formed_pictures) {
   testing::TempFolder folder;
-  const tEarthShape one{{60, 25, 0}};
+  Track one = testing::TrackOf({{60, 25, 0}});
+  one.Source = "a<b>&\"c\"\x01\xFF\xE9.plt";
   const std::string name = (folder.Path() / "odd.svg").string();
-  for (const tEarthShape& outline : {tEarthShape{}, one}) {
-    WriteSvgPicture(name, CorridorDrawing(one, outline, {5, kFlat, false, false, "a<b>&\"c\"\x01\xFF\xE9.plt"}));
+  for (const tEarthShape& outline : {tEarthShape{}, one.Points}) {
+    const Corridor corridor = testing::CorridorOf(outline, {5, EndShape::Flat, false, false});
+    WriteSvgPicture(name, CorridorDrawing(one, &corridor));
     const XmlDocument svg(name);
     EXPECT_TRUE(svg.WellFormed()) << (svg.Errors().empty() ? "" : svg.Errors()[0]);
     Rendered(name, folder);
@@ -230,27 +237,100 @@ std::size_t Count(const std::string& text, const std::string& word) {
 
 TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
   testing::TempFolder folder;
-  const Corridor c = RealCorridor("vezelay-short.plt", 25);
+  const TrackAndCorridor c = RealCorridor("vezelay-short.plt", 25);
   const std::string single = (folder.Path() / "single.geojson").string();
-  WriteCorridorGeoJson(single, c.track, c.outline, {25, kRound, false, false, "vezelay-short.plt"});
+  WriteCorridorGeoJson(single, c.track, c.corridor);
   std::string listing = OgrListing(single);
   EXPECT_EQ(Count(listing, "OGRFeature("), 2u) << listing.substr(0, 2000);
   EXPECT_EQ(Count(listing, "  POLYGON (("), 1u);
   EXPECT_EQ(Count(listing, "  LINESTRING ("), 1u);
   EXPECT_NE(listing.find("source_file (String) = vezelay-short.plt"), std::string::npos);
 
-  // Two rings and two segments.
-  tEarthShape outline = c.outline, track = c.track;
-  for (std::size_t i = 0, n = outline.size(); i < n; ++i)
-    outline.push_back({c.outline[i].Lat + 1, c.outline[i].Lon, i == 0 ? 1.0 : 0.0});
-  for (std::size_t i = 0, n = track.size(); i < n; ++i)
-    track.push_back({c.track[i].Lat + 1, c.track[i].Lon, i == 0 ? 1.0 : 0.0});
+  // Two parts and two segments, the second a degree north of the first.
+  Corridor corridor = c.corridor;
+  Track track = c.track;
+  CorridorPart north = corridor.Parts[0];
+  for (tGeoPoint& p : north.Outer) p.Lat += 1;
+  corridor.Parts.push_back(north);
+  for (std::size_t i = 0, n = track.Points.size(); i < n; ++i)
+    track.Points.push_back({c.track.Points[i].Lat + 1, c.track.Points[i].Lon, i == 0 ? 1.0 : 0.0});
   const std::string multi = (folder.Path() / "multi.geojson").string();
-  WriteCorridorGeoJson(multi, track, outline, {25, kRound, false, true, "two.plt"});
+  WriteCorridorGeoJson(multi, track, corridor);
   listing = OgrListing(multi);
   EXPECT_EQ(Count(listing, "OGRFeature("), 2u);
   EXPECT_EQ(Count(listing, "  MULTIPOLYGON ((("), 1u);
   EXPECT_EQ(Count(listing, "  MULTILINESTRING (("), 1u);
+}
+
+// The merged corridor around a closed circular track: one part with one hole.
+Corridor IslandCorridor(const Track& loop) {
+  Corridor corridor = BuildMergedCorridor(loop, {250, EndShape::Round, false, true});
+  EXPECT_EQ(corridor.Parts.size(), 1u);
+  EXPECT_EQ(corridor.Parts.at(0).Holes.size(), 1u);
+  return corridor;
+}
+
+TEST(SvgPicture, a_hole_is_a_ring_of_its_own_without_a_cut) {
+  const Track loop = testing::LoopTrack({45.8L, 6.9L, 0}, 1500);
+  const Corridor corridor = IslandCorridor(loop);
+  testing::TempFolder folder;
+  const std::string name = (folder.Path() / "island.svg").string();
+  WriteSvgPicture(name, CorridorDrawing(loop, &corridor));
+  const XmlDocument svg(name);
+  ASSERT_TRUE(svg.WellFormed());
+  const std::string d = svg.Attribute("corridor", "d");
+  EXPECT_EQ(Count(d, "M"), 2u) << "the outer ring and the hole";
+  const std::vector<ViewPoint> points = PathPoints(d);
+  EXPECT_EQ(points.size(), corridor.PointCount());
+  std::set<std::pair<double, double>> distinct;
+  for (const ViewPoint& p : points)
+    EXPECT_TRUE(distinct.insert({p.x, p.y}).second) << "repeated: " << p.x << "," << p.y;
+}
+
+// GEOS's messages, kept for the failure report.
+void CollectGeosMessage(const char* message, void* messages) { *static_cast<std::string*>(messages) += message; }
+
+// GEOS's verdict on a GeoJSON Polygon's coordinates: empty when valid, else its reason.
+std::string GeosInvalidity(const nlohmann::json& polygon) {
+  std::string wkt = "POLYGON (";
+  for (std::size_t r = 0; r < polygon.size(); ++r) {
+    wkt += r == 0 ? "(" : ", (";
+    for (std::size_t i = 0; i < polygon[r].size(); ++i)
+      wkt += (i == 0 ? "" : ", ") + polygon[r][i][0].dump() + " " + polygon[r][i][1].dump();
+    wkt += ")";
+  }
+  wkt += ")";
+  std::string messages;
+  GEOSContextHandle_t geos = GEOS_init_r();
+  GEOSContext_setErrorMessageHandler_r(geos, CollectGeosMessage, &messages);
+  std::string reason = "not read: " + wkt.substr(0, 200);
+  if (GEOSGeometry* geometry = GEOSGeomFromWKT_r(geos, wkt.c_str())) {
+    if (GEOSisValid_r(geos, geometry) == 1) {
+      reason.clear();
+    } else {
+      char* why = GEOSisValidReason_r(geos, geometry);
+      reason = why ? why : "invalid";
+      GEOSFree_r(geos, why);
+    }
+    GEOSGeom_destroy_r(geos, geometry);
+  }
+  GEOS_finish_r(geos);
+  return reason.empty() ? reason : reason + " " + messages;
+}
+
+TEST(GeoJsonFile, a_hole_is_an_interior_ring_that_geos_holds_valid) {
+  const Track loop = testing::LoopTrack({45.8L, 6.9L, 0}, 1500);
+  testing::TempFolder folder;
+  const std::string name = (folder.Path() / "island.geojson").string();
+  WriteCorridorGeoJson(name, loop, IslandCorridor(loop));
+  const nlohmann::json geometry = nlohmann::json::parse(testing::ReadBytes(name))["features"][0]["geometry"];
+  EXPECT_EQ(geometry["type"], "Polygon");
+  const nlohmann::json& polygon = geometry["coordinates"];
+  ASSERT_EQ(polygon.size(), 2u) << "the outer ring and the hole";
+  EXPECT_EQ(GeosInvalidity(polygon), "");
+  const std::string listing = OgrListing(name);
+  EXPECT_EQ(Count(listing, "  POLYGON (("), 1u);
+  EXPECT_EQ(Count(listing, "),("), 1u) << "ogrinfo reads two rings";
 }
 
 }  // namespace

@@ -11,9 +11,13 @@
 #include "picture/corridor_drawing.h"
 #include "picture/corridor_scene.h"
 #include "picture/scale_bar.h"
+#include "support/flat_corridor.h"
 
 namespace brellum {
 namespace {
+
+using testing::CorridorOf;
+using testing::TrackOf;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -43,7 +47,7 @@ TEST(LocalView, points_land_at_their_distance_and_bearing_from_the_centre_north_
   for (const MappingCase& c : kMappingCases) {
     SCOPED_TRACE(c.name);
     const tEarthShape track = StarTrack(c);
-    const CorridorDrawing drawing(track, {}, {});
+    const CorridorDrawing drawing(TrackOf(track), nullptr);
     const LocalProjection& projection = drawing.Projection();
     const PlanePoint centre = projection.ToPlane(track[0]);
     for (std::size_t i = 1; i < track.size(); ++i) {
@@ -79,15 +83,13 @@ TEST(LocalView, a_corridor_across_the_180_degree_meridian_stays_kilometres_wide)
   // the track's points just west of -180.
   const tEarthShape track{{-16.80, 179.99, 0}, {-16.80, -179.99, 0}};
   const tEarthShape outline{{-16.81, 179.98, 0}, {-16.81, 180.02, 0}, {-16.79, 180.02, 0}, {-16.79, 179.98, 0}};
-  const CorridorDrawing drawing(track, outline, {});
+  const Corridor corridor = CorridorOf(outline);
+  const CorridorDrawing drawing(TrackOf(track), &corridor);
   const PlaneBox& box = drawing.Bounds();
   EXPECT_LT(box.maxX - box.minX, 5000) << "metres";
   EXPECT_GT(box.maxX - box.minX, 4000) << "metres";
   const PlanePoint west = drawing.Projection().ToPlane(track[0]), east = drawing.Projection().ToPlane(track[1]);
   EXPECT_NEAR(east.x - west.x, 2 * 0.01 * 111320 * std::cos(16.8 * kPi / 180), 30) << "metres";
-  // Back from the plane, longitudes are folded into (-180, 180].
-  const tGeoPoint back = drawing.Projection().ToGeo(east);
-  EXPECT_NEAR(static_cast<double>(back.Lon), -179.99, 1e-9);
 }
 
 TEST(ScaleBar, round_lengths_that_fit) {
@@ -114,17 +116,19 @@ TEST(ScaleBar, round_lengths_that_fit) {
   }
 }
 
-// The geodesic length (metres) between the plane points under two view points.
-double GroundLength(const CorridorDrawing& drawing, const ViewTransform& view, ViewPoint a, ViewPoint b) {
+// The distance in the view (view units) between the view's centre of true scale and the
+// point `metres` along the ground from it at `bearing` (degrees).
+double ViewLengthOfGround(const CorridorDrawing& drawing, const ViewTransform& view, double bearing, double metres) {
   const LocalProjection& projection = drawing.Projection();
-  return static_cast<double>(
-      SolveLineOnWgs84(projection.ToGeo(view.ToPlane(a)), projection.ToGeo(view.ToPlane(b))).Length);
+  const tGeoPoint centre{projection.CentreLat(), projection.CentreLon(), 0};
+  const ViewPoint a = view.ToView(projection.ToPlane(centre));
+  const ViewPoint b = view.ToView(projection.ToPlane(ReachOnWgs84(centre, bearing, metres)));
+  return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 TEST(ScaleBar, its_length_on_the_ground_is_its_label_within_one_percent) {
   for (const MappingCase& c : kMappingCases) {
-    const tEarthShape track = StarTrack(c);
-    const CorridorDrawing drawing(track, {}, {});
+    const CorridorDrawing drawing(TrackOf(StarTrack(c)), nullptr);
     for (const double zoom : {1.0, 0.02, 30.0}) {
       SCOPED_TRACE(c.name + ", zoom " + std::to_string(zoom));
       ViewTransform view = FittedView(drawing, {1200, 800}, PictureLook{});
@@ -132,10 +136,10 @@ TEST(ScaleBar, its_length_on_the_ground_is_its_label_within_one_percent) {
       const ScaleBar bar = SceneFor(drawing, view, PathDetail::Screen).scaleBar;
       const double length = bar.to.x - bar.from.x;  // view units
       EXPECT_EQ(bar.from.y, bar.to.y);
-      // Laid east and north from the view's centre of true scale.
-      const ViewPoint centre = view.ToView({0, 0});
-      EXPECT_NEAR(GroundLength(drawing, view, centre, {centre.x + length, centre.y}), bar.metres, 0.01 * bar.metres);
-      EXPECT_NEAR(GroundLength(drawing, view, centre, {centre.x, centre.y - length}), bar.metres, 0.01 * bar.metres);
+      // The bar's length on the ground, laid east and north from the view's centre of
+      // true scale, spans the bar in the view.
+      for (const double bearing : {90.0, 0.0})
+        EXPECT_NEAR(ViewLengthOfGround(drawing, view, bearing, bar.metres), length, 0.01 * length) << bearing;
     }
   }
 }

@@ -3,16 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stop_token>
+#include <typeinfo>
+#include <vector>
+
 #include "errors/errors.h"
-#include "geo/corridor.h"
+#include "geo/corridor_outline.h"
+#include "geo/hole_cuts.h"
 #include "geo/merged_corridor.h"
 #include "ozi/recording_ozi_link.h"
+#include "shell/job_progress.h"
+#include "shell/main_window_logic.h"
+#include "support/folder_listing.h"
 #include "support/temp_folder.h"
+#include "synthetic_track.h"
 #include "trackfile/track_file.h"
+#include "fake_main_window_view.h"
 
 namespace brellum {
 namespace {
 
+using testing::NamesIn;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
@@ -24,52 +36,86 @@ const std::string kThreePoints = kHeader +
                                  "  47.466150,   3.747233,0, 1236.5,39307.3281134, 13-aou-07, 07:52:28\r\n"
                                  "  47.466130,   3.747113,0, 1236.5,39307.3282291, 13-aou-07, 07:52:38\r\n";
 
+// The same corridor: the same choices, and ring for ring the same points.
+void ExpectSameCorridor(const Corridor& actual, const Corridor& expected) {
+  EXPECT_EQ(actual.Choices.Width, expected.Choices.Width);
+  EXPECT_EQ(actual.Choices.Ends, expected.Choices.Ends);
+  EXPECT_EQ(actual.Choices.Extended, expected.Choices.Extended);
+  EXPECT_EQ(actual.Choices.Merged, expected.Choices.Merged);
+  EXPECT_EQ(actual.Frame.has_value(), expected.Frame.has_value());
+  ASSERT_EQ(actual.Parts.size(), expected.Parts.size());
+  for (std::size_t i = 0; i < actual.Parts.size(); ++i) {
+    SCOPED_TRACE("part " + std::to_string(i));
+    EXPECT_EQ(actual.Parts[i].Outer, expected.Parts[i].Outer);
+    EXPECT_EQ(actual.Parts[i].Holes, expected.Parts[i].Holes);
+    EXPECT_EQ(actual.Parts[i].Segment, expected.Parts[i].Segment);
+  }
+}
+
+// The points a track file of the corridor holds: each part one ring, its holes joined to it.
+std::size_t PointsInFileOf(const Corridor& corridor) {
+  std::size_t points = 0;
+  for (const CorridorPart& part : corridor.Parts) points += JoinedRing(part, corridor).size();
+  return points;
+}
+
 class CorridorJob : public ::testing::Test {
  protected:
   CorridorJob() {
     choices.TrackIn = Name("in.plt");
     choices.TrackOut = Name("out.plt");
-    choices.CorridorWidth = 20;
-    choices.EndShape = kRound;
+    choices.Corridor = {20, EndShape::Round, false, false};
     choices.AutoLoad = true;
     choices.TrackSlot = 12;
-    state.OziAvailable = true;
     WriteBytes(folder.Path() / "in.plt", kThreePoints);
   }
 
   std::string Name(const std::string& file) const { return (folder.Path() / file).string(); }
-  CorridorJobEnd Run() { return RunOutcome().End; }
-  CorridorJobOutcome RunOutcome() { return RunCorridorJob(choices, state, ozi, RegionalSettings{}, clock); }
+  CorridorJobResult Run(const WorkProgress& progress = {}, std::stop_token stop = {}) {
+    return RunCorridorJob(choices, {ozi, oziAvailable}, RegionalSettings{}, clock, progress, std::move(stop));
+  }
+  CorridorJobEnd RunEnd() { return Run().Outcome.End; }
 
-  // A job that ran before, whose leftovers the failures must keep.
-  void RunEarlierJob() {
-    ASSERT_EQ(Run(), CorridorJobEnd::Written);
-    earlierOutline = state.CorridorPoints;
-    ozi.loads.clear();
+  // The input becomes a track long enough that every step reports before it ends: the
+  // reader every 65,536 points, the writer about every 13,000 points, the merged build
+  // every 256 edges; its output goes to a folder of its own.
+  void UseLongTrack() {
+    tEarthShape track = bench::SyntheticTrack(70'000);
+    track.push_back(kTerminator);
+    WriteCorridorFile(Name("long.plt"), track, RegionalSettings{}, clock);
+    choices.TrackIn = Name("long.plt");
+    std::filesystem::create_directory(Name("long-out"));
+    choices.TrackOut = Name("long-out/out.plt");
+    choices.Corridor.Width = 300;
   }
 
   testing::TempFolder folder;
   CorridorJobChoices choices;
-  CorridorJobState state;
   RecordingOziLink ozi;
+  bool oziAvailable = true;
   FixedClock clock{{2024, 3, 15, 12, 0, 0, 0}};
-  tEarthShape earlierOutline;
 };
 
 TEST_F(CorridorJob, writes_the_corridor_and_asks_ozi_to_load_it) {
   choices.TrackOut = "  " + Name("out.plt") + " \t";
-  EXPECT_EQ(Run(), CorridorJobEnd::Written);
-  EXPECT_EQ(state.LastPointIndex, 2);
-  const tEarthShape expected = BuildCorridor(state.TrackPoints, 2, kRound, 20, false);
-  EXPECT_EQ(state.CorridorPoints, expected);
+  const CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.End, CorridorJobEnd::Written);
+  EXPECT_EQ(result.Outcome.OutputName, Name("out.plt"));
+  EXPECT_EQ(result.Choices.TrackOut, choices.TrackOut);
+  ASSERT_TRUE(result.Track);
+  ASSERT_TRUE(result.Corridor);
+  EXPECT_EQ(result.Track->Points.size(), 3u);
+  EXPECT_EQ(result.Outcome.PointsRead, 3u);
+  const Corridor expected = BuildOutline(result.Track->Points, choices.Corridor);
+  ExpectSameCorridor(*result.Corridor, expected);
 
-  tEarthShape written;
-  std::int32_t last = -5;
-  ASSERT_TRUE(ReadTrackFile(Name("out.plt"), written, last));
-  const std::size_t outlinePoints = OutlineLength(expected);
-  EXPECT_GT(outlinePoints, 362u);  // both round ends and an arc at the bend
-  EXPECT_EQ(static_cast<std::size_t>(last) + 1, outlinePoints);
-  EXPECT_NEAR(static_cast<double>(written[100].Lat), static_cast<double>(expected[100].Lat),
+  const std::optional<Track> written = ReadTrack(Name("out.plt"));
+  ASSERT_TRUE(written);
+  const GeoRing& outline = expected.Parts.at(0).Outer;
+  EXPECT_GT(outline.size(), 362u);  // both round ends and an arc at the bend
+  EXPECT_EQ(written->Points.size(), outline.size());
+  EXPECT_EQ(result.Outcome.PointsWritten, outline.size());
+  EXPECT_NEAR(static_cast<double>(written->Points[100].Lat), static_cast<double>(outline[100].Lat),
               0.5e-6);  // tolerance in degrees
   EXPECT_EQ(ozi.loads, (std::vector<RecordingOziLink::LoadRequest>{{12, Name("out.plt")}}));
 }
@@ -79,7 +125,10 @@ TEST_F(CorridorJob, missing_input_ends_silently_without_a_load_request) {
   for (const std::string& name : typed) {
     SCOPED_TRACE(name);
     choices.TrackIn = name;
-    EXPECT_EQ(Run(), CorridorJobEnd::NoInputFile);
+    const CorridorJobResult result = Run();
+    EXPECT_EQ(result.Outcome.End, CorridorJobEnd::NoInputFile);
+    EXPECT_FALSE(result.Track);
+    EXPECT_FALSE(result.Corridor);
   }
   EXPECT_TRUE(ozi.loads.empty());
   EXPECT_FALSE(std::filesystem::exists(Name("out.plt")));
@@ -88,7 +137,9 @@ TEST_F(CorridorJob, missing_input_ends_silently_without_a_load_request) {
 TEST_F(CorridorJob, refused_header_leaves_the_output_untouched) {
   WriteBytes(Name("in.plt"), "OziExplorer Tracks\r\n");
   WriteBytes(Name("out.plt"), "earlier");
-  EXPECT_EQ(Run(), CorridorJobEnd::NotATrackFile);
+  const CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.End, CorridorJobEnd::NotATrackFile);
+  EXPECT_FALSE(result.Track);
   EXPECT_EQ(ReadBytes(Name("out.plt")), "earlier");
   EXPECT_TRUE(ozi.loads.empty());
 }
@@ -98,7 +149,10 @@ TEST_F(CorridorJob, no_output_folder_writes_nothing_but_still_asks_ozi) {
     SCOPED_TRACE(name);
     ozi.loads.clear();
     choices.TrackOut = name;
-    EXPECT_EQ(Run(), CorridorJobEnd::NoOutputFolder);
+    const CorridorJobResult result = Run();
+    EXPECT_EQ(result.Outcome.End, CorridorJobEnd::NoOutputFolder);
+    EXPECT_EQ(result.Outcome.PointsWritten, 0u);
+    EXPECT_TRUE(result.Corridor);  // built, for the picture
     EXPECT_EQ(ozi.loads, (std::vector<RecordingOziLink::LoadRequest>{{12, name}}));
   }
   EXPECT_FALSE(std::filesystem::exists(Name("missing")));
@@ -106,69 +160,96 @@ TEST_F(CorridorJob, no_output_folder_writes_nothing_but_still_asks_ozi) {
 }
 
 TEST_F(CorridorJob, ozi_absent_means_no_load_request_but_the_file_is_written) {
-  state.OziAvailable = false;
-  EXPECT_EQ(Run(), CorridorJobEnd::Written);
+  oziAvailable = false;
+  EXPECT_EQ(RunEnd(), CorridorJobEnd::Written);
   EXPECT_TRUE(std::filesystem::exists(Name("out.plt")));
   EXPECT_TRUE(ozi.loads.empty());
 
-  state.OziAvailable = true;
+  oziAvailable = true;
   choices.AutoLoad = false;
-  EXPECT_EQ(Run(), CorridorJobEnd::Written);
+  EXPECT_EQ(RunEnd(), CorridorJobEnd::Written);
   EXPECT_TRUE(ozi.loads.empty());
 }
 
 TEST_F(CorridorJob, output_named_as_the_input_replaces_the_input) {
   choices.TrackOut = choices.TrackIn;
-  EXPECT_EQ(Run(), CorridorJobEnd::Written);
+  EXPECT_EQ(RunEnd(), CorridorJobEnd::Written);
   EXPECT_NE(ReadBytes(Name("in.plt")).find("Corridor ,0,10,3,255"), std::string::npos);
 }
 
-TEST_F(CorridorJob, read_error_keeps_the_earlier_job_and_loads_nothing) {
-  RunEarlierJob();
-  WriteBytes(Name("in.plt"), kHeader + "  48.5,   4.5,0\r\n49.0,x,0\r\n");
-  WriteBytes(Name("out.plt"), "earlier");
-  try {
-    Run();
-    ADD_FAILURE() << "no error";
-  } catch (const ConversionError& e) {
-    EXPECT_EQ(e.what(), "'" + Name("in.plt") + "', line 8, longitude: 'x' is not a valid floating point value");
+// Every error ends the job, as the window runs it: the output and OziExplorer are left
+// alone, and the window keeps the result of the job before, the very same one.
+TEST_F(CorridorJob, a_failed_job_raises_its_error_and_leaves_the_last_result_whole) {
+  struct Failure {
+    std::string what, input, trackOut;
+    std::int32_t width;
+    const std::type_info& error;
+    std::string message;
+  };
+  const std::string in = Name("in.plt"), out = Name("out.plt"), taken = Name("taken");
+  const Failure failures[] = {
+      {"a bad point line", kHeader + "  48.5,   4.5,0\r\n49.0,x,0\r\n", out, 20, typeid(ConversionError),
+       "'" + in + "', line 8, longitude: 'x' is not a valid floating point value"},
+      {"a single point", kHeader + "  48.5,   4.5,0\r\n", out, 20, typeid(TrackShapeError),
+       "The track needs at least two different points"},
+      {"an output name that is a folder", kThreePoints, taken, 20, typeid(InOutError),
+       "'" + taken + "': File access denied"},
+      {"a width the method cannot serve", kThreePoints, out, INT32_MAX, typeid(CorridorWidthError),
+       "A corridor width of 2147483647 m cannot be built: the method serves widths up to 10,000 km either way"},
+  };
+  std::filesystem::create_directory(taken);
+  MainWindowLogic logic(folder.Path(), ozi, clock, RegionalSettings{}, true);
+  testing::FakeMainWindowView view;
+  logic.FormCreate(view);
+  EXPECT_EQ(logic.LastResult(), nullptr);
+  view.controls = {in, out, 20, true, 12, kRound, false, false};
+  const CorridorJobResult& first = logic.btnExecuteClick(view);
+  const std::shared_ptr<const CorridorJobResult> earlier = logic.LastResult();
+  ASSERT_EQ(earlier.get(), &first);
+  ASSERT_TRUE(earlier->Track);
+  ASSERT_TRUE(earlier->Corridor);
+  const Track earlierTrack = *earlier->Track;
+  const Corridor earlierCorridor = *earlier->Corridor;
+  ozi.loads.clear();
+
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.what);
+    WriteBytes(in, failure.input);
+    WriteBytes(out, "earlier");
+    const std::vector<std::string> namesBefore = NamesIn(folder.Path());
+    view.controls.TrackOut = failure.trackOut;
+    view.controls.CorridorWidth = failure.width;
+    try {
+      logic.btnExecuteClick(view);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+      EXPECT_TRUE(typeid(error) == failure.error) << typeid(error).name();
+      EXPECT_EQ(error.what(), failure.message);
+      EXPECT_EQ(view.status, StatusLineForError(error.what()));
+    }
+    EXPECT_EQ(logic.LastResult(), earlier);
+    EXPECT_EQ(earlier->Track->Points, earlierTrack.Points);
+    EXPECT_EQ(earlier->Track->Datum, earlierTrack.Datum);
+    EXPECT_EQ(earlier->Track->Source, earlierTrack.Source);
+    ExpectSameCorridor(*earlier->Corridor, earlierCorridor);
+    EXPECT_EQ(ReadBytes(out), "earlier");
+    EXPECT_EQ(NamesIn(folder.Path()), namesBefore);
+    EXPECT_TRUE(ozi.loads.empty());
   }
-  EXPECT_EQ(state.TrackPoints[0].Lat, 48.5L);  // new points over the old ones
-  EXPECT_EQ(state.TrackPoints[1].Lat, 47.466150L);
-  EXPECT_EQ(state.LastPointIndex, 2);
-  EXPECT_EQ(state.CorridorPoints, earlierOutline);
-  EXPECT_EQ(ReadBytes(Name("out.plt")), "earlier");
-  EXPECT_TRUE(ozi.loads.empty());
-}
 
-TEST_F(CorridorJob, build_error_keeps_the_earlier_outline) {
-  RunEarlierJob();
-  WriteBytes(Name("in.plt"), kHeader + "  48.5,   4.5,0\r\n");
-  EXPECT_THROW(Run(), TrackShapeError);
-  EXPECT_EQ(state.LastPointIndex, 0);
-  EXPECT_EQ(state.CorridorPoints, earlierOutline);
-  EXPECT_TRUE(ozi.loads.empty());
-}
-
-TEST_F(CorridorJob, write_error_keeps_the_new_outline_and_loads_nothing) {
-  std::filesystem::create_directory(Name("taken"));
-  choices.TrackOut = Name("taken");
-  try {
-    Run();
-    ADD_FAILURE() << "no error";
-  } catch (const InOutError& e) {
-    EXPECT_EQ(e.Code(), InOutError::kAccessDenied);
-  }
-  EXPECT_EQ(state.CorridorPoints, BuildCorridor(state.TrackPoints, 2, kRound, 20, false));
-  EXPECT_TRUE(ozi.loads.empty());
-}
-
-TEST_F(CorridorJob, width_and_end_shape_pass_through_unchanged) {
-  choices.CorridorWidth = -15;
-  choices.EndShape = kNoEndShape;
-  choices.BufferEnds = true;
-  EXPECT_EQ(Run(), CorridorJobEnd::Written);
-  EXPECT_EQ(state.CorridorPoints, BuildCorridor(state.TrackPoints, 2, kNoEndShape, -15, true));
+  // A later job that raises no error replaces it; whoever holds the earlier one keeps it.
+  WriteBytes(in, kThreePoints);
+  view.controls.TrackOut = out;
+  view.controls.CorridorWidth = 35;
+  const CorridorJobResult& later = logic.btnExecuteClick(view);
+  EXPECT_EQ(logic.LastResult().get(), &later);
+  EXPECT_NE(logic.LastResult(), earlier);
+  EXPECT_EQ(later.Choices.Corridor.Width, 35);
+  ASSERT_TRUE(later.Track);
+  ASSERT_TRUE(later.Corridor);
+  ExpectSameCorridor(*later.Corridor, BuildOutline(later.Track->Points, later.Choices.Corridor));
+  ExpectSameCorridor(*earlier->Corridor, earlierCorridor);
+  EXPECT_EQ(ozi.loads.size(), 1u);
 }
 
 // Wider, the sides passed each other and points went past the antimeridian unfolded.
@@ -182,30 +263,41 @@ TEST_F(CorridorJob, widths_the_method_cannot_serve_are_refused_before_any_work) 
       {-2e7, "A corridor width of -20000000 m cannot be built: the method serves widths up to 10,000 km either way"},
       {1e300, "A corridor width of 1e+300 m cannot be built: the method serves widths up to 10,000 km either way"},
   };
-  RunEarlierJob();
   WriteBytes(Name("out.plt"), "earlier");
+  int reports = 0;
+  const WorkProgress count = [&](WorkStep, std::size_t, std::size_t) { ++reports; };
   for (const auto& c : cases) {
-    choices.CorridorWidth = c.width;
+    choices.Corridor.Width = c.width;
     try {
-      Run();
+      Run(count);
       ADD_FAILURE() << "no error for " << c.width;
     } catch (const CorridorWidthError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
+  EXPECT_EQ(reports, 0) << "a step began";
   EXPECT_EQ(ReadBytes(Name("out.plt")), "earlier");
-  EXPECT_EQ(state.CorridorPoints, earlierOutline);
   EXPECT_TRUE(ozi.loads.empty());
 
-  choices.CorridorWidth = -kWidestCorridor;
-  EXPECT_EQ(Run(), CorridorJobEnd::Written);
+  choices.Corridor.Width = -kWidestCorridor;
+  EXPECT_EQ(RunEnd(), CorridorJobEnd::Written);
+}
+
+TEST_F(CorridorJob, width_and_end_shape_pass_through_unchanged) {
+  choices.Corridor = {-15, EndShape::None, true, false};
+  const CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.End, CorridorJobEnd::Written);
+  ASSERT_TRUE(result.Corridor);
+  ExpectSameCorridor(*result.Corridor, BuildOutline(result.Track->Points, {-15, EndShape::None, true, false}));
 }
 
 TEST_F(CorridorJob, carries_the_input_datum_line_to_the_output) {
   const std::string europe = "OziExplorer Track Point File Version 2.1\r\nEuropean 1950\r\n";
   WriteBytes(Name("in.plt"), europe + kThreePoints.substr(kThreePoints.find("Altitude")));
-  const CorridorJobOutcome outcome = RunOutcome();
-  EXPECT_EQ(outcome.Datum, "European 1950");
+  const CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.Datum, "European 1950");
+  ASSERT_TRUE(result.Track);
+  EXPECT_EQ(result.Track->Datum, "European 1950");
   EXPECT_EQ(ReadBytes(Name("out.plt")).substr(0, europe.size()), europe);
 }
 
@@ -246,13 +338,14 @@ TEST_F(CorridorJob, status_line_tells_what_each_job_did) {
     choices.TrackIn = c.trackIn;
     choices.TrackOut = c.trackOut;
     choices.AutoLoad = c.autoLoad;
-    state.OziAvailable = c.oziAvailable;
-    state.CorridorPoints.clear();
-    const CorridorJobOutcome outcome = RunOutcome();
+    oziAvailable = c.oziAvailable;
+    const CorridorJobResult result = Run();
     std::string expected = c.expected;
-    if (const std::size_t n = expected.find("{N}"); n != std::string::npos)
-      expected.replace(n, 3, std::to_string(OutlineLength(state.CorridorPoints)));
-    EXPECT_EQ(StatusLineText(outcome), expected);
+    if (const std::size_t n = expected.find("{N}"); n != std::string::npos) {
+      ASSERT_TRUE(result.Corridor);
+      expected.replace(n, 3, std::to_string(result.Corridor->PointCount()));
+    }
+    EXPECT_EQ(StatusLineText(result.Outcome), expected);
   }
 }
 
@@ -267,16 +360,91 @@ TEST_F(CorridorJob, status_line_of_an_error_says_nothing_was_written) {
 }
 
 TEST_F(CorridorJob, merge_choice_builds_and_writes_the_merged_corridor) {
-  choices.Merge = true;
-  EXPECT_EQ(Run(), CorridorJobEnd::Written);
-  EXPECT_EQ(state.CorridorPoints, BuildMergedCorridor(state.TrackPoints, 2, kRound, 20, false));
-  tEarthShape written;
-  std::int32_t last = -5;
-  ASSERT_TRUE(ReadTrackFile(Name("out.plt"), written, last));
-  EXPECT_EQ(static_cast<std::size_t>(last) + 1, OutlineLength(state.CorridorPoints));
+  choices.Corridor.Merged = true;
+  const CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.End, CorridorJobEnd::Written);
+  ASSERT_TRUE(result.Track);
+  ASSERT_TRUE(result.Corridor);
+  EXPECT_TRUE(result.Corridor->Frame);
+  ExpectSameCorridor(*result.Corridor, BuildMergedCorridor(*result.Track, choices.Corridor));
+  const std::optional<Track> written = ReadTrack(Name("out.plt"));
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->Points.size(), PointsInFileOf(*result.Corridor));
+  EXPECT_EQ(result.Outcome.PointsWritten, written->Points.size());
 
-  choices.CorridorWidth = -15;
+  choices.Corridor.Width = -15;
   EXPECT_THROW(Run(), MergedCorridorError);
+}
+
+// Stopped while it reads, builds, merges or writes, a job raises JobCancelled at once:
+// the output folder holds what it held, byte for byte, and OziExplorer is asked nothing.
+TEST_F(CorridorJob, a_job_stopped_in_any_step_writes_nothing_and_loads_nothing) {
+  const struct {
+    const char* what;
+    WorkStep step;
+    bool merged;
+  } cases[] = {
+      {"reading", WorkStep::Reading, false},
+      {"building the outline", WorkStep::Building, false},
+      {"building the merged corridor", WorkStep::Building, true},
+      {"merging", WorkStep::Merging, true},
+      {"writing", WorkStep::Writing, false},
+  };
+  UseLongTrack();
+  const std::filesystem::path outFolder = Name("long-out");
+  WriteBytes(outFolder / "out.plt", "earlier");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    choices.Corridor.Merged = c.merged;
+    std::stop_source stop;
+    std::vector<WorkStep> heard;
+    const WorkProgress stopInStep = [&](WorkStep step, std::size_t, std::size_t) {
+      heard.push_back(step);
+      if (step == c.step) stop.request_stop();
+    };
+    EXPECT_THROW(Run(stopInStep, stop.get_token()), JobCancelled);
+    EXPECT_TRUE(stop.stop_requested()) << "the step never reported";
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), c.step) << "the job went on to a later step";
+    EXPECT_EQ(NamesIn(outFolder), std::vector<std::string>{"out.plt"});
+    EXPECT_EQ(ReadBytes(outFolder / "out.plt"), "earlier");
+    EXPECT_TRUE(ozi.loads.empty());
+  }
+}
+
+TEST_F(CorridorJob, progress_names_the_steps_in_order_with_counts_that_never_go_down) {
+  const struct {
+    bool merged;
+    std::vector<WorkStep> steps;
+  } cases[] = {
+      {false, {WorkStep::Reading, WorkStep::Building, WorkStep::Writing}},
+      {true, {WorkStep::Reading, WorkStep::Building, WorkStep::Merging, WorkStep::Writing}},
+  };
+  UseLongTrack();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.merged ? "merged" : "outline");
+    choices.Corridor.Merged = c.merged;
+    std::vector<JobProgressReport> heard;
+    const CorridorJobResult result =
+        Run([&](WorkStep step, std::size_t done, std::size_t all) { heard.push_back({step, done, all}); });
+    std::vector<WorkStep> steps;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+      if (i == 0 || heard[i].step != heard[i - 1].step) {
+        steps.push_back(heard[i].step);
+        continue;
+      }
+      EXPECT_GE(heard[i].done, heard[i - 1].done) << ProgressText(heard[i]) << " after " << ProgressText(heard[i - 1]);
+      EXPECT_EQ(heard[i].all, heard[i - 1].all) << ProgressText(heard[i]) << " after " << ProgressText(heard[i - 1]);
+    }
+    EXPECT_EQ(steps, c.steps);
+    const auto lastBuilding =
+        std::find_if(heard.rbegin(), heard.rend(), [](const auto& report) { return report.step == WorkStep::Building; });
+    ASSERT_NE(lastBuilding, heard.rend());
+    EXPECT_EQ(lastBuilding->done, lastBuilding->all);
+    EXPECT_EQ(lastBuilding->all, result.Outcome.PointsRead);
+    EXPECT_EQ(heard.back(),
+              (JobProgressReport{WorkStep::Writing, result.Outcome.PointsWritten, result.Outcome.PointsWritten}));
+  }
 }
 
 }  // namespace

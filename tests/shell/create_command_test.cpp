@@ -20,7 +20,7 @@ class FakeWindow : public CreateCommand::Window {
   void EndCreate(BackgroundJob& job) override {
     ++ends;
     try {
-      pointsWritten = job.TakeResult().PointsWritten;
+      pointsWritten = job.TakeResult().Outcome.PointsWritten;
     } catch (const std::exception& error) {
       endError = error.what();
     }
@@ -52,17 +52,17 @@ class Wakes {
   int count_ = 0;
 };
 
-CorridorJobOutcome Written(std::size_t points) {
-  CorridorJobOutcome outcome;
-  outcome.PointsWritten = points;
-  return outcome;
+CorridorJobResult Written(std::size_t points) {
+  CorridorJobResult result;
+  result.Outcome.PointsWritten = points;
+  return result;
 }
 
 TEST(CreateCommand, AShortJobIsToldAtOnceWithoutTouchingTheControls) {
   FakeWindow window;
   Wakes wakes;
   CreateCommand create(window, 10s, [&] { wakes.Wake(); });
-  create.Start([](const CorridorProgress&) { return Written(8); });
+  create.Start([](const WorkProgress&) { return Written(8); });
   EXPECT_EQ(window.ends, 1);
   EXPECT_EQ(window.pointsWritten, 8u);
   EXPECT_TRUE(window.controlsEnabled);
@@ -77,8 +77,8 @@ TEST(CreateCommand, ALongJobShowsItsProgressWithTheControlsDisabledUntilItEnds) 
   Wakes wakes;
   std::promise<void> release;
   CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
-  create.Start([finish = release.get_future().share()](const CorridorProgress& progress) {
-    progress(250, 1000);
+  create.Start([finish = release.get_future().share()](const WorkProgress& progress) {
+    progress(WorkStep::Building, 250, 1000);
     finish.wait();
     return Written(600);
   });
@@ -106,7 +106,7 @@ TEST(CreateCommand, AnErrorThatEndsALongJobReachesTheWindowsEnd) {
   Wakes wakes;
   CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
   std::promise<void> release;
-  create.Start([finish = release.get_future().share()](const CorridorProgress&) -> CorridorJobOutcome {
+  create.Start([finish = release.get_future().share()](const WorkProgress&) -> CorridorJobResult {
     finish.wait();
     throw std::runtime_error("'x.plt': File access denied");
   });
@@ -121,7 +121,7 @@ TEST(CreateCommand, FinishWaitsForARunningJobAndTellsItsEnd) {
   FakeWindow window;
   CreateCommand create(window, 0ms, [] {});
   std::promise<void> release;
-  create.Start([finish = release.get_future().share()](const CorridorProgress&) {
+  create.Start([finish = release.get_future().share()](const WorkProgress&) {
     finish.wait();
     return Written(4);
   });
@@ -137,17 +137,21 @@ TEST(CreateCommand, FinishWaitsForARunningJobAndTellsItsEnd) {
   EXPECT_EQ(window.ends, 1);
 }
 
-TEST(ProgressStatusText, TellsTheJobsStep) {
+TEST(ProgressText, TellsTheJobsStepAndItsCounts) {
   const struct {
-    BackgroundJob::Progress progress;
+    JobProgressReport report;
     const char* text;
   } cases[] = {
-      {{0, 0}, "Reading the track"},
-      {{0, 1000}, "Building the corridor: 0 of 1000 track points"},
-      {{999, 1000}, "Building the corridor: 999 of 1000 track points"},
-      {{1000, 1000}, "Writing the corridor"},
+      {{WorkStep::Reading, 0, 0}, "Reading the track"},
+      {{WorkStep::Reading, 65536, 0}, "Reading the track: 65536 track points"},
+      {{WorkStep::Building, 0, 1000}, "Building the corridor: 0 of 1000 track points"},
+      {{WorkStep::Building, 999, 1000}, "Building the corridor: 999 of 1000 track points"},
+      {{WorkStep::Merging, 0, 0}, "Merging the corridor"},
+      {{WorkStep::Merging, 3, 5}, "Merging the corridor: 3 of 5 unions"},
+      {{WorkStep::Writing, 0, 0}, "Writing the corridor"},
+      {{WorkStep::Writing, 8000, 20000}, "Writing the corridor: 8000 of 20000 points"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ProgressStatusText(c.progress), c.text) << c.progress.done;
+  for (const auto& c : cases) EXPECT_EQ(ProgressText(c.report), c.text);
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "errors/errors.h"
 #include "ozi/recording_ozi_link.h"
 #include "shell/control_ranges.h"
 #include "shell/error_box.h"
 #include "shell/main_window_layout.h"
 #include "support/temp_folder.h"
+#include "fake_main_window_view.h"
 
 namespace brellum {
 namespace {
@@ -18,40 +17,7 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-// A window without a display: holds the control values and records what the logic did.
-class FakeView : public MainWindowView {
- public:
-  MainWindowControls Controls() const override { return controls; }
-  void SetControls(const MainWindowControls& values) override { controls = values; }
-  void EnableTrackNo(bool enabled) override { trackNoEnabled = enabled; }
-  void SetTrackIn(const std::string& name) override { controls.TrackIn = name; }
-  void SetTrackOut(const std::string& name) override { controls.TrackOut = name; }
-  void SetCaption(const std::string& text) override { caption = text; }
-  void SetStatus(const std::string& text) override { status = text; }
-  void ShowWarning(const std::string& text) override { warnings.push_back(text); }
-  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
-  void DisableLoadControls(const std::string& reason) override { loadControlsDisabledBecause = reason; }
-  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
-  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
-
-  MainWindowControls controls;
-  bool trackNoEnabled = true;
-  std::string caption = std::string(kDesignCaption);
-  std::string status;
-  std::vector<std::string> warnings;
-  std::vector<std::string> errors;
-  std::string loadControlsDisabledBecause;
-  std::vector<std::string> dialogFolders;
-  std::deque<std::optional<std::string>> dialogAnswers;
-
- private:
-  std::optional<std::string> Answer(const std::string& initialFolder) {
-    dialogFolders.push_back(initialFolder);
-    auto answer = dialogAnswers.front();
-    dialogAnswers.pop_front();
-    return answer;
-  }
-};
+using FakeView = testing::FakeMainWindowView;
 
 const FixedClock kClock({2024, 3, 15, 12, 0, 0, 0});
 
@@ -251,18 +217,32 @@ TEST_F(MainWindowLogicTest, a_failed_save_raises_and_leaves_the_link_alone) {
 TEST_F(MainWindowLogicTest, create_runs_the_job_with_the_controls_values) {
   Run(ozi, [&](MainWindowLogic& logic, FakeView& view) {
     view.controls = {"/no/such/input.plt", "/tmp/out.plt", 10, true, 7, kRound, false};
-    EXPECT_EQ(logic.btnExecuteClick(view).End, CorridorJobEnd::NoInputFile);
+    const CorridorJobResult& result = logic.btnExecuteClick(view);
+    EXPECT_EQ(result.Outcome.End, CorridorJobEnd::NoInputFile);
+    EXPECT_EQ(result.Choices.TrackIn, "/no/such/input.plt");
+    EXPECT_EQ(result.Choices.Corridor.Width, 10.0);
     EXPECT_EQ(view.status, "No input file named '/no/such/input.plt'");
     EXPECT_TRUE(ozi.loads.empty());
   });
-  const CorridorJobChoices choices = JobChoicesFrom({"in.plt", "out.plt", -20, true, 7, kNoEndShape, true});
+  const CorridorJobChoices choices = JobChoicesFrom({"in.plt", "out.plt", -20, true, 7, kNoEndShape, true, true});
   EXPECT_EQ(choices.TrackIn, "in.plt");
   EXPECT_EQ(choices.TrackOut, "out.plt");
-  EXPECT_EQ(choices.CorridorWidth, -20.0);
+  EXPECT_EQ(choices.Corridor.Width, -20.0);
   EXPECT_TRUE(choices.AutoLoad);
   EXPECT_EQ(choices.TrackSlot, 7);
-  EXPECT_EQ(choices.EndShape, kNoEndShape);
-  EXPECT_TRUE(choices.BufferEnds);
+  EXPECT_EQ(choices.Corridor.Ends, EndShape::None);
+  EXPECT_TRUE(choices.Corridor.Extended);
+  EXPECT_TRUE(choices.Corridor.Merged);
+}
+
+TEST(JobChoicesFrom, each_end_shape_item_chooses_its_shape) {
+  const std::pair<std::int32_t, EndShape> cases[] = {
+      {kNoEndShape, EndShape::None}, {kFlat, EndShape::Flat}, {kRound, EndShape::Round}, {kPointed, EndShape::Pointed}};
+  for (auto [item, shape] : cases) {
+    MainWindowControls controls;
+    controls.EndShape = item;
+    EXPECT_EQ(JobChoicesFrom(controls).Corridor.Ends, shape) << item;
+  }
 }
 
 TEST_F(MainWindowLogicTest, an_error_in_create_shows_in_the_status_line_and_travels_on) {
@@ -288,12 +268,12 @@ TEST_F(MainWindowLogicTest, the_merge_choice_goes_to_the_job_and_through_byte_53
   WriteBytes(folder.Path() / "Brellum.Cfg", record);
   Run(ozi, [&](MainWindowLogic&, FakeView& view) {
     EXPECT_TRUE(view.controls.Merge);
-    EXPECT_TRUE(JobChoicesFrom(view.controls).Merge);
+    EXPECT_TRUE(JobChoicesFrom(view.controls).Corridor.Merged);
   });
   EXPECT_EQ(ReadBytes(folder.Path() / "Brellum.Cfg").substr(530), "\x01\x5A");
   Run(ozi, [&](MainWindowLogic&, FakeView& view) { view.controls.Merge = false; });
   EXPECT_EQ(ReadBytes(folder.Path() / "Brellum.Cfg").substr(530), std::string("\x00\x5A", 2));
-  EXPECT_FALSE(JobChoicesFrom(MainWindowControls{}).Merge);
+  EXPECT_FALSE(JobChoicesFrom(MainWindowControls{}).Corridor.Merged);
 }
 
 TEST(MainWindowLayout, the_merge_box_stands_right_of_the_end_shape_group_and_follows_it_in_tab_order) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ozi/ozi_link.h"
-#include "platform/ansi_text.h"
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 #include "support/temp_folder.h"
 
 namespace brellum {

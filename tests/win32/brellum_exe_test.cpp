@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "picture/corridor_scene.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 #include "shell/config_file.h"
 #include "shell/corridor_job.h"
 #include "shell/error_box.h"
@@ -28,7 +31,6 @@
 #include "trackfile/track_file.h"
 #include "win32/control_ids.h"
 #include "win32/corridor_pane.h"
-#include "win32/wide_text.h"
 #include "win32/window_driver.h"
 
 namespace brellum {
@@ -45,10 +47,9 @@ using testing::TempFolder;
 using testing::WriteBytes;
 
 std::vector<tGeoPoint> TrackPointsOf(const std::filesystem::path& file) {
-  tEarthShape points;
-  std::int32_t last = -1;
-  EXPECT_TRUE(ReadTrackFile(Utf8FromWide(file.wstring()), points, last)) << file.string();
-  return {points.begin(), points.begin() + (last + 1)};
+  std::optional<Track> track = ReadTrack(Utf8FromWide(file.wstring()));
+  EXPECT_TRUE(track) << file.string();
+  return track ? std::move(track->Points) : std::vector<tGeoPoint>{};
 }
 
 void ExpectSamePoints(const std::vector<tGeoPoint>& actual, const std::vector<tGeoPoint>& expected) {
@@ -105,16 +106,14 @@ class BrellumExe : public ::testing::Test {
   // What RunCorridorJob makes of the same choices: its corridor points, or its error box text.
   std::vector<tGeoPoint> ReferenceCorridor(CorridorJobChoices choices) const {
     choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
-    CorridorJobState state;
     RecordingOziLink link;
-    RunCorridorJob(choices, state, link, RegionalSettings{}, SystemClock());
+    RunCorridorJob(choices, {link, false}, RegionalSettings{}, SystemClock());
     return TrackPointsOf(InFolder(L"reference.plt"));
   }
   std::string ReferenceErrorBoxText(const CorridorJobChoices& choices) const {
-    CorridorJobState state;
     RecordingOziLink link;
     try {
-      RunCorridorJob(choices, state, link, RegionalSettings{}, SystemClock());
+      RunCorridorJob(choices, {link, false}, RegionalSettings{}, SystemClock());
     } catch (const std::exception& error) {
       return ErrorBoxText(error.what());
     }
@@ -220,9 +219,7 @@ TEST_F(BrellumExe, first_run_then_create_and_close_keep_every_choice_for_the_nex
 
   CorridorJobChoices choices;
   choices.TrackIn = Utf8FromWide(in);
-  choices.CorridorWidth = 250;
-  choices.EndShape = kRound;
-  choices.BufferEnds = true;
+  choices.Corridor = {250, EndShape::Round, true, false};
   ExpectSamePoints(TrackPointsOf(out), ReferenceCorridor(choices));
 
   const tConfig config = SavedConfig();
@@ -295,7 +292,7 @@ TEST_F(BrellumExe, an_error_in_create_shows_the_error_box_and_the_window_goes_on
   CorridorJobChoices choices;
   choices.TrackIn = Utf8FromWide(InFolder(L"track.plt").wstring());
   choices.TrackOut = Utf8FromWide(folder_.Path().wstring());
-  choices.CorridorWidth = 100;
+  choices.Corridor.Width = 100;
   SetControlText(window, kedtTrackIn, WideFromUtf8(choices.TrackIn));
   SetControlText(window, kedtTrackOut, WideFromUtf8(choices.TrackOut));
   SetControlText(window, kspnedtCorridorWidth, L"100");
@@ -329,13 +326,15 @@ TEST_F(BrellumExe, a_long_job_leaves_the_window_painting_with_its_controls_disab
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kedtTrackIn)));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kchkbxBufferEnds)));
   InvalidateRect(window, nullptr, TRUE);
-  // The job's step in the status line (reading, building with its count, writing), the
-  // window painted, Create still disabled: read in this order, all while the job runs.
+  // The job's step in the status line (reading, building, writing, each with its counts
+  // once it has counted), the window painted, Create still disabled: read in this order,
+  // all while the job runs.
+  const std::wregex step(
+      L"Reading the track(: \\d+ track points)?|Building the corridor: \\d+ of \\d+ track points|"
+      L"Writing the corridor(: \\d+ of \\d+ points)?");
   EXPECT_TRUE(process.WaitUntil([&] {
-    const std::wstring status = ControlText(window, klblStatus);
-    const bool step = status == L"Reading the track" || status.starts_with(L"Building the corridor: ") ||
-                      status == L"Writing the corridor";
-    return step && GetUpdateRect(window, nullptr, FALSE) == FALSE && IsWindowEnabled(create) == FALSE;
+    const bool inStep = std::regex_match(ControlText(window, klblStatus), step);
+    return inStep && GetUpdateRect(window, nullptr, FALSE) == FALSE && IsWindowEnabled(create) == FALSE;
   })) << "no paint or no progress while the job ran";
   EXPECT_TRUE(process.WaitUntil([&] { return IsWindowEnabled(create) != FALSE; })) << "the job never ended";
   EXPECT_TRUE(ControlText(window, klblStatus).ends_with(L"(300000 track points read)"))
@@ -354,7 +353,7 @@ TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
   WriteBytes(InFolder(L"notes.plt"), "Shopping list\r\n");
   CorridorJobChoices choices;
   choices.TrackIn = track;
-  choices.CorridorWidth = 250;
+  choices.Corridor.Width = 250;
   const std::size_t points = ReferenceCorridor(choices).size(), read = TrackPointsOf(InFolder(L"track.plt")).size();
   const std::string load = "; OziExplorer was asked to load '" + out + "' into track slot 7";
   const std::string denied = "'" + Utf8FromWide(folder_.Path().wstring()) + "': File access denied.";
@@ -655,11 +654,13 @@ TEST_F(BrellumExe, create_paints_the_corridor_in_the_picture_pane_which_follows_
   CorridorJobChoices choices;
   choices.TrackIn = Utf8FromWide(InFolder(L"track.plt").wstring());
   choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
-  choices.CorridorWidth = 300;
-  CorridorJobState state;
+  choices.Corridor.Width = 300;
   RecordingOziLink link;
-  const CorridorJobOutcome outcome = RunCorridorJob(choices, state, link, RegionalSettings{}, SystemClock());
-  const CorridorDrawing drawing = JobDrawing(choices, state);
+  const CorridorJobResult result = RunCorridorJob(choices, {link, false}, RegionalSettings{}, SystemClock());
+  ASSERT_GT(result.Outcome.PointsRead, 0u);
+  const std::shared_ptr<const CorridorDrawing> picture = PictureAfterJob(result);
+  ASSERT_NE(picture, nullptr);
+  const CorridorDrawing& drawing = *picture;
 
   OPEN_WINDOW(process, window);
   const HWND pane = GetDlgItem(window, kpnlPicture);
@@ -668,7 +669,6 @@ TEST_F(BrellumExe, create_paints_the_corridor_in_the_picture_pane_which_follows_
   SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
   SetControlText(window, kspnedtCorridorWidth, L"300");
   Click(process, window, kbtnExecute);
-  ASSERT_GT(outcome.PointsRead, 0u);
   EXPECT_TRUE(IsWindowVisible(pane));
   // The pane paints when the window's queue is idle.
   EXPECT_TRUE(process.WaitUntil([&] { return DarkTrackShare(pane, drawing) > 0.9; }));
@@ -701,11 +701,12 @@ TEST_F(BrellumExe, the_pane_hatches_the_corridor_as_the_look_draws_it) {
   CorridorJobChoices choices;
   choices.TrackIn = track;
   choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
-  choices.CorridorWidth = 300;
-  CorridorJobState state;
+  choices.Corridor.Width = 300;
   RecordingOziLink link;
-  RunCorridorJob(choices, state, link, RegionalSettings{}, SystemClock());
-  const CorridorDrawing drawing = JobDrawing(choices, state);
+  const std::shared_ptr<const CorridorDrawing> picture =
+      PictureAfterJob(RunCorridorJob(choices, {link, false}, RegionalSettings{}, SystemClock()));
+  ASSERT_NE(picture, nullptr);
+  const CorridorDrawing& drawing = *picture;
 
   OPEN_WINDOW(process, window);
   const HWND pane = GetDlgItem(window, kpnlPicture);

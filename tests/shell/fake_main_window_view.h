@@ -1,0 +1,49 @@
+// A main window without a display, for tests of the window's logic: it holds the
+// control values and records what the logic did to it; the file dialogs answer from a
+// queue the test fills.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/main_window_logic.h"
+
+namespace brellum::testing {
+
+class FakeMainWindowView : public MainWindowView {
+ public:
+  MainWindowControls Controls() const override { return controls; }
+  void SetControls(const MainWindowControls& values) override { controls = values; }
+  void EnableTrackNo(bool enabled) override { trackNoEnabled = enabled; }
+  void SetTrackIn(const std::string& name) override { controls.TrackIn = name; }
+  void SetTrackOut(const std::string& name) override { controls.TrackOut = name; }
+  void SetCaption(const std::string& text) override { caption = text; }
+  void SetStatus(const std::string& text) override { status = text; }
+  void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+  void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
+  void DisableLoadControls(const std::string& reason) override { loadControlsDisabledBecause = reason; }
+  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
+  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
+
+  MainWindowControls controls;
+  bool trackNoEnabled = true;
+  std::string caption = std::string(kDesignCaption);
+  std::string status;
+  std::vector<std::string> warnings;
+  std::vector<std::string> errors;
+  std::string loadControlsDisabledBecause;
+  std::vector<std::string> dialogFolders;
+  std::deque<std::optional<std::string>> dialogAnswers;
+
+ private:
+  std::optional<std::string> Answer(const std::string& initialFolder) {
+    dialogFolders.push_back(initialFolder);
+    auto answer = dialogAnswers.front();
+    dialogAnswers.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace brellum::testing
