@@ -2,7 +2,7 @@
 // kept from one run to the next as exactly one 532-byte record, with no header.
 //
 // The record is stored byte for byte as `tConfig` lays it out (integers little-endian).
-// A text field is a length byte and 128 bytes of 8-bit text (see config_text.h); the
+// A text field is a length byte and 128 bytes of 8-bit text (see platform/text_encoding.h); the
 // bytes behind the text and the padding byte keep whatever the record held, so a
 // record read from a file writes them back unchanged. ExeFolder, which nothing reads, is
 // stored as well as the text fields' encoding allows, so that no executable folder
