@@ -425,8 +425,9 @@ TEST_F(CorridorJob, progress_names_the_steps_in_order_with_counts_that_never_go_
     SCOPED_TRACE(c.merged ? "merged" : "outline");
     choices.Corridor.Merged = c.merged;
     std::vector<JobProgressReport> heard;
-    const CorridorJobResult result =
-        Run([&](WorkStep step, std::size_t done, std::size_t all) { heard.push_back({step, done, all}); });
+    const CorridorJobResult result = Run([&](WorkStep step, std::size_t done, std::size_t all) {
+      heard.push_back({step, done, all});
+    });
     std::vector<WorkStep> steps;
     for (std::size_t i = 0; i < heard.size(); ++i) {
       if (i == 0 || heard[i].step != heard[i - 1].step) {
@@ -437,8 +438,8 @@ TEST_F(CorridorJob, progress_names_the_steps_in_order_with_counts_that_never_go_
       EXPECT_EQ(heard[i].all, heard[i - 1].all) << ProgressText(heard[i]) << " after " << ProgressText(heard[i - 1]);
     }
     EXPECT_EQ(steps, c.steps);
-    const auto lastBuilding =
-        std::find_if(heard.rbegin(), heard.rend(), [](const auto& report) { return report.step == WorkStep::Building; });
+    const auto lastBuilding = std::find_if(heard.rbegin(), heard.rend(),
+                                           [](const auto& report) { return report.step == WorkStep::Building; });
     ASSERT_NE(lastBuilding, heard.rend());
     EXPECT_EQ(lastBuilding->done, lastBuilding->all);
     EXPECT_EQ(lastBuilding->all, result.Outcome.PointsRead);

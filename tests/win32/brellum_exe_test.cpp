@@ -333,10 +333,7 @@ TEST_F(BrellumExe, a_long_job_leaves_the_window_painting_with_its_controls_disab
       L"Reading the track(: \\d+ track points)?|Building the corridor: \\d+ of \\d+ track points|"
       L"Writing the corridor(: \\d+ of \\d+ points)?");
   EXPECT_TRUE(process.WaitUntil([&] {
-    const std::wstring st = ControlText(window, klblStatus);
-    static std::wstring lastSeen;
-    if (st != lastSeen) { lastSeen = st; fprintf(stderr, "status: %s paint=%d enabled=%d\n", Utf8FromWide(st).c_str(), GetUpdateRect(window, nullptr, FALSE), IsWindowEnabled(create)); }
-    const bool inStep = std::regex_match(st, step);
+    const bool inStep = std::regex_match(ControlText(window, klblStatus), step);
     return inStep && GetUpdateRect(window, nullptr, FALSE) == FALSE && IsWindowEnabled(create) == FALSE;
   })) << "no paint or no progress while the job ran";
   EXPECT_TRUE(process.WaitUntil([&] { return IsWindowEnabled(create) != FALSE; })) << "the job never ended";
