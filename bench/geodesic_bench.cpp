@@ -16,7 +16,7 @@
 
 namespace {
 
-using brellum::tGeodesic;
+using brellum::geo::tGeodesic;
 
 struct Line {
   double lat1, lon1, azi1, s12, lat2, lon2;
@@ -40,13 +40,13 @@ const std::vector<Line>& ShortLines() {
 void BM_GeoInverse(benchmark::State& state) {
   const auto& lines = ShortLines();
   std::size_t i = 0;
-  tGeodesic g;
-  g.Ellipsoid = brellum::kWgs84;
+  brellum::geo::tGeodesic g;
+  g.Ellipsoid = brellum::geo::kWgs84;
   for (auto _ : state) {
     const Line& l = lines[i++ % lines.size()];
     g.P1 = {l.lat1, l.lon1, 0};
     g.P2 = {l.lat2, l.lon2, 0};
-    brellum::GeoInverse(g);
+    brellum::geo::GeoInverse(g);
     benchmark::DoNotOptimize(g.Dist);
   }
 }
@@ -66,14 +66,14 @@ void BM_GeographicLibInverse(benchmark::State& state) {
 void BM_GeoDirect(benchmark::State& state) {
   const auto& lines = ShortLines();
   std::size_t i = 0;
-  tGeodesic g;
-  g.Ellipsoid = brellum::kWgs84;
+  brellum::geo::tGeodesic g;
+  g.Ellipsoid = brellum::geo::kWgs84;
   for (auto _ : state) {
     const Line& l = lines[i++ % lines.size()];
     g.P1 = {l.lat1, l.lon1, 0};
     g.Az12 = l.azi1;
     g.Dist = l.s12;
-    brellum::GeoDirect(g);
+    brellum::geo::GeoDirect(g);
     benchmark::DoNotOptimize(g.P2.Lat);
   }
 }
@@ -93,16 +93,16 @@ void BM_GeographicLibDirect(benchmark::State& state) {
 // Arguments: track points, threads (0: one for each core).
 void BM_BuildCorridor(benchmark::State& state) {
   const auto points = static_cast<std::size_t>(state.range(0));
-  const brellum::tEarthShape track = brellum::bench::SyntheticTrack(points);
-  brellum::CorridorBuildOptions options;
+  const brellum::geo::tEarthShape track = brellum::bench::SyntheticTrack(points);
+  brellum::geo::CorridorBuildOptions options;
   options.threads = static_cast<unsigned>(state.range(1));
   for (auto _ : state) {
-    brellum::tEarthShape outline =
-        brellum::BuildCorridor(track, static_cast<std::int32_t>(points - 1), brellum::kRound, 25, true, options);
+    brellum::geo::tEarthShape outline = brellum::geo::BuildCorridor(track, static_cast<std::int32_t>(points - 1),
+                                                                    brellum::geo::kRound, 25, true, options);
     benchmark::DoNotOptimize(outline.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points));
-  state.counters["threads"] = options.threads == 0 ? brellum::AvailableCores() : options.threads;
+  state.counters["threads"] = options.threads == 0 ? brellum::geo::AvailableCores() : options.threads;
 }
 
 BENCHMARK(BM_GeoInverse);

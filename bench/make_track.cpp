@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    brellum::tEarthShape track = brellum::bench::SyntheticTrack(std::strtoul(argv[1], nullptr, 10));
-    track.push_back(brellum::kTerminator);
-    brellum::WriteCorridorFile(argv[2], track, brellum::RegionalSettings{}, brellum::SystemClock());
+    brellum::geo::tEarthShape track = brellum::bench::SyntheticTrack(std::strtoul(argv[1], nullptr, 10));
+    track.push_back(brellum::geo::kTerminator);
+    brellum::trackfile::WriteCorridorFile(argv[2], track, brellum::platform::RegionalSettings{},
+                                          brellum::platform::SystemClock());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_track: %s\n", e.what());
     return 1;

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr brellum::CorridorChoices kChoices{25, brellum::EndShape::Round, false, false};  // 25 m, round ends
+constexpr brellum::geo::CorridorChoices kChoices{25, brellum::geo::EndShape::Round, false, false};  // 25 m, round ends
 
 template <auto Build>
 void BM_Corridor(benchmark::State& state) {
   const auto points = static_cast<std::size_t>(state.range(0));
-  const brellum::Track track{brellum::bench::SyntheticTrack(points), "WGS 84", "synthetic.plt"};
+  const brellum::geo::Track track{brellum::bench::SyntheticTrack(points), "WGS 84", "synthetic.plt"};
   for (auto _ : state) {
-    brellum::Corridor corridor = Build(track);
+    brellum::geo::Corridor corridor = Build(track);
     benchmark::DoNotOptimize(corridor.Parts.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points));
@@ -26,12 +26,14 @@ void BM_Corridor(benchmark::State& state) {
 }
 
 // The outline builder with its default options: every core.
-brellum::Corridor RawOutline(const brellum::Track& track) { return brellum::BuildOutline(track.Points, kChoices); }
+brellum::geo::Corridor RawOutline(const brellum::geo::Track& track) {
+  return brellum::geo::BuildOutline(track.Points, kChoices);
+}
 
-brellum::Corridor MergedOutline(const brellum::Track& track) {
-  brellum::CorridorChoices merged = kChoices;
+brellum::geo::Corridor MergedOutline(const brellum::geo::Track& track) {
+  brellum::geo::CorridorChoices merged = kChoices;
   merged.Merged = true;
-  return brellum::BuildMergedCorridor(track, merged);
+  return brellum::geo::BuildMergedCorridor(track, merged);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

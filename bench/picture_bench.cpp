@@ -10,37 +10,37 @@
 namespace brellum {
 namespace {
 
-const Track& BenchTrack() {
-  static const Track track{bench::SyntheticTrack(500'000), "WGS 84", "synthetic.plt"};
+const geo::Track& BenchTrack() {
+  static const geo::Track track{bench::SyntheticTrack(500'000), "WGS 84", "synthetic.plt"};
   return track;
 }
 
-const Corridor& Outline() {
-  static const Corridor outline = BuildOutline(BenchTrack().Points, {20, EndShape::Round, false, false});
+const geo::Corridor& Outline() {
+  static const geo::Corridor outline = geo::BuildOutline(BenchTrack().Points, {20, geo::EndShape::Round, false, false});
   return outline;
 }
 
-const CorridorDrawing& Drawing() {
-  static const CorridorDrawing drawing(BenchTrack(), &Outline());
+const picture::CorridorDrawing& Drawing() {
+  static const picture::CorridorDrawing drawing(BenchTrack(), &Outline());
   return drawing;
 }
 
 void BM_MakeDrawing(benchmark::State& state) {
   Outline();  // built once, before the clock runs
-  for (auto _ : state) benchmark::DoNotOptimize(CorridorDrawing(BenchTrack(), &Outline()));
+  for (auto _ : state) benchmark::DoNotOptimize(picture::CorridorDrawing(BenchTrack(), &Outline()));
   state.counters["outline_points"] = static_cast<double>(Outline().PointCount());
 }
 BENCHMARK(BM_MakeDrawing)->Unit(benchmark::kMillisecond);
 
 // state.range(0): the zoom factor over the fitted view.
 void BM_PaneScene(benchmark::State& state) {
-  ViewTransform view = FittedView(Drawing(), {800, 500}, PictureLook{});
+  picture::ViewTransform view = picture::FittedView(Drawing(), {800, 500}, picture::PictureLook{});
   view.ZoomAbout({400, 250}, static_cast<double>(state.range(0)));
   std::size_t painted = 0;
   for (auto _ : state) {
-    const CorridorScene scene = SceneFor(Drawing(), view, PathDetail::Screen);
+    const picture::CorridorScene scene = picture::SceneFor(Drawing(), view, picture::PathDetail::Screen);
     painted = 0;
-    for (const ViewPath& ring : scene.corridorRings) painted += ring.size();
+    for (const picture::ViewPath& ring : scene.corridorRings) painted += ring.size();
     benchmark::DoNotOptimize(painted);
   }
   state.counters["outline_points"] = static_cast<double>(Outline().PointCount());

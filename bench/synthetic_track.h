@@ -11,11 +11,11 @@
 
 namespace brellum::bench {
 
-inline tEarthShape SyntheticTrack(std::size_t points, unsigned seed = 42) {
+inline geo::tEarthShape SyntheticTrack(std::size_t points, unsigned seed = 42) {
   std::mt19937_64 random(seed);
   std::normal_distribution<double> turn(0, 12);
   std::uniform_real_distribution<double> step(5, 15);
-  tEarthShape track;
+  geo::tEarthShape track;
   track.reserve(points);
   long double lat = 46.5L, lon = 7.5L;
   double heading = 30;

@@ -19,13 +19,16 @@ std::filesystem::path BenchFile(const char* name) {
 }
 
 void BM_WriteCorridor(benchmark::State& state) {
-  Corridor corridor{{20, EndShape::Flat, false, false}, {{SyntheticTrack(kTrackPoints), {}, 0}}, std::nullopt};
-  const tEarthShape back = SyntheticTrack(kTrackPoints, 7);
-  GeoRing& outline = corridor.Parts[0].Outer;
+  geo::Corridor corridor{
+      {20, geo::EndShape::Flat, false, false}, {{SyntheticTrack(kTrackPoints), {}, 0}}, std::nullopt};
+  const geo::tEarthShape back = SyntheticTrack(kTrackPoints, 7);
+  geo::GeoRing& outline = corridor.Parts[0].Outer;
   outline.insert(outline.end(), back.begin(), back.end());
   const auto file = BenchFile("write");
   std::size_t written = 0;
-  for (auto _ : state) written = WriteCorridor(file.string(), corridor, kWgs84Datum, RegionalSettings{}, SystemClock());
+  for (auto _ : state)
+    written = trackfile::WriteCorridor(file.string(), corridor, trackfile::kWgs84Datum, platform::RegionalSettings{},
+                                       platform::SystemClock());
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(written));
   std::filesystem::remove(file);
 }
@@ -33,12 +36,12 @@ BENCHMARK(BM_WriteCorridor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReadTrack(benchmark::State& state) {
   const auto file = BenchFile("read");
-  tEarthShape points = SyntheticTrack(kTrackPoints);
-  points.push_back(kTerminator);
-  WriteCorridorFile(file.string(), points, RegionalSettings{}, SystemClock());
+  geo::tEarthShape points = SyntheticTrack(kTrackPoints);
+  points.push_back(geo::kTerminator);
+  trackfile::WriteCorridorFile(file.string(), points, platform::RegionalSettings{}, platform::SystemClock());
   std::size_t read = 0;
   for (auto _ : state) {
-    const std::optional<Track> track = ReadTrack(file.string());
+    const std::optional<geo::Track> track = trackfile::ReadTrack(file.string());
     read = track ? track->Points.size() : 0;
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(read));

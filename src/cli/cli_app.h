@@ -12,9 +12,9 @@
 #include "platform/clock.h"
 #include "platform/regional_settings.h"
 
-namespace brellum {
+namespace brellum::cli {
 
-int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, OziLink& link,
-                  const RegionalSettings& regional, const Clock& clock, bool errIsTerminal = false);
+int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, ozi::OziLink& link,
+                  const platform::RegionalSettings& regional, const platform::Clock& clock, bool errIsTerminal = false);
 
-}  // namespace brellum
+}  // namespace brellum::cli

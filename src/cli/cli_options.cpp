@@ -12,7 +12,7 @@
 #include "platform/file_system.h"
 #include "shell/version_info.h"
 
-namespace brellum {
+namespace brellum::cli {
 namespace {
 
 // The width is read without the process locale, as every number Brellum reads.
@@ -26,8 +26,8 @@ std::optional<double> ParseWidth(const std::string& text) {
 
 std::optional<CliParse> RefuseUnservableWidthAsUsage(double metres) {
   try {
-    RefuseUnservableWidth(metres);
-  } catch (const CorridorWidthError& error) {
+    geo::RefuseUnservableWidth(metres);
+  } catch (const geo::CorridorWidthError& error) {
     return CliParse{std::nullopt, 2, std::string("--width: ") + error.what() + "\n"};
   }
   return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<CliParse> RefuseUnservableWidthAsUsage(double metres) {
 // a folder part, so they are made absolute. Nothing when the working folder is gone.
 std::optional<std::string> Absolute(const std::string& name) {
   std::error_code error;
-  const std::u8string absolute = std::filesystem::absolute(PathFromUtf8(name), error).u8string();
+  const std::u8string absolute = std::filesystem::absolute(platform::PathFromUtf8(name), error).u8string();
   if (error) return std::nullopt;
   return std::string(absolute.begin(), absolute.end());
 }
@@ -63,7 +63,7 @@ std::optional<CliParse> RefuseOrMakeAbsolute(std::string& input, std::string& ou
 
 // Makes the pictures' names absolute in place (names not given stay empty), or refuses
 // names that would replace the input or the corridor file.
-std::optional<CliParse> RefuseOrMakeAbsolute(PictureRequests& pictures, const CorridorJobChoices& choices) {
+std::optional<CliParse> RefuseOrMakeAbsolute(PictureRequests& pictures, const shell::CorridorJobChoices& choices) {
   for (std::string* name : {&pictures.Svg, &pictures.GeoJson})
     if (!name->empty())
       if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(*name)) return refused;
@@ -89,7 +89,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
       ->required()
       ->type_name("METRES");
   const std::map<std::string, int> endShapes{
-      {"flat", kFlat}, {"round", kRound}, {"pointed", kPointed}, {"none", kNoEndShape}};
+      {"flat", geo::kFlat}, {"round", geo::kRound}, {"pointed", geo::kPointed}, {"none", geo::kNoEndShape}};
   app.add_option("--ends", ends, "End shape (default flat)")
       ->check(CLI::IsMember({"flat", "round", "pointed", "none"}));
   app.add_flag("--extend-ends", extendEnds, "Apply the width to the ends as well as the sides");
@@ -119,14 +119,14 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
 
   if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(input, output)) return *refused;
 
-  CorridorJobChoices choices;
+  shell::CorridorJobChoices choices;
   choices.TrackIn = input;
   choices.TrackOut = output;
-  choices.Corridor = {*metres, EndShapeOfIndex(endShapes.at(ends)), extendEnds, merge};
+  choices.Corridor = {*metres, geo::EndShapeOfIndex(endShapes.at(ends)), extendEnds, merge};
   choices.AutoLoad = loadSlot.has_value();
   choices.TrackSlot = loadSlot.value_or(1);
   if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(pictures, choices)) return *refused;
   return {choices, 0, {}, pictures};
 }
 
-}  // namespace brellum
+}  // namespace brellum::cli

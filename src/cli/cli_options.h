@@ -10,12 +10,12 @@
 #include "cli/picture_options.h"
 #include "shell/corridor_job.h"
 
-namespace brellum {
+namespace brellum::cli {
 
 // The outcome of reading the arguments: either choices to run, or an exit code with the
 // text to print (help and version go to stdout with code 0, usage errors to stderr with 2).
 struct CliParse {
-  std::optional<CorridorJobChoices> choices;
+  std::optional<shell::CorridorJobChoices> choices;
   int exitCode = 0;
   std::string output;
   PictureRequests pictures = {};  // names made absolute
@@ -23,4 +23,4 @@ struct CliParse {
 
 CliParse ParseCommandLine(const std::vector<std::string>& args);
 
-}  // namespace brellum
+}  // namespace brellum::cli

@@ -26,7 +26,7 @@ std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] c
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> args;
-  for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(brellum::Utf8FromWide(wide[i]));
+  for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(brellum::platform::Utf8FromWide(wide[i]));
   LocalFree(wide);
   return args;
 #else
@@ -44,19 +44,20 @@ bool ErrorStreamIsTerminal() {
 }
 
 void ReportOnErrorStream(const std::string& message) {
-  std::cerr << "brellum-cli: " << brellum::ErrorBoxText(message) << std::endl;
+  std::cerr << "brellum-cli: " << brellum::shell::ErrorBoxText(message) << std::endl;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  brellum::InstallLastResortHandler(ReportOnErrorStream);
+  brellum::shell::InstallLastResortHandler(ReportOnErrorStream);
   try {
-    const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
-    return brellum::RunBrellumCli(Arguments(argc, argv), std::cout, std::cerr, *ozi, brellum::ReadRegionalSettings(),
-                                  brellum::SystemClock(), ErrorStreamIsTerminal());
+    const std::unique_ptr<brellum::ozi::OziLink> ozi = brellum::ozi::OpenOziLink();
+    return brellum::cli::RunBrellumCli(Arguments(argc, argv), std::cout, std::cerr, *ozi,
+                                       brellum::platform::ReadRegionalSettings(), brellum::platform::SystemClock(),
+                                       ErrorStreamIsTerminal());
   } catch (...) {
-    ReportOnErrorStream(brellum::CurrentErrorText());
+    ReportOnErrorStream(brellum::shell::CurrentErrorText());
     return 1;
   }
 }

@@ -10,11 +10,12 @@
 #include "picture/svg_picture.h"
 #include "platform/file_system.h"
 
-namespace brellum {
+namespace brellum::cli {
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
-  const std::filesystem::path pa = PathFromUtf8(a).lexically_normal(), pb = PathFromUtf8(b).lexically_normal();
+  const std::filesystem::path pa = platform::PathFromUtf8(a).lexically_normal(),
+                              pb = platform::PathFromUtf8(b).lexically_normal();
   if (pa == pb) return true;
   std::error_code error;
   return std::filesystem::equivalent(pa, pb, error);
@@ -31,8 +32,8 @@ void WritePicture(const std::string& name, const std::string& what, std::ostream
                   const std::function<void()>& write) {
   try {
     write();
-  } catch (const Error& e) {
-    throw Error("The " + what + " '" + name + "' could not be written: " + e.what());
+  } catch (const errors::Error& e) {
+    throw errors::Error("The " + what + " '" + name + "' could not be written: " + e.what());
   }
   out << what << " written to " << name << '\n';
 }
@@ -46,7 +47,7 @@ void AddPictureOptions(CLI::App& app, PictureRequests& requests) {
       ->type_name("FILE");
 }
 
-std::string PictureNameClash(const PictureRequests& requests, const CorridorJobChoices& choices) {
+std::string PictureNameClash(const PictureRequests& requests, const shell::CorridorJobChoices& choices) {
   for (const std::string& name : Requested(requests)) {
     if (SameFile(name, choices.TrackOut))
       return "'" + name + "' is the corridor file; give the picture a name of its own";
@@ -59,21 +60,22 @@ std::string PictureNameClash(const PictureRequests& requests, const CorridorJobC
 
 std::string PictureFolderProblem(const PictureRequests& requests) {
   for (const std::string& name : Requested(requests)) {
-    const std::filesystem::path path = PathFromUtf8(name);
-    if (DirectoryExists(path)) return "'" + name + "' is a folder";
-    if (!DirectoryExists(path.parent_path())) return "the folder of '" + name + "' does not exist";
+    const std::filesystem::path path = platform::PathFromUtf8(name);
+    if (platform::DirectoryExists(path)) return "'" + name + "' is a folder";
+    if (!platform::DirectoryExists(path.parent_path())) return "the folder of '" + name + "' does not exist";
   }
   return {};
 }
 
-void WritePictures(const PictureRequests& requests, const CorridorJobResult& result, std::ostream& out) {
-  const Track& track = *result.Track;
-  const Corridor& corridor = *result.Corridor;
+void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out) {
+  const geo::Track& track = *result.Track;
+  const geo::Corridor& corridor = *result.Corridor;
   if (!requests.Svg.empty())
     WritePicture(requests.Svg, "SVG picture", out,
-                 [&] { WriteSvgPicture(requests.Svg, CorridorDrawing(track, &corridor)); });
+                 [&] { picture::WriteSvgPicture(requests.Svg, picture::CorridorDrawing(track, &corridor)); });
   if (!requests.GeoJson.empty())
-    WritePicture(requests.GeoJson, "GeoJSON", out, [&] { WriteCorridorGeoJson(requests.GeoJson, track, corridor); });
+    WritePicture(requests.GeoJson, "GeoJSON", out,
+                 [&] { picture::WriteCorridorGeoJson(requests.GeoJson, track, corridor); });
 }
 
-}  // namespace brellum
+}  // namespace brellum::cli

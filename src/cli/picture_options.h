@@ -14,7 +14,7 @@ namespace CLI {
 class App;
 }
 
-namespace brellum {
+namespace brellum::cli {
 
 // Names as given; empty when not asked for.
 struct PictureRequests {
@@ -26,7 +26,7 @@ void AddPictureOptions(CLI::App& app, PictureRequests& requests);
 
 // A usage problem with the names (one that would replace the input or the corridor
 // file); empty when there is none. The names must be absolute.
-std::string PictureNameClash(const PictureRequests& requests, const CorridorJobChoices& choices);
+std::string PictureNameClash(const PictureRequests& requests, const shell::CorridorJobChoices& choices);
 
 // Why a requested picture could not be written (its folder does not exist, or it names
 // a folder); empty when each can be tried.
@@ -34,6 +34,6 @@ std::string PictureFolderProblem(const PictureRequests& requests);
 
 // Writes the requested pictures of a job that built its corridor and names each on
 // `out`. A failure raises Error naming the picture's file and the cause.
-void WritePictures(const PictureRequests& requests, const CorridorJobResult& result, std::ostream& out);
+void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out);
 
-}  // namespace brellum
+}  // namespace brellum::cli

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-namespace brellum {
+namespace brellum::cli {
 namespace {
 
 // The report with its count as a whole percentage where it has a whole.
-JobProgressReport Shown(const JobProgressReport& report) {
+shell::JobProgressReport Shown(const shell::JobProgressReport& report) {
   if (report.all == 0) return report;
   return {report.step, report.done * 100 / report.all, 100};
 }
@@ -17,10 +17,10 @@ JobProgressReport Shown(const JobProgressReport& report) {
 TerminalProgress::TerminalProgress(std::ostream& terminal, Now now)
     : terminal_(terminal), now_(std::move(now)), start_(now_()) {}
 
-void TerminalProgress::Show(const JobProgressReport& report) {
-  if (now_() - start_ < kLongJob) return;
+void TerminalProgress::Show(const shell::JobProgressReport& report) {
+  if (now_() - start_ < shell::kLongJob) return;
   if (shownLength_ != 0 && Shown(report) == shown_) return;
-  const std::string line = "brellum-cli: " + ProgressText(report);
+  const std::string line = "brellum-cli: " + shell::ProgressText(report);
   // A shorter line than the last one covers the rest of it with blanks.
   terminal_ << '\r' << line << std::string(shownLength_ > line.size() ? shownLength_ - line.size() : 0, ' ')
             << std::flush;
@@ -32,4 +32,4 @@ TerminalProgress::~TerminalProgress() {
   if (shownLength_ != 0) terminal_ << '\r' << std::string(shownLength_, ' ') << '\r' << std::flush;
 }
 
-}  // namespace brellum
+}  // namespace brellum::cli

@@ -12,7 +12,7 @@
 
 #include "shell/job_progress.h"
 
-namespace brellum {
+namespace brellum::cli {
 
 class TerminalProgress {
  public:
@@ -26,14 +26,14 @@ class TerminalProgress {
 
   // Rewrites the line when the step or its whole percentage has moved on (its count,
   // where it has no whole), once the job has run for half a second.
-  void Show(const JobProgressReport& report);
+  void Show(const shell::JobProgressReport& report);
 
  private:
   std::ostream& terminal_;
   Now now_;
   std::chrono::steady_clock::time_point start_;
-  JobProgressReport shown_;     // as far as the line shows it: the percentage in `done` where there is a whole
-  std::size_t shownLength_ = 0;  // characters on the line; 0 when nothing is shown
+  shell::JobProgressReport shown_;  // as far as the line shows it: the percentage in `done` where there is a whole
+  std::size_t shownLength_ = 0;     // characters on the line; 0 when nothing is shown
 };
 
-}  // namespace brellum
+}  // namespace brellum::cli

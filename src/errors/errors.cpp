@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace brellum {
+namespace brellum::errors {
 
 std::string InOutMessage(int code) {
   switch (code) {
@@ -64,4 +64,4 @@ const char* FloatMessage(FloatError::Kind kind) {
 
 FloatError::FloatError(Kind kind) : Error(FloatMessage(kind)), kind_(kind) {}
 
-}  // namespace brellum
+}  // namespace brellum::errors

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace brellum {
+namespace brellum::errors {
 
 // Base of every error that Brellum raises on purpose.
 class Error : public std::runtime_error {
@@ -69,4 +69,4 @@ class FloatError : public Error {
   Kind kind_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::errors

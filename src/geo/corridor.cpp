@@ -1,6 +1,6 @@
 #include "geo/corridor.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 EndShape EndShapeOfIndex(std::int32_t index) {
   switch (index) {
@@ -28,4 +28,4 @@ void ContinueLongitudes(GeoRing& ring, long double previousLon) {
   }
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

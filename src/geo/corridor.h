@@ -16,7 +16,7 @@
 #include "geo/geo_types.h"
 #include "geo/gnomonic_frame.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 enum class EndShape : std::int32_t { None = -1, Flat = 0, Round = 1, Pointed = 2 };
 
@@ -25,10 +25,10 @@ enum class EndShape : std::int32_t { None = -1, Flat = 0, Round = 1, Pointed = 2
 EndShape EndShapeOfIndex(std::int32_t index);
 
 struct CorridorChoices {
-  double Width = 0;              // W (metres) on either side of the track
+  double Width = 0;  // W (metres) on either side of the track
   EndShape Ends = EndShape::Flat;
-  bool Extended = false;         // the ends pushed out by W as well
-  bool Merged = false;           // the merged corridor rather than the specified outline
+  bool Extended = false;  // the ends pushed out by W as well
+  bool Merged = false;    // the merged corridor rather than the specified outline
 };
 
 using GeoRing = std::vector<tGeoPoint>;
@@ -54,4 +54,4 @@ struct Corridor {
 // the one before it, the first within 180 degrees of `previousLon`.
 void ContinueLongitudes(GeoRing& ring, long double previousLon);
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -15,7 +15,7 @@
 #include "geo/offset_rules.h"
 #include "platform/large_pages.h"
 
-namespace brellum {
+namespace brellum::geo {
 namespace {
 
 using ext = long double;
@@ -117,7 +117,8 @@ class RingPieces {
 double ApproximateBearing(const tGeoPoint& from, const tGeoPoint& to) {
   static const EllipsoidShape kShape = GetEllipsoidShape(kWgs84);
   static const double kEccSquared = static_cast<double>(kShape.Flattening * (2 - kShape.Flattening));
-    const double lat1 = static_cast<double>(from.Lat) * kDegToRadDouble, lat2 = static_cast<double>(to.Lat) * kDegToRadDouble;
+  const double lat1 = static_cast<double>(from.Lat) * kDegToRadDouble,
+               lat2 = static_cast<double>(to.Lat) * kDegToRadDouble;
   const double dLon = std::remainder(static_cast<double>(to.Lon - from.Lon), 360.0) * kDegToRadDouble;
   const double mid = (lat1 + lat2) / 2, sinMid = std::sin(mid);
   const double w2 = 1 - kEccSquared * sinMid * sinMid;
@@ -159,7 +160,7 @@ Corridor BuildOutline(std::span<const tGeoPoint> track, const CorridorChoices& c
   Corridor corridor{choices, {CorridorPart{}}, {}};
   GeoRing& ring = corridor.Parts.front().Outer;
   ring.reserve(EstimateRingSize(points, choices));
-  AdviseLargePages(ring.data(), ring.capacity() * sizeof(tGeoPoint));
+  platform::AdviseLargePages(ring.data(), ring.capacity() * sizeof(tGeoPoint));
   const std::uint64_t trackPoints = track.size();
   std::uint64_t verticesDone = 0;
   work.TakeAll([&](std::size_t piece, const GeoRing& result) {
@@ -195,4 +196,4 @@ void RefuseUnservableWidth(double corridorWidth) {
                            " m cannot be built: the method serves widths up to 10,000 km either way");
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -22,16 +22,16 @@
 #include "geo/geo_types.h"
 #include "geo/work_progress.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 // Elements in a BuildCorridor result at the least, terminator included; a longer
 // outline grows it.
 inline constexpr std::size_t kCorridorCapacity = 99999;
 
 // The track has fewer than two distinct points, or its last index lies outside it.
-class TrackShapeError : public Error {
+class TrackShapeError : public errors::Error {
  public:
-  using Error::Error;
+  using errors::Error::Error;
 };
 
 // The widest corridor the method serves, on either side of the track (metres). Wider,
@@ -39,9 +39,9 @@ class TrackShapeError : public Error {
 inline constexpr double kWidestCorridor = 10'000'000;
 
 // A corridor width beyond kWidestCorridor either way, or not a number.
-class CorridorWidthError : public Error {
+class CorridorWidthError : public errors::Error {
  public:
-  using Error::Error;
+  using errors::Error::Error;
 };
 
 // Raises CorridorWidthError for a width (metres) the method cannot serve.
@@ -67,4 +67,4 @@ Corridor BuildOutline(std::span<const tGeoPoint> points, const CorridorChoices& 
 tEarthShape BuildCorridor(const tEarthShape& track, std::int32_t lastIndex, std::int32_t endShape, double corridorWidth,
                           bool bufferEnds, const CorridorBuildOptions& options = {});
 
-}  // namespace brellum
+}  // namespace brellum::geo

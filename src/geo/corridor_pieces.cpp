@@ -7,7 +7,7 @@
 #include "geo/geodesic.h"
 #include "geo/offset_rules.h"
 
-namespace brellum {
+namespace brellum::geo {
 namespace {
 
 using ext = long double;
@@ -154,4 +154,4 @@ CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::
   return pieces;
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -1,8 +1,8 @@
 // The pieces whose union is a merged corridor, their points placed by the offset rules
-// that the outline builder follows (offset_rules.h): for each edge of a recorded track segment, the band of width W on both of
-// its sides; at each bend, on its outer side, the wedge between the two bands with the
-// builder's arc points (5-degree steps from the incoming side bearing until within
-// 5 degrees of the outgoing one); at the segment's two ends, the caps as chosen.
+// that the outline builder follows (offset_rules.h): for each edge of a recorded track segment, the band of width W on
+// both of its sides; at each bend, on its outer side, the wedge between the two bands with the builder's arc points
+// (5-degree steps from the incoming side bearing until within 5 degrees of the outgoing one); at the segment's two
+// ends, the caps as chosen.
 //
 // Every corner is a direct geodesic solution on WGS 84, made as the builder makes it
 // (all points at a vertex with the bearing of the incoming edge at its start), or a
@@ -20,15 +20,15 @@
 #include "geo/corridor.h"
 #include "geo/geo_types.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 // A merged corridor that cannot be made: a width of 0 or less, an edge that turns too
 // far on its way past a pole, a corridor around a pole, a union that Boost.Geometry
 // could not make without crossings. (A track spread too far for one frame raises
 // FrameRangeError.)
-class MergedCorridorError : public Error {
+class MergedCorridorError : public errors::Error {
  public:
-  using Error::Error;
+  using errors::Error::Error;
 };
 
 // The builder places both side points at an edge's end with the bearing at its start.
@@ -48,4 +48,4 @@ struct CorridorPieces {
 CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::size_t first, std::size_t last,
                              const CorridorChoices& choices);
 
-}  // namespace brellum
+}  // namespace brellum::geo

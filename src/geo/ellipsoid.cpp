@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace brellum {
+namespace brellum::geo {
 namespace {
 
 struct CatalogueEntry {
@@ -81,4 +81,4 @@ double BearingDiff(double from, double to) {
   return d;
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

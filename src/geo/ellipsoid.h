@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace brellum {
+namespace brellum::geo {
 
 inline constexpr std::int32_t kWgs84 = 26;
 
@@ -39,4 +39,4 @@ double BearingSum(double b1, double b2);
 // to − from (degrees), folded once into [−180, 180]; positive is a turn to the right.
 double BearingDiff(double from, double to);
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -10,7 +10,7 @@
 #include <bit>
 #include <cfloat>
 
-namespace brellum {
+namespace brellum::geo {
 
 static_assert(LDBL_MANT_DIG == 64, "Brellum's geodesy needs the 80-bit extended long double");
 
@@ -40,4 +40,4 @@ class Extended80 {
 
 static_assert(sizeof(Extended80) == 10 && alignof(Extended80) == 1);
 
-}  // namespace brellum
+}  // namespace brellum::geo

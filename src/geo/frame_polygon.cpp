@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace brellum {
+namespace brellum::geo {
 namespace {
 
 constexpr double kTwinDistance = 1e-6;  // metres
@@ -26,4 +26,4 @@ std::vector<FramePoint> WithoutTwins(const std::vector<FramePoint>& ring) {
   return kept;
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

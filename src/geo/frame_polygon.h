@@ -11,18 +11,18 @@
 
 #include "geo/gnomonic_frame.h"
 
-BOOST_GEOMETRY_REGISTER_POINT_2D(brellum::FramePoint, double, boost::geometry::cs::cartesian, x, y)
+BOOST_GEOMETRY_REGISTER_POINT_2D(brellum::geo::FramePoint, double, boost::geometry::cs::cartesian, x, y)
 
-namespace brellum {
+namespace brellum::geo {
 
 // Anticlockwise outer rings, clockwise holes, closed (the first point repeated last).
 using FramePolygon = boost::geometry::model::polygon<FramePoint, false, true>;
 using FrameRing = FramePolygon::ring_type;
 using FrameMultiPolygon = boost::geometry::model::multi_polygon<FramePolygon>;
 
-}  // namespace brellum
+}  // namespace brellum::geo
 
-namespace brellum {
+namespace brellum::geo {
 
 // The ring (not closed) without rounding twins, corners closer than a micrometre: the
 // two side points at a bend that turns by a few ulps, or the two feet of a needle, an
@@ -30,4 +30,4 @@ namespace brellum {
 // edges that double back along their neighbours.
 std::vector<FramePoint> WithoutTwins(const std::vector<FramePoint>& ring);
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -13,7 +13,7 @@
 
 #include "geo/extended80.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 // One track or outline point (degrees, north and east positive). Code is 0 for an
 // ordinary point and 1 for the first point of a new track segment. The record is
@@ -62,4 +62,4 @@ struct tGeodesic {
   tGeoPoint P2;
 };
 
-}  // namespace brellum
+}  // namespace brellum::geo

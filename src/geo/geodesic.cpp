@@ -32,13 +32,13 @@
 #include "geo/ellipsoid.h"
 #include "geo/float_checks.h"
 
-namespace brellum {
+namespace brellum::geo {
 namespace {
 
 using ext = long double;
-using geo_detail::CheckedDivide;
-using geo_detail::CheckedResult;
-using geo_detail::StoreDouble;
+using detail::CheckedDivide;
+using detail::CheckedResult;
+using detail::StoreDouble;
 
 constexpr ext kLambdaTolerance = 5e-23L;
 constexpr double kSigmaTolerance = 5e-15;
@@ -260,4 +260,4 @@ tGeoPoint ReachOnWgs84(const tGeoPoint& from, double bearing, long double dist) 
   return {g.P2.Lat, g.P2.Lon, 0};
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -16,12 +16,12 @@
 #include "errors/errors.h"
 #include "geo/geo_types.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 // The iteration did not settle.
-class GeodesicError : public Error {
+class GeodesicError : public errors::Error {
  public:
-  using Error::Error;
+  using errors::Error::Error;
 };
 
 // Reads Ellipsoid, P1.Lat, P1.Lon, P2.Lat, P2.Lon (degrees); writes Az12 in [0, 360),
@@ -44,4 +44,4 @@ GeodesicLine SolveLineOnWgs84(const tGeoPoint& from, const tGeoPoint& to);
 // The point reached from `from` along `bearing` (degrees) over `dist` metres, Code 0.
 tGeoPoint ReachOnWgs84(const tGeoPoint& from, double bearing, long double dist);
 
-}  // namespace brellum
+}  // namespace brellum::geo

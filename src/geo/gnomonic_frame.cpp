@@ -4,7 +4,7 @@
 
 #include "geo/angles.h"
 
-namespace brellum {
+namespace brellum::geo {
 namespace {
 
 using Vector = std::array<double, 3>;
@@ -73,4 +73,4 @@ bool GnomonicFrame::HoldsPole(bool north, FramePoint& where) const {
   return true;
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -22,7 +22,7 @@
 #include "errors/errors.h"
 #include "geo/geo_types.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 inline constexpr std::size_t kNoSource = std::numeric_limits<std::size_t>::max();
 
@@ -37,9 +37,9 @@ struct FramePoint {
 };
 
 // A point lies too far from the frame's centre to be projected.
-class FrameRangeError : public Error {
+class FrameRangeError : public errors::Error {
  public:
-  using Error::Error;
+  using errors::Error::Error;
 };
 
 class GnomonicFrame {
@@ -61,4 +61,4 @@ class GnomonicFrame {
   Vector centre_, east_, north_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::geo

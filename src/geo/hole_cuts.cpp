@@ -11,7 +11,7 @@
 #include "errors/errors.h"
 #include "geo/frame_polygon.h"
 
-namespace brellum {
+namespace brellum::geo {
 namespace {
 
 namespace bg = boost::geometry;
@@ -122,7 +122,7 @@ class RingJoiner {
       bridge = a.x > b.x ? from : next_[from];
       if (x == m.x) return bridge;
     }
-    if (bridge == h) throw Error("A hole of the merged corridor has no ring around it");
+    if (bridge == h) throw errors::Error("A hole of the merged corridor has no ring around it");
     // Corners inside the triangle of m, the hit and the chosen corner would be cut
     // off; the one nearest the ray in angle is visible from m.
     const FramePoint hit{hitX, m.y, kNoSource};
@@ -193,7 +193,7 @@ class RingJoiner {
 
 GeoRing JoinedRing(const CorridorPart& part, const Corridor& corridor) {
   if (part.Holes.empty()) return part.Outer;
-  if (!corridor.Frame) throw Error("A corridor with holes lacks the frame to join them in");
+  if (!corridor.Frame) throw errors::Error("A corridor with holes lacks the frame to join them in");
   // Each corner remembers its place in `corners`, through the joining and back.
   std::vector<const tGeoPoint*> corners;
   std::vector<std::vector<FramePoint>> rings;
@@ -213,4 +213,4 @@ GeoRing JoinedRing(const CorridorPart& part, const Corridor& corridor) {
   return joined;
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -11,7 +11,7 @@
 
 #include "geo/corridor.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 // The part's outer ring (anticlockwise) with its holes (clockwise) joined to it, the
 // cuts found in the corridor's frame; the first point is not repeated at the end, and
@@ -19,4 +19,4 @@ namespace brellum {
 // corridor's frame when the part has holes.
 GeoRing JoinedRing(const CorridorPart& part, const Corridor& corridor);
 
-}  // namespace brellum
+}  // namespace brellum::geo

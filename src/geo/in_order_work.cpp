@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-namespace brellum {
+namespace brellum::geo {
 
 unsigned AvailableCores() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -87,4 +87,4 @@ void InOrderWork::TakeAll(const Take& take) {
   }
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

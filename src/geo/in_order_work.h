@@ -21,7 +21,7 @@
 
 #include "geo/geo_types.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 // The threads there are cores for (at least 1).
 unsigned AvailableCores();
@@ -68,4 +68,4 @@ class InOrderWork {
   std::vector<std::thread> helpers_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::geo

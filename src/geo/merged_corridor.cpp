@@ -18,7 +18,7 @@
 #include "geo/gnomonic_frame.h"
 #include "geo/offset_rules.h"
 
-namespace brellum {
+namespace brellum::geo {
 namespace {
 
 namespace bg = boost::geometry;
@@ -237,4 +237,4 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
   return corridor;
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -19,7 +19,7 @@
 #include "geo/track.h"
 #include "geo/work_progress.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 // W must be above 0 (MergedCorridorError otherwise). Consecutive repeats of a point
 // are skipped; a segment with a single distinct point has no direction for a band or a
@@ -29,4 +29,4 @@ namespace brellum {
 // (WorkStep::Merging).
 Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress = {});
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace brellum {
+namespace brellum::geo {
 
 std::size_t ArcPointCount(double turn) {
   if (turn > -kTurnThreshold) return 0;
@@ -62,4 +62,4 @@ std::vector<const tGeoPoint*> DistinctPoints(std::span<const tGeoPoint> points) 
   return distinct;
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

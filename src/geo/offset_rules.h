@@ -20,7 +20,7 @@
 #include "geo/geo_types.h"
 #include "geo/geodesic.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 inline constexpr double kTurnThreshold = 5;  // a right turn above it gets a mitre, a left turn to −it an arc
 inline constexpr double kArcStep = -5;       // arc points step anticlockwise
@@ -66,4 +66,4 @@ std::size_t CapPointCount(const CorridorChoices& choices);
 // The points in order without consecutive repeats of a point, which have no bearing.
 std::vector<const tGeoPoint*> DistinctPoints(std::span<const tGeoPoint> points);
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -1,6 +1,6 @@
 #include "geo/track.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 std::vector<std::span<const tGeoPoint>> SegmentsOf(std::span<const tGeoPoint> points) {
   std::vector<std::span<const tGeoPoint>> segments;
@@ -16,4 +16,4 @@ std::vector<std::span<const tGeoPoint>> SegmentsOf(std::span<const tGeoPoint> po
 
 std::vector<std::span<const tGeoPoint>> Track::Segments() const { return SegmentsOf(Points); }
 
-}  // namespace brellum
+}  // namespace brellum::geo

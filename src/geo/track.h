@@ -10,7 +10,7 @@
 
 #include "geo/geo_types.h"
 
-namespace brellum {
+namespace brellum::geo {
 
 // A point whose Code is 1 starts a new recorded segment; every other Code continues one.
 inline bool StartsSegment(const tGeoPoint& point) { return point.Code == 1; }
@@ -27,4 +27,4 @@ struct Track {
   std::vector<std::span<const tGeoPoint>> Segments() const;
 };
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace brellum {
+namespace brellum::geo {
 
 // The steps of a corridor job, in the order they run.
 enum class WorkStep { Reading, Building, Merging, Writing };
@@ -23,4 +23,4 @@ inline StepProgress ProgressOfStep(const WorkProgress& progress, WorkStep step) 
   return [progress, step](std::size_t done, std::size_t all) { progress(step, done, all); };
 }
 
-}  // namespace brellum
+}  // namespace brellum::geo

@@ -10,31 +10,31 @@
 
 #include "picture/corridor_scene.h"
 
-namespace brellum {
+namespace brellum::gui {
 namespace {
 
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr double kEighthsPerNotch = 120;
 
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor ToQColor(picture::Rgb c) { return QColor(c.r, c.g, c.b); }
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The hatch as a texture brush: the tile's pixels in the fill colour, the rest clear,
 // repeated from the pane's origin as the view's hatch is.
-QBrush HatchBrush(const PictureLook& look) {
+QBrush HatchBrush(const picture::PictureLook& look) {
   QImage tile(8, 8, QImage::Format_ARGB32);
   tile.fill(Qt::transparent);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
-      if (HatchTileHas(look.corridorHatch, x, y)) tile.setPixelColor(x, y, ToQColor(look.corridorFill));
+      if (picture::HatchTileHas(look.corridorHatch, x, y)) tile.setPixelColor(x, y, ToQColor(look.corridorFill));
   return QBrush(tile);
 }
 
-QPainterPath PathOf(const std::vector<ViewPath>& paths, bool closed) {
+QPainterPath PathOf(const std::vector<picture::ViewPath>& paths, bool closed) {
   QPainterPath out;
   out.setFillRule(Qt::WindingFill);
-  for (const ViewPath& path : paths) {
+  for (const picture::ViewPath& path : paths) {
     if (path.empty()) continue;
     out.moveTo(path.front().x, path.front().y);
     for (std::size_t i = 1; i < path.size(); ++i) out.lineTo(path[i].x, path[i].y);
@@ -43,8 +43,8 @@ QPainterPath PathOf(const std::vector<ViewPath>& paths, bool closed) {
   return out;
 }
 
-void PaintCorridor(QPainter& painter, const CorridorScene& scene) {
-  const PictureLook& look = scene.look;
+void PaintCorridor(QPainter& painter, const picture::CorridorScene& scene) {
+  const picture::PictureLook& look = scene.look;
   const QPainterPath corridor = PathOf(scene.corridorRings, true);
   painter.fillPath(corridor, HatchBrush(look));
   QPen line(ToQColor(look.corridorLine), look.corridorLineWidth);
@@ -56,8 +56,8 @@ void PaintCorridor(QPainter& painter, const CorridorScene& scene) {
   painter.strokePath(PathOf(scene.trackSegments, false), track);
 }
 
-void PaintMarks(QPainter& painter, const CorridorScene& scene) {
-  const PictureLook& look = scene.look;
+void PaintMarks(QPainter& painter, const picture::CorridorScene& scene) {
+  const picture::PictureLook& look = scene.look;
   const double half = look.markSize / 2;
   painter.setPen(Qt::NoPen);
   if (scene.start) {
@@ -70,9 +70,9 @@ void PaintMarks(QPainter& painter, const CorridorScene& scene) {
   }
 }
 
-void PaintTexts(QPainter& painter, const CorridorScene& scene) {
-  const PictureLook& look = scene.look;
-  const ScaleBar& bar = scene.scaleBar;
+void PaintTexts(QPainter& painter, const picture::CorridorScene& scene) {
+  const picture::PictureLook& look = scene.look;
+  const picture::ScaleBar& bar = scene.scaleBar;
   painter.setPen(QPen(ToQColor(look.text), 3));
   painter.drawLine(QPointF(bar.from.x, bar.from.y), QPointF(bar.to.x, bar.to.y));
   QFont font = painter.font();
@@ -92,9 +92,11 @@ CorridorPane::CorridorPane(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-ViewSize CorridorPane::PaneSize() const { return {static_cast<double>(width()), static_cast<double>(height())}; }
+picture::ViewSize CorridorPane::PaneSize() const {
+  return {static_cast<double>(width()), static_cast<double>(height())};
+}
 
-void CorridorPane::ShowDrawing(std::shared_ptr<const CorridorDrawing> drawing) {
+void CorridorPane::ShowDrawing(std::shared_ptr<const picture::CorridorDrawing> drawing) {
   pane_.Show(std::move(drawing), PaneSize());
   update();
 }
@@ -106,13 +108,14 @@ void CorridorPane::FitDrawing() {
 
 void CorridorPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const PictureLook& look = pane_.Look();
+  const picture::PictureLook& look = pane_.Look();
   painter.fillRect(rect(), ToQColor(look.background));
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   if (!pane_.Drawing()) return;
   painter.setRenderHint(QPainter::Antialiasing);
-  const CorridorScene scene = SceneFor(*pane_.Drawing(), pane_.View(), PathDetail::Screen, look);
+  const picture::CorridorScene scene =
+      picture::SceneFor(*pane_.Drawing(), pane_.View(), picture::PathDetail::Screen, look);
   PaintCorridor(painter, scene);
   PaintMarks(painter, scene);
   PaintTexts(painter, scene);
@@ -147,4 +150,4 @@ void CorridorPane::mouseReleaseEvent(QMouseEvent*) { dragFrom_.reset(); }
 
 void CorridorPane::mouseDoubleClickEvent(QMouseEvent*) { FitDrawing(); }
 
-}  // namespace brellum
+}  // namespace brellum::gui

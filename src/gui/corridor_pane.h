@@ -11,17 +11,17 @@
 #include "picture/pane_view.h"
 #include "picture/view_transform.h"
 
-namespace brellum {
+namespace brellum::gui {
 
 class CorridorPane : public QWidget {
  public:
   explicit CorridorPane(QWidget* parent = nullptr);
 
   // Shows a new drawing fitted to the pane; nothing when null.
-  void ShowDrawing(std::shared_ptr<const CorridorDrawing> drawing);
-  const CorridorDrawing* Drawing() const { return pane_.Drawing(); }
+  void ShowDrawing(std::shared_ptr<const picture::CorridorDrawing> drawing);
+  const picture::CorridorDrawing* Drawing() const { return pane_.Drawing(); }
   // Where the pane puts plane points now.
-  const ViewTransform& View() const { return pane_.View(); }
+  const picture::ViewTransform& View() const { return pane_.View(); }
   void FitDrawing();
 
  protected:
@@ -34,10 +34,10 @@ class CorridorPane : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  ViewSize PaneSize() const;
+  picture::ViewSize PaneSize() const;
 
-  PaneView pane_;
+  picture::PaneView pane_;
   std::optional<QPointF> dragFrom_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::gui

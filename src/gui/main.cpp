@@ -11,25 +11,25 @@ namespace {
 
 void ShowErrorBox(const std::string& message) {
   QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(),
-                        QString::fromStdString(brellum::ErrorBoxText(message)));
+                        QString::fromStdString(brellum::shell::ErrorBoxText(message)));
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  brellum::InstallLastResortHandler(ShowErrorBox);
+  brellum::shell::InstallLastResortHandler(ShowErrorBox);
   try {
-    const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
-    brellum::MainWindowSetup setup;
-    setup.exeFolder = brellum::ExecutablePath().parent_path();
+    const std::unique_ptr<brellum::ozi::OziLink> ozi = brellum::ozi::OpenOziLink();
+    brellum::gui::MainWindowSetup setup;
+    setup.exeFolder = brellum::platform::ExecutablePath().parent_path();
     setup.ozi = ozi.get();
-    setup.clock = &brellum::SystemClock();
-    brellum::TfrmMainMenu frmMainMenu(std::move(setup));
+    setup.clock = &brellum::platform::SystemClock();
+    brellum::gui::TfrmMainMenu frmMainMenu(std::move(setup));
     frmMainMenu.show();
     return application.exec();
   } catch (...) {
-    ShowErrorBox(brellum::CurrentErrorText());
+    ShowErrorBox(brellum::shell::CurrentErrorText());
     return 1;
   }
 }

@@ -24,20 +24,20 @@
 #include "shell/job_picture.h"
 #include "shell/main_window_layout.h"
 
-namespace brellum {
+namespace brellum::gui {
 namespace {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 template <typename Widget>
-Widget* Placed(std::string_view name, DesignPlace place, Widget* widget) {
+Widget* Placed(std::string_view name, shell::DesignPlace place, Widget* widget) {
   widget->setObjectName(FromUtf8(name));
   widget->setGeometry(place.left, place.top, place.width, place.height);
   return widget;
 }
 
 // Labels size themselves to their text, from their design place.
-QWidget* MakeLabel(QWidget* parent, const ControlDesign& design) {
+QWidget* MakeLabel(QWidget* parent, const shell::ControlDesign& design) {
   auto* label = Placed(design.name, design.place, new QLabel(parent));
   label->setText(FromUtf8(design.text));
   label->setTextFormat(Qt::PlainText);
@@ -46,27 +46,27 @@ QWidget* MakeLabel(QWidget* parent, const ControlDesign& design) {
 }
 
 // A check box whose caption stands left of the box.
-QWidget* MakeCheckBox(QWidget* parent, const ControlDesign& design) {
+QWidget* MakeCheckBox(QWidget* parent, const shell::ControlDesign& design) {
   auto* box = Placed(design.name, design.place, new QCheckBox(parent));
   box->setText(FromUtf8(design.text));
   box->setLayoutDirection(Qt::RightToLeft);
   return box;
 }
 
-QWidget* MakeButton(QWidget* parent, const ControlDesign& design) {
+QWidget* MakeButton(QWidget* parent, const shell::ControlDesign& design) {
   auto* button = Placed(design.name, design.place, new QPushButton(parent));
   button->setText(FromUtf8(design.text));
   button->setAutoDefault(false);
   return button;
 }
 
-QWidget* MakeEditBox(QWidget* parent, const ControlDesign& design) {
+QWidget* MakeEditBox(QWidget* parent, const shell::ControlDesign& design) {
   auto* edit = Placed(design.name, design.place, new QLineEdit(parent));
   edit->setText(FromUtf8(design.text));
   return edit;
 }
 
-QWidget* MakeSpinEdit(QWidget* parent, const ControlDesign& design) {
+QWidget* MakeSpinEdit(QWidget* parent, const shell::ControlDesign& design) {
   auto* box = Placed(design.name, design.place, new WholeNumberSpinBox(design.range, parent));
   box->setValue(design.range.MinValue);
   return box;
@@ -74,11 +74,11 @@ QWidget* MakeSpinEdit(QWidget* parent, const ControlDesign& design) {
 
 // The items are the group's children, named after it and their caption
 // ("rdgrpEndShapeFlat"), with their item index as their id in its button group.
-QWidget* MakeRadioGroup(QWidget* parent, const ControlDesign& design) {
+QWidget* MakeRadioGroup(QWidget* parent, const shell::ControlDesign& design) {
   auto* group = Placed(design.name, design.place, new QGroupBox(parent));
   auto* items = new QButtonGroup(group);
   for (std::size_t index = 0; index < design.items.size(); ++index) {
-    DesignPlace place = RadioItemPlace(design, index);
+    shell::DesignPlace place = shell::RadioItemPlace(design, index);
     place.left -= design.place.left;
     place.top -= design.place.top;
     const std::string name = std::string(design.name) + std::string(design.items[index]);
@@ -90,7 +90,7 @@ QWidget* MakeRadioGroup(QWidget* parent, const ControlDesign& design) {
 }
 
 // Its text can be selected and copied, a long name wraps to a second line.
-QWidget* MakeStatusLine(QWidget* parent, const ControlDesign& design) {
+QWidget* MakeStatusLine(QWidget* parent, const shell::ControlDesign& design) {
   auto* line = Placed(design.name, design.place, new QLabel(parent));
   line->setTextFormat(Qt::PlainText);
   line->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -99,16 +99,16 @@ QWidget* MakeStatusLine(QWidget* parent, const ControlDesign& design) {
   return line;
 }
 
-QWidget* MakeControl(QWidget* parent, const ControlDesign& design) {
+QWidget* MakeControl(QWidget* parent, const shell::ControlDesign& design) {
   switch (design.kind) {
-    case ControlKind::Label: return MakeLabel(parent, design);
-    case ControlKind::EditBox: return MakeEditBox(parent, design);
-    case ControlKind::Button: return MakeButton(parent, design);
-    case ControlKind::SpinEdit: return MakeSpinEdit(parent, design);
-    case ControlKind::CheckBox: return MakeCheckBox(parent, design);
-    case ControlKind::RadioGroup: return MakeRadioGroup(parent, design);
-    case ControlKind::StatusLine: return MakeStatusLine(parent, design);
-    case ControlKind::PicturePane: return Placed(design.name, design.place, new CorridorPane(parent));
+    case shell::ControlKind::Label: return MakeLabel(parent, design);
+    case shell::ControlKind::EditBox: return MakeEditBox(parent, design);
+    case shell::ControlKind::Button: return MakeButton(parent, design);
+    case shell::ControlKind::SpinEdit: return MakeSpinEdit(parent, design);
+    case shell::ControlKind::CheckBox: return MakeCheckBox(parent, design);
+    case shell::ControlKind::RadioGroup: return MakeRadioGroup(parent, design);
+    case shell::ControlKind::StatusLine: return MakeStatusLine(parent, design);
+    case shell::ControlKind::PicturePane: return Placed(design.name, design.place, new CorridorPane(parent));
   }
   return nullptr;
 }
@@ -145,10 +145,10 @@ TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup, QWidget* parent)
   BuildDialogs();
   SetTabOrder();
   Connect();
-  resize(MainWindowClientWidth(), MainWindowClientHeight() + menuBar()->sizeHint().height());
-  move(kDesignWindow.left, kDesignWindow.top);
-  setWindowTitle(FromUtf8(std::string(kDesignCaption)));
-  Handle(&MainWindowLogic::FormCreate);
+  resize(shell::MainWindowClientWidth(), shell::MainWindowClientHeight() + menuBar()->sizeHint().height());
+  move(shell::kDesignWindow.left, shell::kDesignWindow.top);
+  setWindowTitle(FromUtf8(std::string(shell::kDesignCaption)));
+  Handle(&shell::MainWindowLogic::FormCreate);
 }
 
 TfrmMainMenu::~TfrmMainMenu() = default;
@@ -173,7 +173,7 @@ void TfrmMainMenu::BuildControls() {
   auto* area = new QWidget(this);
   area->setObjectName("clientArea");
   setCentralWidget(area);
-  for (const ControlDesign& design : kMainWindowControls) MakeControl(area, design);
+  for (const shell::ControlDesign& design : shell::kMainWindowControls) MakeControl(area, design);
   chkbxAutoLoad = Control<QCheckBox>("chkbxAutoLoad");
   btnExecute = Control<QPushButton>("btnExecute");
   edtTrackIn = Control<QLineEdit>("edtTrackIn");
@@ -197,14 +197,13 @@ bool TfrmMainMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmMainMenu::PlaceFollowingControls() {
-  const FollowingPlaces places = FollowingPlacesFor(centralWidget()->width(), centralWidget()->height());
+  const shell::FollowingPlaces places = shell::FollowingPlacesFor(centralWidget()->width(), centralWidget()->height());
   pnlPicture->setGeometry(places.picture.left, places.picture.top, places.picture.width, places.picture.height);
   lblStatus->setGeometry(places.status.left, places.status.top, places.status.width, places.status.height);
 }
 
-void TfrmMainMenu::ShowPicture(const CorridorJobResult& result) {
-  if (auto drawing = PictureAfterJob(result))
-    pnlPicture->ShowDrawing(std::move(drawing));
+void TfrmMainMenu::ShowPicture(const shell::CorridorJobResult& result) {
+  if (auto drawing = shell::PictureAfterJob(result)) pnlPicture->ShowDrawing(std::move(drawing));
 }
 
 template <typename Widget>
@@ -221,9 +220,9 @@ void TfrmMainMenu::BuildDialogs() {
 
 void TfrmMainMenu::SetTabOrder() {
   QList<QWidget*> order;
-  for (const ControlDesign* design : ControlsInTabOrder()) {
+  for (const shell::ControlDesign* design : shell::ControlsInTabOrder()) {
     auto* widget = centralWidget()->findChild<QWidget*>(FromUtf8(design->name), Qt::FindDirectChildrenOnly);
-    if (design->kind == ControlKind::RadioGroup) {
+    if (design->kind == shell::ControlKind::RadioGroup) {
       for (QAbstractButton* item : widget->findChild<QButtonGroup*>()->buttons()) order.append(item);
     } else {
       order.append(widget);
@@ -235,15 +234,15 @@ void TfrmMainMenu::SetTabOrder() {
 
 void TfrmMainMenu::Connect() {
   connect(Exit1, &QAction::triggered, this, &QWidget::close);
-  connect(btnOpenDialog, &QPushButton::clicked, this, [this] { Handle(&MainWindowLogic::btnOpenDialogClick); });
-  connect(btnSaveDialog, &QPushButton::clicked, this, [this] { Handle(&MainWindowLogic::btnSaveDialogClick); });
-  connect(chkbxAutoLoad, &QCheckBox::toggled, this, [this] { Handle(&MainWindowLogic::chkbxAutoLoadClick); });
+  connect(btnOpenDialog, &QPushButton::clicked, this, [this] { Handle(&shell::MainWindowLogic::btnOpenDialogClick); });
+  connect(btnSaveDialog, &QPushButton::clicked, this, [this] { Handle(&shell::MainWindowLogic::btnSaveDialogClick); });
+  connect(chkbxAutoLoad, &QCheckBox::toggled, this, [this] { Handle(&shell::MainWindowLogic::chkbxAutoLoadClick); });
   connect(btnExecute, &QPushButton::clicked, this, [this] { create_.Start(logic_.CreateJob(*this)); });
   connect(Picture1, &QAction::toggled, pnlPicture, &QWidget::setVisible);
 }
 
-void TfrmMainMenu::EndCreate(BackgroundJob& job) {
-  Handle([&](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.EndJob(view, job)); });
+void TfrmMainMenu::EndCreate(shell::BackgroundJob& job) {
+  Handle([&](shell::MainWindowLogic& logic, shell::MainWindowView& view) { ShowPicture(logic.EndJob(view, job)); });
 }
 
 void TfrmMainMenu::EnableControlsForJob(bool enabled) {
@@ -259,8 +258,8 @@ void TfrmMainMenu::EnableControlsForJob(bool enabled) {
   }
 }
 
-void TfrmMainMenu::Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler) {
-  RunReportingErrors([&] { handler(logic_, *this); }, [this](const std::string& text) { ShowErrorBox(text); });
+void TfrmMainMenu::Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler) {
+  shell::RunReportingErrors([&] { handler(logic_, *this); }, [this](const std::string& text) { ShowErrorBox(text); });
 }
 
 void TfrmMainMenu::ShowErrorBox(const std::string& text) {
@@ -275,7 +274,7 @@ void TfrmMainMenu::showEvent(QShowEvent* event) {
   // Shown once per run; restoring a minimised window does not fill the controls again.
   if (shown_) return;
   shown_ = true;
-  Handle(&MainWindowLogic::FormShow);
+  Handle(&shell::MainWindowLogic::FormShow);
 }
 
 void TfrmMainMenu::closeEvent(QCloseEvent* event) {
@@ -283,7 +282,7 @@ void TfrmMainMenu::closeEvent(QCloseEvent* event) {
   create_.Finish();
   if (!closed_) {
     closed_ = true;
-    Handle(&MainWindowLogic::FormClose);
+    Handle(&shell::MainWindowLogic::FormClose);
   }
   // The window closes even when the settings could not be written: the error box has
   // told the user, and a window that cannot close (say, in a read-only folder) helps no one.
@@ -295,8 +294,8 @@ void TfrmMainMenu::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-MainWindowControls TfrmMainMenu::Controls() const {
-  MainWindowControls controls;
+shell::MainWindowControls TfrmMainMenu::Controls() const {
+  shell::MainWindowControls controls;
   controls.TrackIn = edtTrackIn->text().toStdString();
   controls.TrackOut = edtTrackOut->text().toStdString();
   controls.CorridorWidth = spnedtCorridorWidth->WholeNumber();
@@ -308,7 +307,7 @@ MainWindowControls TfrmMainMenu::Controls() const {
   return controls;
 }
 
-void TfrmMainMenu::SetControls(const MainWindowControls& controls) {
+void TfrmMainMenu::SetControls(const shell::MainWindowControls& controls) {
   edtTrackIn->setText(FromUtf8(controls.TrackIn));
   edtTrackOut->setText(FromUtf8(controls.TrackOut));
   spnedtCorridorWidth->setValue(controls.CorridorWidth);
@@ -359,4 +358,4 @@ std::optional<std::string> TfrmMainMenu::RunSaveDialog(const std::string& initia
   return RunFileDialog(*SaveDialog1, initialFolder);
 }
 
-}  // namespace brellum
+}  // namespace brellum::gui

@@ -28,7 +28,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-namespace brellum {
+namespace brellum::gui {
 
 class CorridorPane;
 class WholeNumberSpinBox;
@@ -37,28 +37,28 @@ class WholeNumberSpinBox;
 // link, a fixed clock, and a `runModal` that answers dialogs instead of running them.
 struct MainWindowSetup {
   std::filesystem::path exeFolder;
-  OziLink* ozi = nullptr;
-  const Clock* clock = nullptr;
-  std::function<RegionalSettings()> readRegionalSettings = ReadRegionalSettings;
+  ozi::OziLink* ozi = nullptr;
+  const platform::Clock* clock = nullptr;
+  std::function<platform::RegionalSettings()> readRegionalSettings = platform::ReadRegionalSettings;
   // Runs a modal dialog to its end and returns its result code.
   std::function<int(QDialog&)> runModal = RunDialog;
-  bool oziExplorerRunsHere = kOziExplorerRunsHere;
+  bool oziExplorerRunsHere = shell::kOziExplorerRunsHere;
   // Tells the user that a key was refused.
   std::function<void()> beep = QApplication::beep;
   // A Create that has not ended by then goes on off the window's thread.
-  std::chrono::milliseconds longJob = kLongJob;
+  std::chrono::milliseconds longJob = shell::kLongJob;
 
   static int RunDialog(QDialog& dialog);
 };
 
-class TfrmMainMenu : public QMainWindow, private MainWindowView, private CreateCommand::Window {
+class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private shell::CreateCommand::Window {
  public:
   // Creating the window runs FormCreate: settings, caption, probe, and the warning,
   // all before the window is first shown.
   explicit TfrmMainMenu(MainWindowSetup setup, QWidget* parent = nullptr);
   ~TfrmMainMenu() override;
 
-  const MainWindowLogic& Logic() const { return logic_; }
+  const shell::MainWindowLogic& Logic() const { return logic_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -77,14 +77,14 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView, private CreateC
   void SetTabOrder();
   void Connect();
   void PlaceFollowingControls();
-  void ShowPicture(const CorridorJobResult& result);
+  void ShowPicture(const shell::CorridorJobResult& result);
   void EnableControlsForJob(bool enabled) override;
-  void EndCreate(BackgroundJob& job) override;
-  void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
+  void EndCreate(shell::BackgroundJob& job) override;
+  void Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler);
   std::optional<std::string> RunFileDialog(QFileDialog& dialog, const std::string& initialFolder);
 
-  MainWindowControls Controls() const override;
-  void SetControls(const MainWindowControls& controls) override;
+  shell::MainWindowControls Controls() const override;
+  void SetControls(const shell::MainWindowControls& controls) override;
   void EnableTrackNo(bool enabled) override;
   void SetTrackIn(const std::string& name) override;
   void SetTrackOut(const std::string& name) override;
@@ -97,7 +97,7 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView, private CreateC
   std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override;
 
   MainWindowSetup setup_;
-  MainWindowLogic logic_;
+  shell::MainWindowLogic logic_;
   bool shown_ = false;
   bool closed_ = false;
   std::vector<QWidget*> disabledForJob_;
@@ -124,10 +124,10 @@ class TfrmMainMenu : public QMainWindow, private MainWindowView, private CreateC
   CorridorPane* pnlPicture = nullptr;
 
   // Last, so that a running job ends before anything it reports to goes.
-  CreateCommand create_{*this, setup_.longJob, [this] {
-                          QMetaObject::invokeMethod(
-                              this, [this] { create_.Hear(); }, Qt::QueuedConnection);
-                        }};
+  shell::CreateCommand create_{*this, setup_.longJob, [this] {
+                                 QMetaObject::invokeMethod(
+                                     this, [this] { create_.Hear(); }, Qt::QueuedConnection);
+                               }};
 };
 
-}  // namespace brellum
+}  // namespace brellum::gui

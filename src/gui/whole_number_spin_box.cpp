@@ -2,20 +2,20 @@
 
 #include <limits>
 
-namespace brellum {
+namespace brellum::gui {
 
-WholeNumberSpinBox::WholeNumberSpinBox(SpinEditRange range, QWidget* parent) : QSpinBox(parent), range_(range) {
+WholeNumberSpinBox::WholeNumberSpinBox(shell::SpinEditRange range, QWidget* parent) : QSpinBox(parent), range_(range) {
   if (range.MinValue == range.MaxValue)
     setRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
   else
     setRange(range.MinValue, range.MaxValue);
 }
 
-std::int32_t WholeNumberSpinBox::WholeNumber() const { return SpinEditValue(cleanText().toStdString(), range_); }
+std::int32_t WholeNumberSpinBox::WholeNumber() const { return shell::SpinEditValue(cleanText().toStdString(), range_); }
 
 QValidator::State WholeNumberSpinBox::validate(QString& input, int& position) const {
   // Only an edit brings text that no typing may leave; the box's own text always may.
-  if (!TypedTextCanBeWholeNumber(input.toStdString())) {
+  if (!shell::TypedTextCanBeWholeNumber(input.toStdString())) {
     if (onRefusedKey) onRefusedKey();
     return QValidator::Invalid;
   }
@@ -25,7 +25,7 @@ QValidator::State WholeNumberSpinBox::validate(QString& input, int& position) co
 }
 
 void WholeNumberSpinBox::fixup(QString& input) const {
-  input = QString::number(SpinEditValue(input.toStdString(), range_));
+  input = QString::number(shell::SpinEditValue(input.toStdString(), range_));
 }
 
-}  // namespace brellum
+}  // namespace brellum::gui

@@ -10,11 +10,11 @@
 
 #include "shell/control_ranges.h"
 
-namespace brellum {
+namespace brellum::gui {
 
 class WholeNumberSpinBox : public QSpinBox {
  public:
-  WholeNumberSpinBox(SpinEditRange range, QWidget* parent);
+  WholeNumberSpinBox(shell::SpinEditRange range, QWidget* parent);
 
   // The value that the box's text stands for, even while it is being typed.
   std::int32_t WholeNumber() const;
@@ -26,7 +26,7 @@ class WholeNumberSpinBox : public QSpinBox {
   void fixup(QString& input) const override;
 
  private:
-  SpinEditRange range_;
+  shell::SpinEditRange range_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::gui

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace brellum {
+namespace brellum::ozi {
 
 class OziLink {
  public:
@@ -33,4 +33,4 @@ class AbsentOziLink : public OziLink {
 // The platform's link: the API library's on Windows, an absent one elsewhere.
 std::unique_ptr<OziLink> OpenOziLink();
 
-}  // namespace brellum
+}  // namespace brellum::ozi

@@ -1,7 +1,7 @@
 #include "ozi/ozi_link.h"
 
-namespace brellum {
+namespace brellum::ozi {
 
 std::unique_ptr<OziLink> OpenOziLink() { return std::make_unique<AbsentOziLink>(); }
 
-}  // namespace brellum
+}  // namespace brellum::ozi

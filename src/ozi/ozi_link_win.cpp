@@ -11,7 +11,7 @@
 #include "ozi/ozi_link.h"
 #include "platform/text_encoding.h"
 
-namespace brellum {
+namespace brellum::ozi {
 namespace {
 
 // Restores the x87 control word (and the SSE control register where SSE is used) on
@@ -69,7 +69,7 @@ class LibraryOziLink : public OziLink {
   }
 
   void oziLoadTRKfile(std::int32_t trackSlot, const std::string& fileName) override {
-    const std::string ansiName = AnsiFromUtf8(fileName);
+    const std::string ansiName = platform::AnsiFromUtf8(fileName);
     const char* name = ansiName.c_str();
     FloatingPointControlKeeper keeper;
     loadTrackFile_(trackSlot, &name);
@@ -112,4 +112,4 @@ std::unique_ptr<OziLink> OpenOziLink() {
   return std::make_unique<LibraryOziLink>(library, findOzi, loadTrackFile, closeApi);
 }
 
-}  // namespace brellum
+}  // namespace brellum::ozi

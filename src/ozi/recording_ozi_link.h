@@ -6,7 +6,7 @@
 
 #include "ozi/ozi_link.h"
 
-namespace brellum {
+namespace brellum::ozi {
 
 class RecordingOziLink : public OziLink {
  public:
@@ -35,4 +35,4 @@ class RecordingOziLink : public OziLink {
   std::int32_t probeResult_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::ozi

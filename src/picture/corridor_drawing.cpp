@@ -5,42 +5,42 @@
 #include "picture/number_text.h"
 #include "platform/file_system.h"
 
-namespace brellum {
+namespace brellum::picture {
 namespace {
 
 // Every ring of the corridor, holes as rings of their own.
-std::vector<std::span<const tGeoPoint>> RingsOf(const Corridor* corridor) {
-  std::vector<std::span<const tGeoPoint>> rings;
+std::vector<std::span<const geo::tGeoPoint>> RingsOf(const geo::Corridor* corridor) {
+  std::vector<std::span<const geo::tGeoPoint>> rings;
   if (corridor == nullptr) return rings;
-  for (const CorridorPart& part : corridor->Parts) {
+  for (const geo::CorridorPart& part : corridor->Parts) {
     rings.emplace_back(part.Outer);
-    for (const GeoRing& hole : part.Holes) rings.emplace_back(hole);
+    for (const geo::GeoRing& hole : part.Holes) rings.emplace_back(hole);
   }
   return rings;
 }
 
 }  // namespace
 
-std::string EndShapeName(EndShape ends) {
+std::string EndShapeName(geo::EndShape ends) {
   switch (ends) {
-    case EndShape::Flat: return "flat";
-    case EndShape::Round: return "round";
-    case EndShape::Pointed: return "pointed";
-    case EndShape::None: return "none";
+    case geo::EndShape::Flat: return "flat";
+    case geo::EndShape::Round: return "round";
+    case geo::EndShape::Pointed: return "pointed";
+    case geo::EndShape::None: return "none";
   }
   return "none";
 }
 
-std::string SourceFileName(const Track& track) {
-  const std::u8string name = PathFromUtf8(track.Source).filename().u8string();
+std::string SourceFileName(const geo::Track& track) {
+  const std::u8string name = platform::PathFromUtf8(track.Source).filename().u8string();
   return std::string(name.begin(), name.end());
 }
 
-CorridorDrawing::CorridorDrawing(const Track& track, const Corridor* corridor)
+CorridorDrawing::CorridorDrawing(const geo::Track& track, const geo::Corridor* corridor)
     : sourceFile_(SourceFileName(track)), trackCount_(track.Points.size()) {
-  const std::vector<std::span<const tGeoPoint>> rings = RingsOf(corridor);
-  std::vector<std::span<const tGeoPoint>> everything = rings;
-  everything.insert(everything.begin(), std::span<const tGeoPoint>(track.Points));
+  const std::vector<std::span<const geo::tGeoPoint>> rings = RingsOf(corridor);
+  std::vector<std::span<const geo::tGeoPoint>> everything = rings;
+  everything.insert(everything.begin(), std::span<const geo::tGeoPoint>(track.Points));
   projection_ = LocalProjection::About(everything);
   for (const auto ring : rings) {
     rings_.push_back(ToPlane(ring));
@@ -50,10 +50,10 @@ CorridorDrawing::CorridorDrawing(const Track& track, const Corridor* corridor)
   if (corridor) choices_ = corridor->Choices;
 }
 
-PlanePath CorridorDrawing::ToPlane(std::span<const tGeoPoint> points) {
+PlanePath CorridorDrawing::ToPlane(std::span<const geo::tGeoPoint> points) {
   PlanePath path;
   path.reserve(points.size());
-  for (const tGeoPoint& p : points) {
+  for (const geo::tGeoPoint& p : points) {
     path.push_back(projection_.ToPlane(p));
     bounds_.Add(path.back());
   }
@@ -74,10 +74,10 @@ std::string CorridorDrawing::Caption() const {
   const std::string counts = std::to_string(trackCount_) + " track points";
   if (!choices_) return counts;
   std::string caption = DecimalText(choices_->Width) + " m, ";
-  caption += choices_->Ends == EndShape::None ? "no end shape" : EndShapeName(choices_->Ends) + " ends";
+  caption += choices_->Ends == geo::EndShape::None ? "no end shape" : EndShapeName(choices_->Ends) + " ends";
   if (choices_->Extended) caption += ", extended";
   if (choices_->Merged) caption += ", merged";
   return caption + " \u00B7 " + counts + " \u00B7 " + std::to_string(outlineCount_) + " outline points";
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -12,18 +12,18 @@
 #include "geo/track.h"
 #include "picture/local_view.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 // "flat", "round", "pointed" or "none".
-std::string EndShapeName(EndShape ends);
+std::string EndShapeName(geo::EndShape ends);
 
 // The name of the track's file without its folder.
-std::string SourceFileName(const Track& track);
+std::string SourceFileName(const geo::Track& track);
 
 class CorridorDrawing {
  public:
   // `corridor` may be null: the track alone.
-  CorridorDrawing(const Track& track, const Corridor* corridor);
+  CorridorDrawing(const geo::Track& track, const geo::Corridor* corridor);
 
   const LocalProjection& Projection() const { return projection_; }
   const std::vector<PlanePath>& CorridorRings() const { return rings_; }
@@ -39,14 +39,14 @@ class CorridorDrawing {
   std::string Caption() const;
 
  private:
-  PlanePath ToPlane(std::span<const tGeoPoint> points);
+  PlanePath ToPlane(std::span<const geo::tGeoPoint> points);
 
   LocalProjection projection_;
-  std::optional<CorridorChoices> choices_;
+  std::optional<geo::CorridorChoices> choices_;
   std::string sourceFile_;
   PlaneBox bounds_;  // grown by ToPlane
   std::vector<PlanePath> rings_, segments_;
   std::size_t outlineCount_ = 0, trackCount_ = 0;
 };
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -4,7 +4,7 @@
 
 #include "picture/scale_bar.h"
 
-namespace brellum {
+namespace brellum::picture {
 namespace {
 
 constexpr double kEdgeGap = 10;            // view units between the edge and the bar or caption
@@ -52,4 +52,4 @@ CorridorScene SceneFor(const CorridorDrawing& drawing, const ViewTransform& view
   return scene;
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

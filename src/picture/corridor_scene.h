@@ -14,7 +14,7 @@
 #include "picture/view_path.h"
 #include "picture/view_transform.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 struct ScaleBar {
   ViewPoint from, to;  // the bar, left to right
@@ -40,4 +40,4 @@ ViewTransform FittedView(const CorridorDrawing& drawing, ViewSize size, const Pi
 CorridorScene SceneFor(const CorridorDrawing& drawing, const ViewTransform& view, PathDetail detail,
                        const PictureLook& look = {});
 
-}  // namespace brellum
+}  // namespace brellum::picture

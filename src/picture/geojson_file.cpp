@@ -13,7 +13,7 @@
 #include "platform/file_system.h"
 #include "trackfile/fixed_text.h"
 
-namespace brellum {
+namespace brellum::picture {
 namespace {
 
 using nlohmann::json;
@@ -27,16 +27,16 @@ using Ring = std::vector<Position>;
 
 double SixDecimals(long double value) {
   std::string text;
-  AppendFixed(text, value, 6, 0);
+  trackfile::AppendFixed(text, value, 6, 0);
   double rounded = 0;
   std::from_chars(text.data(), text.data() + text.size(), rounded);
   return rounded;
 }
 
-std::vector<Position> Positions(std::span<const tGeoPoint> points) {
+std::vector<Position> Positions(std::span<const geo::tGeoPoint> points) {
   std::vector<Position> out;
   out.reserve(points.size() + 1);
-  for (const tGeoPoint& p : points) out.push_back({SixDecimals(p.Lon), SixDecimals(p.Lat)});
+  for (const geo::tGeoPoint& p : points) out.push_back({SixDecimals(p.Lon), SixDecimals(p.Lat)});
   return out;
 }
 
@@ -52,7 +52,7 @@ double SignedArea(const Ring& ring) {
 }
 
 // The ring closed, or nothing where no geometry can hold it.
-std::optional<Ring> ClosedRing(std::span<const tGeoPoint> points) {
+std::optional<Ring> ClosedRing(std::span<const geo::tGeoPoint> points) {
   if (points.size() < 3) return std::nullopt;
   Ring ring = Positions(points);
   if (ring.front() != ring.back()) ring.push_back(ring.front());
@@ -71,12 +71,12 @@ json RingJson(const Ring& ring) {
   return out;
 }
 
-json PolygonJson(const CorridorPart& part) {
+json PolygonJson(const geo::CorridorPart& part) {
   std::optional<Ring> outer = ClosedRing(part.Outer);
   if (!outer) return nullptr;
   Orient(*outer, true);
   json polygon = json::array({RingJson(*outer)});
-  for (const GeoRing& hole : part.Holes) {
+  for (const geo::GeoRing& hole : part.Holes) {
     std::optional<Ring> ring = ClosedRing(hole);
     if (!ring) continue;
     Orient(*ring, false);
@@ -85,16 +85,16 @@ json PolygonJson(const CorridorPart& part) {
   return polygon;
 }
 
-json CorridorGeometry(const Corridor& corridor) {
+json CorridorGeometry(const geo::Corridor& corridor) {
   json polygons = json::array();
-  for (const CorridorPart& part : corridor.Parts)
+  for (const geo::CorridorPart& part : corridor.Parts)
     if (json polygon = PolygonJson(part); !polygon.is_null()) polygons.push_back(std::move(polygon));
   if (polygons.empty()) return nullptr;
   if (polygons.size() == 1) return {{"type", "Polygon"}, {"coordinates", polygons[0]}};
   return {{"type", "MultiPolygon"}, {"coordinates", polygons}};
 }
 
-json TrackGeometry(const Track& track) {
+json TrackGeometry(const geo::Track& track) {
   json lines = json::array();
   for (const auto part : track.Segments()) {
     if (part.size() < 2) continue;
@@ -107,9 +107,9 @@ json TrackGeometry(const Track& track) {
 
 }  // namespace
 
-std::string CorridorGeoJsonText(const Track& track, const Corridor& corridor) {
+std::string CorridorGeoJsonText(const geo::Track& track, const geo::Corridor& corridor) {
   const std::string source = SourceFileName(track);
-  const CorridorChoices& choices = corridor.Choices;
+  const geo::CorridorChoices& choices = corridor.Choices;
   const json corridorFeature = {{"type", "Feature"},
                                 {"properties",
                                  {{"kind", "corridor"},
@@ -127,11 +127,11 @@ std::string CorridorGeoJsonText(const Track& track, const Corridor& corridor) {
   return collection.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-void WriteCorridorGeoJson(const std::string& name, const Track& track, const Corridor& corridor) {
+void WriteCorridorGeoJson(const std::string& name, const geo::Track& track, const geo::Corridor& corridor) {
   const std::string text = CorridorGeoJsonText(track, corridor);
-  ReplacingFile file(PathFromUtf8(name));
+  platform::ReplacingFile file(platform::PathFromUtf8(name));
   file.Write(text);
   file.Commit();
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

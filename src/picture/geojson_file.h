@@ -17,11 +17,11 @@
 #include "geo/corridor.h"
 #include "geo/track.h"
 
-namespace brellum {
+namespace brellum::picture {
 
-std::string CorridorGeoJsonText(const Track& track, const Corridor& corridor);
+std::string CorridorGeoJsonText(const geo::Track& track, const geo::Corridor& corridor);
 
 // Writes the GeoJSON text as the file `name` (UTF-8), replaced only when complete.
-void WriteCorridorGeoJson(const std::string& name, const Track& track, const Corridor& corridor);
+void WriteCorridorGeoJson(const std::string& name, const geo::Track& track, const geo::Corridor& corridor);
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -6,10 +6,10 @@
 #include "geo/angles.h"
 #include "geo/ellipsoid.h"
 
-namespace brellum {
+namespace brellum::picture {
 namespace {
 
-constexpr double kRadian = kDegToRadDouble;
+constexpr double kRadian = geo::kDegToRadDouble;
 constexpr double kLatitudeLimit = 89.9;
 
 }  // namespace
@@ -29,7 +29,7 @@ double LongitudeOffset(long double a, long double b) {
 }
 
 LocalProjection::LocalProjection(double centreLat, double centreLon) : centreLat_(centreLat), centreLon_(centreLon) {
-  static const EllipsoidShape wgs84 = GetEllipsoidShape(kWgs84);
+  static const geo::EllipsoidShape wgs84 = geo::GetEllipsoidShape(geo::kWgs84);
   const auto semiMajor = static_cast<double>(wgs84.SemiMajor);
   const auto eccentricitySquared = static_cast<double>(wgs84.Flattening * (2 - wgs84.Flattening));
   const double phi = std::clamp(centreLat, -kLatitudeLimit, kLatitudeLimit) * kRadian;
@@ -40,11 +40,11 @@ LocalProjection::LocalProjection(double centreLat, double centreLon) : centreLat
   metresPerRadianNorth_ = meridian;
 }
 
-LocalProjection LocalProjection::About(std::span<const std::span<const tGeoPoint>> shapes) {
-  const tGeoPoint* reference = nullptr;
+LocalProjection LocalProjection::About(std::span<const std::span<const geo::tGeoPoint>> shapes) {
+  const geo::tGeoPoint* reference = nullptr;
   double minLat = 0, maxLat = 0, minOffset = 0, maxOffset = 0;
   for (const auto& shape : shapes) {
-    for (const tGeoPoint& p : shape) {
+    for (const geo::tGeoPoint& p : shape) {
       if (reference == nullptr) {
         reference = &p;
         minLat = maxLat = static_cast<double>(p.Lat);
@@ -66,4 +66,4 @@ PlanePoint LocalProjection::ToPlane(long double lat, long double lon) const {
           (static_cast<double>(lat) - centreLat_) * kRadian * metresPerRadianNorth_};
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

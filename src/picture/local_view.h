@@ -15,7 +15,7 @@
 
 #include "geo/geo_types.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 struct PlanePoint {
   double x = 0;  // metres east of the centre
@@ -44,10 +44,10 @@ class LocalProjection {
 
   // A projection about the middle of the points' extent, the longitudes taken about the
   // first point's; about 0, 0 when there are none.
-  static LocalProjection About(std::span<const std::span<const tGeoPoint>> shapes);
+  static LocalProjection About(std::span<const std::span<const geo::tGeoPoint>> shapes);
 
   PlanePoint ToPlane(long double lat, long double lon) const;
-  PlanePoint ToPlane(const tGeoPoint& p) const { return ToPlane(p.Lat, p.Lon); }
+  PlanePoint ToPlane(const geo::tGeoPoint& p) const { return ToPlane(p.Lat, p.Lon); }
 
   double CentreLat() const { return centreLat_; }
   double CentreLon() const { return centreLon_; }
@@ -57,4 +57,4 @@ class LocalProjection {
   double metresPerRadianEast_, metresPerRadianNorth_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::picture

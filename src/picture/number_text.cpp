@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace brellum {
+namespace brellum::picture {
 
 std::string DecimalText(double value) {
   char buffer[32];
@@ -16,4 +16,4 @@ void AppendDecimals(std::string& out, double value, int decimals) {
   out.append(buffer, result.ptr);
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

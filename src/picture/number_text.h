@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace brellum {
+namespace brellum::picture {
 
 // The shortest text that reads back as `value` ("40", "12.5").
 std::string DecimalText(double value);
@@ -12,4 +12,4 @@ std::string DecimalText(double value);
 // Appends `value` with exactly `decimals` decimals ("-12.50").
 void AppendDecimals(std::string& out, double value, int decimals);
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -4,7 +4,7 @@
 
 #include "picture/corridor_scene.h"
 
-namespace brellum {
+namespace brellum::picture {
 namespace {
 
 constexpr double kZoomPerNotch = 1.25;
@@ -40,4 +40,4 @@ void PaneView::Pan(double dx, double dy) {
   fitted_ = false;
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -11,7 +11,7 @@
 #include "picture/picture_look.h"
 #include "picture/view_transform.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 class PaneView {
  public:
@@ -36,4 +36,4 @@ class PaneView {
   bool fitted_ = true;
 };
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -1,6 +1,6 @@
 #include "picture/picture_look.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 HatchTile HatchTileOfFillStyle(int fillStyle) {
   HatchTile tile{};
@@ -20,4 +20,4 @@ HatchTile HatchTileOfFillStyle(int fillStyle) {
   return tile;
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -8,7 +8,7 @@
 
 #include "trackfile/track_look.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -30,10 +30,10 @@ HatchTile HatchTileOfFillStyle(int fillStyle);
 inline bool HatchTileHas(const HatchTile& tile, int x, int y) { return (tile[y & 7] >> (x & 7)) & 1; }
 
 struct PictureLook {
-  Rgb corridorLine = RgbFromOziColour(kCorridorTrackLook.LineColour);
-  int corridorLineWidth = kCorridorTrackLook.LineWidth;  // view units
-  Rgb corridorFill = RgbFromOziColour(kCorridorTrackLook.FillColour);
-  HatchTile corridorHatch = HatchTileOfFillStyle(kCorridorTrackLook.FillStyle);
+  Rgb corridorLine = RgbFromOziColour(trackfile::kCorridorTrackLook.LineColour);
+  int corridorLineWidth = trackfile::kCorridorTrackLook.LineWidth;  // view units
+  Rgb corridorFill = RgbFromOziColour(trackfile::kCorridorTrackLook.FillColour);
+  HatchTile corridorHatch = HatchTileOfFillStyle(trackfile::kCorridorTrackLook.FillStyle);
   Rgb track{0x20, 0x20, 0x20};
   double trackLineWidth = 2;    // view units
   Rgb start{0x00, 0x80, 0x00};  // a filled circle at the track's first point
@@ -45,4 +45,4 @@ struct PictureLook {
   double margin = 40;    // view units kept free around a fitted corridor
 };
 
-}  // namespace brellum
+}  // namespace brellum::picture

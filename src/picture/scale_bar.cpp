@@ -4,7 +4,7 @@
 
 #include "picture/number_text.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 ScaleLength RoundScaleLength(double scale, double longest) {
   const double most = longest / scale;  // metres
@@ -20,4 +20,4 @@ ScaleLength RoundScaleLength(double scale, double longest) {
   return {metres, label};
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

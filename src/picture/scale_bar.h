@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace brellum {
+namespace brellum::picture {
 
 struct ScaleLength {
   double metres = 0;
@@ -15,4 +15,4 @@ struct ScaleLength {
 // `scale`: view units per metre; `longest`: the bar's greatest length in view units.
 ScaleLength RoundScaleLength(double scale, double longest);
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -5,7 +5,7 @@
 #include "picture/number_text.h"
 #include "platform/file_system.h"
 
-namespace brellum {
+namespace brellum::picture {
 namespace {
 
 constexpr int kDecimals = 3;  // of view units in path data
@@ -156,9 +156,9 @@ std::string SvgText(const CorridorScene& scene, const std::string& title) {
 void WriteSvgPicture(const std::string& name, const CorridorDrawing& drawing) {
   const PictureLook look;
   const CorridorScene scene = SceneFor(drawing, FittedView(drawing, kSvgSize, look), PathDetail::Full, look);
-  ReplacingFile file(PathFromUtf8(name));
+  platform::ReplacingFile file(platform::PathFromUtf8(name));
   file.Write(SvgText(scene, "Corridor of " + drawing.SourceFile()));
   file.Commit();
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

@@ -9,7 +9,7 @@
 #include "picture/corridor_drawing.h"
 #include "picture/corridor_scene.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 inline constexpr ViewSize kSvgSize{1200, 800};
 
@@ -19,4 +19,4 @@ std::string SvgText(const CorridorScene& scene, const std::string& title);
 // Writes the drawing fitted to kSvgSize as the SVG file `name` (UTF-8).
 void WriteSvgPicture(const std::string& name, const CorridorDrawing& drawing);
 
-}  // namespace brellum
+}  // namespace brellum::picture

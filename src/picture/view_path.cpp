@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace brellum {
+namespace brellum::picture {
 namespace {
 
 constexpr double kGuardBand = 16;   // view units beyond each edge
@@ -55,4 +55,4 @@ ViewPath ToViewPath(const PlanePath& path, const ViewTransform& view, PathDetail
   return out;
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

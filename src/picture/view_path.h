@@ -12,7 +12,7 @@
 #include "picture/local_view.h"
 #include "picture/view_transform.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 using ViewPath = std::vector<ViewPoint>;
 
@@ -20,4 +20,4 @@ enum class PathDetail { Full, Screen };
 
 ViewPath ToViewPath(const PlanePath& path, const ViewTransform& view, PathDetail detail);
 
-}  // namespace brellum
+}  // namespace brellum::picture

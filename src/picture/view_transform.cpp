@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace brellum {
+namespace brellum::picture {
 namespace {
 
 constexpr double kSmallestFittedExtent = 100;  // metres
@@ -33,4 +33,4 @@ void ViewTransform::Pan(double dx, double dy) {
   centre_.y += dy / scale_;
 }
 
-}  // namespace brellum
+}  // namespace brellum::picture

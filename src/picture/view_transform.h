@@ -6,7 +6,7 @@
 
 #include "picture/local_view.h"
 
-namespace brellum {
+namespace brellum::picture {
 
 struct ViewPoint {
   double x = 0;  // view units from the left edge
@@ -51,4 +51,4 @@ class ViewTransform {
   double scale_ = 1;
 };
 
-}  // namespace brellum
+}  // namespace brellum::picture

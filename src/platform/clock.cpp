@@ -5,7 +5,7 @@
 #include <ctime>
 #include <limits>
 
-namespace brellum {
+namespace brellum::platform {
 namespace {
 
 LocalDateTime BrokenDownLocalTime(std::time_t seconds) {
@@ -45,4 +45,4 @@ const Clock& SystemClock() {
   return clock;
 }
 
-}  // namespace brellum
+}  // namespace brellum::platform

@@ -2,7 +2,7 @@
 // files are stamped with.
 #pragma once
 
-namespace brellum {
+namespace brellum::platform {
 
 struct LocalDateTime {
   int Year = 1899, Month = 12, Day = 30;
@@ -30,4 +30,4 @@ class FixedClock : public Clock {
   LocalDateTime at_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::platform

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-namespace brellum {
+namespace brellum::platform {
 
 // A file exists under this name (a folder does not count).
 bool FileExists(const std::filesystem::path& name);
@@ -67,9 +67,9 @@ class ReplacingFile {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::platform
 
-namespace brellum {
+namespace brellum::platform {
 
 // Names travel through the core as UTF-8 text; this makes the path that the platform
 // opens from it (on Windows a wide path, not one in the ANSI code page).
@@ -77,4 +77,4 @@ inline std::filesystem::path PathFromUtf8(std::string_view name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-}  // namespace brellum
+}  // namespace brellum::platform

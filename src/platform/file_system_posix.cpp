@@ -15,7 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/temporary_names.h"
 
-namespace brellum {
+namespace brellum::platform {
 
 bool FileExists(const std::filesystem::path& name) {
   struct stat info {};
@@ -44,15 +44,15 @@ namespace {
 
 // A name with a NUL inside would silently name another file.
 void RefuseEmbeddedNul(const std::filesystem::path& name) {
-  if (name.native().find('\0') != std::string::npos) throw InOutError(InOutError::kInvalidFilename);
+  if (name.native().find('\0') != std::string::npos) throw errors::InOutError(errors::InOutError::kInvalidFilename);
 }
 
 // Opening or creating a file where its folder does not exist is an invalid name, not a
 // missing file, as on Windows.
-InOutError OpenError(int errnoValue, const std::filesystem::path& name) {
+errors::InOutError OpenError(int errnoValue, const std::filesystem::path& name) {
   if (errnoValue == ENOENT && name.has_parent_path() && !DirectoryExists(name.parent_path()))
-    return InOutError(InOutError::kInvalidFilename);
-  return InOutErrorFromErrno(errnoValue);
+    return errors::InOutError(errors::InOutError::kInvalidFilename);
+  return errors::InOutErrorFromErrno(errnoValue);
 }
 
 // A file that exists without write permission counts as read-only, also for root,
@@ -61,7 +61,7 @@ void RefuseReadOnlyTarget(const std::filesystem::path& target) {
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0) return;
   if (S_ISDIR(info.st_mode) || (info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
-    throw InOutError(InOutError::kAccessDenied);
+    throw errors::InOutError(errors::InOutError::kAccessDenied);
 }
 
 // The permissions the new file takes: those of the file it replaces, or what a newly
@@ -89,11 +89,11 @@ ReadingFile::ReadingFile(const std::filesystem::path& name, Access access) : imp
   if (::fstat(impl_->fd, &info) != 0) {
     const int cause = errno;
     ::close(impl_->fd);
-    throw InOutErrorFromErrno(cause);
+    throw errors::InOutErrorFromErrno(cause);
   }
   if (S_ISDIR(info.st_mode)) {
     ::close(impl_->fd);
-    throw InOutError(InOutError::kAccessDenied);
+    throw errors::InOutError(errors::InOutError::kAccessDenied);
   }
 }
 
@@ -103,7 +103,7 @@ std::size_t ReadingFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(impl_->fd, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) throw InOutErrorFromErrno(errno);
+    if (errno != EINTR) throw errors::InOutErrorFromErrno(errno);
   }
 }
 
@@ -166,10 +166,10 @@ std::filesystem::path FollowLinks(std::filesystem::path name) {
     if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
     std::error_code error;
     const std::filesystem::path next = std::filesystem::read_symlink(name, error);
-    if (error) throw InOutErrorFromErrno(error.value());
+    if (error) throw errors::InOutErrorFromErrno(error.value());
     name = next.is_absolute() ? next : name.parent_path() / next;
   }
-  throw InOutErrorFromErrno(ELOOP);
+  throw errors::InOutErrorFromErrno(ELOOP);
 }
 
 // An existing output that is no regular file (a terminal, /dev/stdout, a pipe) is
@@ -206,7 +206,7 @@ struct ReplacingFile::Impl {
 // `impl_->target` is the file to replace; `tempName` is empty when writing in place.
 ReplacingFile::ReplacingFile(const std::filesystem::path& name) : impl_(std::make_unique<Impl>()) {
   RefuseEmbeddedNul(name);
-  if (name.empty() || !name.has_filename()) throw InOutError(InOutError::kInvalidFilename);
+  if (name.empty() || !name.has_filename()) throw errors::InOutError(errors::InOutError::kInvalidFilename);
   RefuseReadOnlyTarget(name);
   // Decided on the name itself: links such as /dev/stdout lead to a pipe or terminal
   // that no followed name reaches.
@@ -241,9 +241,9 @@ void ReplacingFile::Write(std::string_view bytes) {
     const ssize_t written = ::write(impl_->fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      throw InOutErrorFromErrno(errno);
+      throw errors::InOutErrorFromErrno(errno);
     }
-    if (written == 0) throw InOutError(InOutError::kDiskFull);
+    if (written == 0) throw errors::InOutError(errors::InOutError::kDiskFull);
     bytes.remove_prefix(static_cast<size_t>(written));
   }
 }
@@ -257,16 +257,16 @@ void ReplacingFile::Commit() {
   if (!inPlace && ::fsync(fd) != 0) {
     const int cause = errno;
     ::close(fd);
-    throw InOutErrorFromErrno(cause);
+    throw errors::InOutErrorFromErrno(cause);
   }
-  if (::close(fd) != 0) throw InOutErrorFromErrno(errno);
+  if (::close(fd) != 0) throw errors::InOutErrorFromErrno(errno);
   if (inPlace) {
     impl_->committed = true;
     return;
   }
-  if (::rename(impl_->tempName.c_str(), impl_->target.c_str()) != 0) throw InOutErrorFromErrno(errno);
+  if (::rename(impl_->tempName.c_str(), impl_->target.c_str()) != 0) throw errors::InOutErrorFromErrno(errno);
   temporaryNames.Forget(impl_->tempName.c_str());
   impl_->committed = true;
 }
 
-}  // namespace brellum
+}  // namespace brellum::platform

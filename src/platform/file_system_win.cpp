@@ -8,12 +8,12 @@
 #include "platform/temporary_names.h"
 #include "platform/windows_errors.h"
 
-namespace brellum {
+namespace brellum::platform {
 namespace {
 
 // A name with a NUL inside would silently name another file.
 void RefuseEmbeddedNul(const std::filesystem::path& name) {
-  if (name.native().find(L'\0') != std::wstring::npos) throw InOutError(InOutError::kInvalidFilename);
+  if (name.native().find(L'\0') != std::wstring::npos) throw errors::InOutError(errors::InOutError::kInvalidFilename);
 }
 
 DWORD AttributesOf(const std::filesystem::path& name) {
@@ -32,7 +32,7 @@ constexpr DWORD kKeptAttributes =
 void RefuseReadOnlyTarget(DWORD targetAttributes) {
   if (targetAttributes == INVALID_FILE_ATTRIBUTES) return;
   if (targetAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
-    throw InOutError(InOutError::kAccessDenied);
+    throw errors::InOutError(errors::InOutError::kAccessDenied);
 }
 
 // The temporary files being written, for the interruption handler to remove.
@@ -105,7 +105,7 @@ HANDLE CreateTemporaryBeside(const std::filesystem::path& target, DWORD attribut
     if (file != INVALID_HANDLE_VALUE) return file;
     if (GetLastError() != ERROR_FILE_EXISTS) throw LastInOutError();
   }
-  throw InOutError(ERROR_FILE_EXISTS);
+  throw errors::InOutError(ERROR_FILE_EXISTS);
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ struct ReplacingFile::Impl {
 // `impl_->target` is the file to replace; `tempName` is empty when writing in place.
 ReplacingFile::ReplacingFile(const std::filesystem::path& name) : impl_(std::make_unique<Impl>()) {
   RefuseEmbeddedNul(name);
-  if (name.empty() || !name.has_filename()) throw InOutError(InOutError::kInvalidFilename);
+  if (name.empty() || !name.has_filename()) throw errors::InOutError(errors::InOutError::kInvalidFilename);
   const std::filesystem::path target = FollowLinks(name, AttributesOf(name));
   const DWORD targetAttributes = AttributesOf(target);
   RefuseReadOnlyTarget(targetAttributes);
@@ -205,7 +205,7 @@ void ReplacingFile::Write(std::string_view bytes) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kLargestChunk));
     DWORD written = 0;
     if (!WriteFile(impl_->file, bytes.data(), chunk, &written, nullptr)) throw LastInOutError();
-    if (written == 0) throw InOutError(InOutError::kDiskFull);
+    if (written == 0) throw errors::InOutError(errors::InOutError::kDiskFull);
     bytes.remove_prefix(written);
   }
 }
@@ -216,7 +216,7 @@ void ReplacingFile::Commit() {
   impl_->file = INVALID_HANDLE_VALUE;
   const bool inPlace = impl_->tempName.empty();
   if (!inPlace && !FlushFileBuffers(file)) {
-    const InOutError error = LastInOutError();
+    const errors::InOutError error = LastInOutError();
     CloseHandle(file);
     throw error;
   }
@@ -231,4 +231,4 @@ void ReplacingFile::Commit() {
   impl_->committed = true;
 }
 
-}  // namespace brellum
+}  // namespace brellum::platform

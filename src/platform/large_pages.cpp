@@ -6,7 +6,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace brellum {
+namespace brellum::platform {
 
 void AdviseLargePages(void* begin, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -23,4 +23,4 @@ void AdviseLargePages(void* begin, std::size_t bytes) {
 #endif
 }
 
-}  // namespace brellum
+}  // namespace brellum::platform

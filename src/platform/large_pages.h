@@ -7,10 +7,10 @@
 
 #include <cstddef>
 
-namespace brellum {
+namespace brellum::platform {
 
 // Advice only: a block not yet touched, nothing changed where the system has no such
 // advice or declines it. The block's contents and size stay as they are.
 void AdviseLargePages(void* begin, std::size_t bytes);
 
-}  // namespace brellum
+}  // namespace brellum::platform

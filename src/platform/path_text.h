@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace brellum {
+namespace brellum::platform {
 
 // The text without the characters of code 0 to 32 at either end.
 inline std::string TrimControlChars(std::string_view text) {
@@ -30,4 +30,4 @@ inline std::string FolderPartWithSeparator(std::string_view name) {
   return {};
 }
 
-}  // namespace brellum
+}  // namespace brellum::platform

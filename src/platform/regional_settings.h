@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace brellum {
+namespace brellum::platform {
 
 struct RegionalSettings {
   char DecimalSeparator = '.';
@@ -22,4 +22,4 @@ RegionalSettings ReadRegionalSettings();
 // does a separator that is not one ASCII character.
 RegionalSettings ReadRegionalSettingsOf(const std::string& localeName);
 
-}  // namespace brellum
+}  // namespace brellum::platform

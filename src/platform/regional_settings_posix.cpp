@@ -5,7 +5,7 @@
 
 #include "platform/regional_settings.h"
 
-namespace brellum {
+namespace brellum::platform {
 namespace {
 
 // The first character between two conversions of a strftime format ("%d.%m.%Y" gives '.').
@@ -45,4 +45,4 @@ RegionalSettings ReadRegionalSettings() { return ReadFromLocale(""); }
 
 RegionalSettings ReadRegionalSettingsOf(const std::string& localeName) { return ReadFromLocale(localeName.c_str()); }
 
-}  // namespace brellum
+}  // namespace brellum::platform

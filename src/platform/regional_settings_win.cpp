@@ -3,7 +3,7 @@
 #include "platform/regional_settings.h"
 #include "platform/text_encoding.h"
 
-namespace brellum {
+namespace brellum::platform {
 namespace {
 
 // The locale's separator of kind `type` when it is one ASCII character.
@@ -31,4 +31,4 @@ RegionalSettings ReadRegionalSettingsOf(const std::string& localeName) {
   return ReadFromLocale(WideFromUtf8(localeName).c_str());
 }
 
-}  // namespace brellum
+}  // namespace brellum::platform

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstddef>
 
-namespace brellum {
+namespace brellum::platform {
 
 template <typename Char>
 class TemporaryNames {
@@ -36,4 +36,4 @@ class TemporaryNames {
   std::array<std::atomic<const Char*>, 8> slots_{};
 };
 
-}  // namespace brellum
+}  // namespace brellum::platform

@@ -18,13 +18,13 @@
 
 #include "errors/errors.h"
 
-namespace brellum {
+namespace brellum::platform {
 
 // "'<text>' has characters that the system's ANSI code page cannot hold".
-class AnsiTextError : public Error {
+class AnsiTextError : public errors::Error {
  public:
   explicit AnsiTextError(const std::string& utf8Text)
-      : Error("'" + utf8Text + "' has characters that the system's ANSI code page cannot hold") {}
+      : errors::Error("'" + utf8Text + "' has characters that the system's ANSI code page cannot hold") {}
 };
 
 // The UTF-8 text in the ANSI code page: its first `maxBytes` bytes at most, ending on a
@@ -45,4 +45,4 @@ std::wstring WideFromUtf8(std::string_view utf8Text);
 std::string Utf8FromWide(std::wstring_view wideText);
 #endif
 
-}  // namespace brellum
+}  // namespace brellum::platform

@@ -2,7 +2,7 @@
 // only a cut to a number of bytes must not split a character in two.
 #include "platform/text_encoding.h"
 
-namespace brellum {
+namespace brellum::platform {
 namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -23,4 +23,4 @@ std::string NearestAnsiFromUtf8(std::string_view utf8Text, std::size_t maxBytes)
 
 std::string Utf8FromAnsi(std::string_view ansiText) { return std::string(ansiText); }
 
-}  // namespace brellum
+}  // namespace brellum::platform

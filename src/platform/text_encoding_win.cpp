@@ -6,7 +6,7 @@
 
 #include "platform/text_encoding.h"
 
-namespace brellum {
+namespace brellum::platform {
 namespace {
 
 // `text` of code page `codePage` as UTF-16; empty optional when the conversion fails.
@@ -89,4 +89,4 @@ std::string Utf8FromWide(std::wstring_view wideText) {
   return NarrowTo(CP_UTF8, wideText, Unheld::IsReplaced).value_or("");
 }
 
-}  // namespace brellum
+}  // namespace brellum::platform

@@ -7,17 +7,17 @@
 
 #include "errors/errors.h"
 
-namespace brellum {
+namespace brellum::platform {
 
-inline InOutError InOutErrorFromWindows(DWORD code) {
+inline errors::InOutError InOutErrorFromWindows(DWORD code) {
   switch (code) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return InOutError(InOutError::kDiskFull);
-    default: return InOutError(static_cast<int>(code));
+    case ERROR_HANDLE_DISK_FULL: return errors::InOutError(errors::InOutError::kDiskFull);
+    default: return errors::InOutError(static_cast<int>(code));
   }
 }
 
 // The input/output error for the call that has just failed on this thread.
-inline InOutError LastInOutError() { return InOutErrorFromWindows(GetLastError()); }
+inline errors::InOutError LastInOutError() { return InOutErrorFromWindows(GetLastError()); }
 
-}  // namespace brellum
+}  // namespace brellum::platform

@@ -1,6 +1,6 @@
 #include "shell/background_job.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 BackgroundJob::BackgroundJob(std::function<void()> news) : news_(std::move(news)) {}
 
@@ -17,7 +17,7 @@ void BackgroundJob::Start(Job job) {
     std::optional<CorridorJobResult> result;
     std::exception_ptr error;
     try {
-      result = job([this](WorkStep step, std::size_t done, std::size_t all) {
+      result = job([this](geo::WorkStep step, std::size_t done, std::size_t all) {
         {
           const std::lock_guard lock(mutex_);
           progress_ = {step, done, all};
@@ -54,4 +54,4 @@ CorridorJobResult BackgroundJob::TakeResult() {
   return std::move(*result_);
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -19,11 +19,11 @@
 #include "shell/corridor_job.h"
 #include "shell/job_progress.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 class BackgroundJob {
  public:
-  using Job = std::function<CorridorJobResult(const WorkProgress& progress)>;
+  using Job = std::function<CorridorJobResult(const geo::WorkProgress& progress)>;
 
   explicit BackgroundJob(std::function<void()> news);
   // Waits for a job that still runs.
@@ -54,4 +54,4 @@ class BackgroundJob {
   std::exception_ptr error_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::shell

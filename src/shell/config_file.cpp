@@ -6,18 +6,18 @@
 #include "platform/path_text.h"
 #include "platform/text_encoding.h"
 
-namespace brellum {
+namespace brellum::shell {
 namespace {
 
 std::string SettingsFileMessage(SettingsFileError::Operation operation, const std::filesystem::path& file,
-                                const InOutError& cause) {
+                                const errors::InOutError& cause) {
   const std::u8string name = file.u8string();
   return "The settings file '" + std::string(name.begin(), name.end()) + "' cannot be " +
          (operation == SettingsFileError::Operation::Read ? "read" : "written") + ": " + cause.what();
 }
 
 void SetExeFolder(tConfig& config, const std::filesystem::path& exeFolder) {
-  const std::string bytes = NearestAnsiFromUtf8(ExeFolderText(exeFolder), kConfigTextCapacity);
+  const std::string bytes = platform::NearestAnsiFromUtf8(ExeFolderText(exeFolder), kConfigTextCapacity);
   std::memcpy(config.ExeFolder.Chars.data(), bytes.data(), bytes.size());
   config.ExeFolder.Length = static_cast<std::uint8_t>(bytes.size());
 }
@@ -27,18 +27,18 @@ void SetExeFolder(tConfig& config, const std::filesystem::path& exeFolder) {
 void SetFirstRunFolder(tConfig& config, const std::filesystem::path& exeFolder) {
   try {
     SetConfigText(config.LastFolder, ExeFolderText(exeFolder));
-  } catch (const AnsiTextError&) {
+  } catch (const platform::AnsiTextError&) {
     config.LastFolder.Length = 0;
   }
 }
 
 // The first record of the file, opened for reading and writing as the record file always is.
 std::array<char, sizeof(tConfig)> ReadRecord(const std::filesystem::path& file) {
-  ReadingFile reading(file, ReadingFile::Access::ReadAndWrite);
+  platform::ReadingFile reading(file, platform::ReadingFile::Access::ReadAndWrite);
   std::array<char, sizeof(tConfig)> record;
   for (std::size_t got = 0; got < record.size();) {
     const std::size_t more = reading.Read(record.data() + got, record.size() - got);
-    if (more == 0) throw InOutError(InOutError::kReadBeyondEnd);
+    if (more == 0) throw errors::InOutError(errors::InOutError::kReadBeyondEnd);
     got += more;
   }
   return record;
@@ -46,20 +46,21 @@ std::array<char, sizeof(tConfig)> ReadRecord(const std::filesystem::path& file) 
 
 }  // namespace
 
-SettingsFileError::SettingsFileError(Operation operation, const std::filesystem::path& file, const InOutError& cause)
-    : Error(SettingsFileMessage(operation, file, cause)), code_(cause.Code()) {}
+SettingsFileError::SettingsFileError(Operation operation, const std::filesystem::path& file,
+                                     const errors::InOutError& cause)
+    : errors::Error(SettingsFileMessage(operation, file, cause)), code_(cause.Code()) {}
 
 std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder) {
-  return exeFolder / PathFromUtf8(kConfigFileName);
+  return exeFolder / platform::PathFromUtf8(kConfigFileName);
 }
 
 std::string ConfigText(const tConfigText& field) {
   const std::size_t length = std::min<std::size_t>(field.Length, kConfigTextCapacity);
-  return Utf8FromAnsi(std::string_view(field.Chars.data(), length));
+  return platform::Utf8FromAnsi(std::string_view(field.Chars.data(), length));
 }
 
 void SetConfigText(tConfigText& field, std::string_view text) {
-  const std::string bytes = AnsiFromUtf8(text, kConfigTextCapacity);
+  const std::string bytes = platform::AnsiFromUtf8(text, kConfigTextCapacity);
   std::memcpy(field.Chars.data(), bytes.data(), bytes.size());
   field.Length = static_cast<std::uint8_t>(bytes.size());
 }
@@ -73,7 +74,7 @@ void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
   SetExeFolder(config, exeFolder);
   // The file is sought in the real folder, which ExeFolder may hold only in part.
   const std::filesystem::path file = ConfigFilePath(exeFolder);
-  if (!FileExists(file)) {
+  if (!platform::FileExists(file)) {
     SetFirstRunFolder(config, exeFolder);
     return;
   }
@@ -81,7 +82,7 @@ void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
     // Only a whole record replaces the one in memory.
     const std::array<char, sizeof(tConfig)> record = ReadRecord(file);
     std::memcpy(&config, record.data(), sizeof config);
-  } catch (const InOutError& cause) {
+  } catch (const errors::InOutError& cause) {
     SetFirstRunFolder(config, exeFolder);
     throw SettingsFileError(SettingsFileError::Operation::Read, file, cause);
   }
@@ -91,12 +92,12 @@ void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
   SetExeFolder(config, exeFolder);
   const std::filesystem::path file = ConfigFilePath(exeFolder);
   try {
-    ReplacingFile replacing(file);
+    platform::ReplacingFile replacing(file);
     replacing.Write(std::string_view(reinterpret_cast<const char*>(&config), sizeof config));
     replacing.Commit();
-  } catch (const InOutError& cause) {
+  } catch (const errors::InOutError& cause) {
     throw SettingsFileError(SettingsFileError::Operation::Write, file, cause);
   }
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -19,7 +19,7 @@
 
 #include "errors/errors.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 inline constexpr std::size_t kConfigTextCapacity = 128;
 
@@ -54,10 +54,10 @@ static_assert(offsetof(tConfig, LastFolder) == 129 && offsetof(tConfig, TrackIn)
 inline constexpr std::string_view kConfigFileName = "Brellum.Cfg";
 
 // A failure to read or write the settings file: the file's name and the cause.
-class SettingsFileError : public Error {
+class SettingsFileError : public errors::Error {
  public:
   enum class Operation { Read, Write };
-  SettingsFileError(Operation operation, const std::filesystem::path& file, const InOutError& cause);
+  SettingsFileError(Operation operation, const std::filesystem::path& file, const errors::InOutError& cause);
   int Code() const noexcept { return code_; }  // the cause's input/output error code
 
  private:
@@ -91,4 +91,4 @@ void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder);
 // The settings file in `exeFolder`.
 std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder);
 
-}  // namespace brellum
+}  // namespace brellum::shell

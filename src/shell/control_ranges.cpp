@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-namespace brellum {
+namespace brellum::shell {
 
 std::int32_t ClampToRange(std::int64_t value, SpinEditRange range) {
   if (range.MinValue == range.MaxValue) {
@@ -43,4 +43,4 @@ std::int32_t EndShapeIndexInRange(std::int32_t stored) {
   return std::clamp(stored, kLowestEndShapeIndex, kHighestEndShapeIndex);
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace brellum {
+namespace brellum::shell {
 
 struct SpinEditRange {
   std::int32_t MinValue;
@@ -35,4 +35,4 @@ inline constexpr std::int32_t kHighestEndShapeIndex = 2;
 // The item index that the end shape choice shows for a stored value.
 std::int32_t EndShapeIndexInRange(std::int32_t stored);
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -6,7 +6,7 @@
 #include "platform/path_text.h"
 #include "trackfile/track_file.h"
 
-namespace brellum {
+namespace brellum::shell {
 namespace {
 
 using Seconds = std::chrono::duration<double>;
@@ -27,37 +27,38 @@ class StepTimer {
 // Progress that stops the job when asked to at every report.
 class JobProgress {
  public:
-  JobProgress(const WorkProgress& listener, std::stop_token stop) : listener_(listener), stop_(std::move(stop)) {}
+  JobProgress(const geo::WorkProgress& listener, std::stop_token stop) : listener_(listener), stop_(std::move(stop)) {}
 
   void Check() const {
     if (stop_.stop_requested()) throw JobCancelled();
   }
-  WorkProgress Listener() const {
-    return [this](WorkStep step, std::size_t done, std::size_t all) {
+  geo::WorkProgress Listener() const {
+    return [this](geo::WorkStep step, std::size_t done, std::size_t all) {
       Check();
       if (listener_) listener_(step, done, all);
     };
   }
-  StepProgress Of(WorkStep step) const { return ProgressOfStep(Listener(), step); }
+  geo::StepProgress Of(geo::WorkStep step) const { return geo::ProgressOfStep(Listener(), step); }
 
  private:
-  const WorkProgress& listener_;
+  const geo::WorkProgress& listener_;
   std::stop_token stop_;
 };
 
-Corridor BuildCorridorOf(const Track& track, const CorridorChoices& choices, const JobProgress& progress) {
-  if (choices.Merged) return BuildMergedCorridor(track, choices, progress.Listener());
-  CorridorBuildOptions build;
-  build.progress = progress.Of(WorkStep::Building);
-  return BuildOutline(track.Points, choices, build);
+geo::Corridor BuildCorridorOf(const geo::Track& track, const geo::CorridorChoices& choices,
+                              const JobProgress& progress) {
+  if (choices.Merged) return geo::BuildMergedCorridor(track, choices, progress.Listener());
+  geo::CorridorBuildOptions build;
+  build.progress = progress.Of(geo::WorkStep::Building);
+  return geo::BuildOutline(track.Points, choices, build);
 }
 
 }  // namespace
 
 CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTarget& ozi,
-                                 const RegionalSettings& regional, const Clock& clock, const WorkProgress& progress,
-                                 std::stop_token stop) {
-  RefuseUnservableWidth(choices.Corridor.Width);
+                                 const platform::RegionalSettings& regional, const platform::Clock& clock,
+                                 const geo::WorkProgress& progress, std::stop_token stop) {
+  geo::RefuseUnservableWidth(choices.Corridor.Width);
   const JobProgress job(progress, std::move(stop));
   CorridorJobResult result;
   result.Choices = choices;
@@ -65,14 +66,14 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
   outcome.InputName = choices.TrackIn;
   outcome.TrackSlot = choices.TrackSlot;
   // The name exactly as typed must name a file; reading then uses it trimmed.
-  if (!FileExists(PathFromUtf8(choices.TrackIn))) {
+  if (!platform::FileExists(platform::PathFromUtf8(choices.TrackIn))) {
     outcome.End = CorridorJobEnd::NoInputFile;
     return result;
   }
   {
     job.Check();
     const StepTimer timer(result.Timings.Reading);
-    result.Track = ReadTrack(TrimControlChars(choices.TrackIn), job.Of(WorkStep::Reading));
+    result.Track = trackfile::ReadTrack(platform::TrimControlChars(choices.TrackIn), job.Of(geo::WorkStep::Reading));
   }
   if (!result.Track) {
     outcome.End = CorridorJobEnd::NotATrackFile;
@@ -86,12 +87,12 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
     result.Corridor = BuildCorridorOf(*result.Track, choices.Corridor, job);
   }
 
-  outcome.OutputName = TrimControlChars(choices.TrackOut);
+  outcome.OutputName = platform::TrimControlChars(choices.TrackOut);
   job.Check();
-  if (DirectoryExists(PathFromUtf8(FolderPartWithSeparator(outcome.OutputName)))) {
+  if (platform::DirectoryExists(platform::PathFromUtf8(platform::FolderPartWithSeparator(outcome.OutputName)))) {
     const StepTimer timer(result.Timings.Writing);
-    outcome.PointsWritten = WriteCorridor(outcome.OutputName, *result.Corridor, outcome.Datum, regional, clock,
-                                          job.Of(WorkStep::Writing));
+    outcome.PointsWritten = trackfile::WriteCorridor(outcome.OutputName, *result.Corridor, outcome.Datum, regional,
+                                                     clock, job.Of(geo::WorkStep::Writing));
   } else {
     outcome.End = CorridorJobEnd::NoOutputFolder;
   }
@@ -102,4 +103,4 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
   return result;
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

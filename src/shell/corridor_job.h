@@ -27,15 +27,15 @@
 #include "platform/clock.h"
 #include "platform/regional_settings.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 // The window's choices at the moment of the click.
 struct CorridorJobChoices {
-  std::string TrackIn;          // input name as typed (UTF-8)
-  std::string TrackOut;         // output name as typed (UTF-8)
-  CorridorChoices Corridor;     // width (0 and negative pass through), ends, extended, merged
-  bool AutoLoad = false;        // "Load Trackfile in Ozi"
-  std::int32_t TrackSlot = 1;   // OziExplorer track slot, 1 to 75
+  std::string TrackIn;            // input name as typed (UTF-8)
+  std::string TrackOut;           // output name as typed (UTF-8)
+  geo::CorridorChoices Corridor;  // width (0 and negative pass through), ends, extended, merged
+  bool AutoLoad = false;          // "Load Trackfile in Ozi"
+  std::int32_t TrackSlot = 1;     // OziExplorer track slot, 1 to 75
 };
 
 // How a job that raised no error ended.
@@ -60,29 +60,29 @@ struct CorridorJobTimings {
 
 // Everything a job that raised no error made, as it made it.
 struct CorridorJobResult {
-  CorridorJobChoices Choices;             // as the job ran with them
+  CorridorJobChoices Choices;  // as the job ran with them
   CorridorJobOutcome Outcome;
-  std::optional<brellum::Track> Track;        // none when no track was read
-  std::optional<brellum::Corridor> Corridor;  // none when no corridor was built
+  std::optional<geo::Track> Track;        // none when no track was read
+  std::optional<geo::Corridor> Corridor;  // none when no corridor was built
   CorridorJobTimings Timings;
 };
 
 // A job stopped on request: nothing was written, an earlier output is as it was.
-class JobCancelled : public Error {
+class JobCancelled : public errors::Error {
  public:
-  JobCancelled() : Error("The job was cancelled") {}
+  JobCancelled() : errors::Error("The job was cancelled") {}
 };
 
 // Where the job reaches OziExplorer: the link, and whether OziExplorer was found.
 struct OziTarget {
-  OziLink& Link;
+  ozi::OziLink& Link;
   bool Available = false;
 };
 
 // `progress` hears each step's progress on the calling thread; `stop` cancels the job
 // (JobCancelled) at the next report or step.
 CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTarget& ozi,
-                                 const RegionalSettings& regional, const Clock& clock,
-                                 const WorkProgress& progress = {}, std::stop_token stop = {});
+                                 const platform::RegionalSettings& regional, const platform::Clock& clock,
+                                 const geo::WorkProgress& progress = {}, std::stop_token stop = {});
 
-}  // namespace brellum
+}  // namespace brellum::shell

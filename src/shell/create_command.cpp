@@ -1,6 +1,6 @@
 #include "shell/create_command.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 CreateCommand::CreateCommand(Window& window, std::chrono::milliseconds longJob, std::function<void()> wake)
     : window_(window), longJob_(longJob), job_(std::move(wake)) {}
@@ -28,4 +28,4 @@ void CreateCommand::Finish() {
   Hear();
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

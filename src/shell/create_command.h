@@ -14,7 +14,7 @@
 
 #include "shell/background_job.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 class CreateCommand {
  public:
@@ -47,4 +47,4 @@ class CreateCommand {
   BackgroundJob job_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace brellum {
+namespace brellum::shell {
 
 std::string ErrorBoxText(std::string_view message) {
   std::string text(message);
@@ -21,4 +21,4 @@ bool RunReportingErrors(const std::function<void()>& handler,
   return false;
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace brellum {
+namespace brellum::shell {
 
 // The message as the error box shows it: with a full stop added when its last
 // character has a code above that of "." (46).
@@ -17,4 +17,4 @@ std::string ErrorBoxText(std::string_view message);
 bool RunReportingErrors(const std::function<void()>& handler,
                         const std::function<void(const std::string&)>& showErrorBox);
 
-}  // namespace brellum
+}  // namespace brellum::shell

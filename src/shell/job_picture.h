@@ -7,10 +7,10 @@
 #include "picture/corridor_drawing.h"
 #include "shell/corridor_job.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 // What a window's picture pane shows after a job: its drawing, or null when the job
 // read no track (the pane then keeps the last picture).
-std::shared_ptr<const CorridorDrawing> PictureAfterJob(const CorridorJobResult& result);
+std::shared_ptr<const picture::CorridorDrawing> PictureAfterJob(const CorridorJobResult& result);
 
-}  // namespace brellum
+}  // namespace brellum::shell

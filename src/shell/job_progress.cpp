@@ -1,6 +1,6 @@
 #include "shell/job_progress.h"
 
-namespace brellum {
+namespace brellum::shell {
 namespace {
 
 struct StepWords {
@@ -8,12 +8,12 @@ struct StepWords {
   const char* unit;
 };
 
-StepWords WordsOf(WorkStep step) {
+StepWords WordsOf(geo::WorkStep step) {
   switch (step) {
-    case WorkStep::Reading: return {"Reading the track", "track points"};
-    case WorkStep::Building: return {"Building the corridor", "track points"};
-    case WorkStep::Merging: return {"Merging the corridor", "unions"};
-    case WorkStep::Writing: return {"Writing the corridor", "points"};
+    case geo::WorkStep::Reading: return {"Reading the track", "track points"};
+    case geo::WorkStep::Building: return {"Building the corridor", "track points"};
+    case geo::WorkStep::Merging: return {"Merging the corridor", "unions"};
+    case geo::WorkStep::Writing: return {"Writing the corridor", "points"};
   }
   return {"Working", ""};
 }
@@ -29,4 +29,4 @@ std::string ProgressText(const JobProgressReport& report) {
   return text + " " + words.unit;
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -9,13 +9,13 @@
 
 #include "geo/work_progress.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 // A job that has run this long shows its progress; a shorter one has shown nothing.
 inline constexpr std::chrono::milliseconds kLongJob{500};
 
 struct JobProgressReport {
-  WorkStep step = WorkStep::Reading;
+  geo::WorkStep step = geo::WorkStep::Reading;
   std::size_t done = 0, all = 0;
   bool operator==(const JobProgressReport&) const = default;
 };
@@ -25,4 +25,4 @@ struct JobProgressReport {
 // 20000 points"; the step alone while it has counted nothing.
 std::string ProgressText(const JobProgressReport& report);
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -4,7 +4,7 @@
 #include "shell/error_box.h"
 #include "trackfile/track_file.h"
 
-namespace brellum {
+namespace brellum::shell {
 namespace {
 
 std::string Quoted(std::string_view name) {
@@ -31,7 +31,7 @@ std::string WithLoadRequest(std::string text, const CorridorJobOutcome& outcome)
 
 }  // namespace
 
-bool IsWgs84Datum(std::string_view datum) { return TrimControlChars(datum) == kWgs84Datum; }
+bool IsWgs84Datum(std::string_view datum) { return platform::TrimControlChars(datum) == trackfile::kWgs84Datum; }
 
 std::string StatusLineText(const CorridorJobOutcome& outcome) {
   switch (outcome.End) {
@@ -47,4 +47,4 @@ std::string StatusLineText(const CorridorJobOutcome& outcome) {
 
 std::string StatusLineForError(std::string_view message) { return "Nothing was written: " + ErrorBoxText(message); }
 
-}  // namespace brellum
+}  // namespace brellum::shell

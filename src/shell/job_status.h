@@ -8,7 +8,7 @@
 
 #include "shell/corridor_job.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 // For a job that raised no error. Names are quoted as they were typed or written.
 std::string StatusLineText(const CorridorJobOutcome& outcome);
@@ -19,4 +19,4 @@ std::string StatusLineForError(std::string_view message);
 // The datum line names WGS 84, the datum that Brellum computes on.
 bool IsWgs84Datum(std::string_view datum);
 
-}  // namespace brellum
+}  // namespace brellum::shell

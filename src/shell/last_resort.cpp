@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
-namespace brellum {
+namespace brellum::shell {
 namespace {
 
 LastResortReport installedReport = nullptr;
@@ -32,4 +32,4 @@ void InstallLastResortHandler(LastResortReport report) {
   std::set_terminate(ReportAndExit);
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

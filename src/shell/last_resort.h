@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace brellum {
+namespace brellum::shell {
 
 using LastResortReport = void (*)(const std::string& message);
 
@@ -17,4 +17,4 @@ std::string CurrentErrorText();
 // process with exit code 1 instead of aborting.
 void InstallLastResortHandler(LastResortReport report);
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -1,6 +1,6 @@
 #include "shell/main_window_layout.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 std::vector<const ControlDesign*> ControlsInTabOrder() {
   std::vector<const ControlDesign*> order;
@@ -10,4 +10,4 @@ std::vector<const ControlDesign*> ControlsInTabOrder() {
   return order;
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -18,7 +18,7 @@
 
 #include "shell/control_ranges.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 struct DesignPlace {
   int left, top, width, height;
@@ -136,4 +136,4 @@ static_assert(FollowingPlacesFor(MainWindowClientWidth(), MainWindowClientHeight
 // The controls that the Tab key visits, in its order.
 std::vector<const ControlDesign*> ControlsInTabOrder();
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -10,13 +10,14 @@
 #include "shell/job_status.h"
 #include "shell/version_text.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 std::string LastFolderOf(std::string_view name) {
-  std::string folder = FolderPartWithSeparator(name);
+  std::string folder = platform::FolderPartWithSeparator(name);
   if (folder.empty()) return folder;
   const std::size_t separator = folder.size() - 1;
-  const bool keepSeparator = folder[separator] == ':' || separator == 0 || IsFolderSeparator(folder[separator - 1]);
+  const bool keepSeparator =
+      folder[separator] == ':' || separator == 0 || platform::IsFolderSeparator(folder[separator - 1]);
   if (!keepSeparator) folder.pop_back();
   return folder;
 }
@@ -38,15 +39,15 @@ CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls) {
   CorridorJobChoices choices;
   choices.TrackIn = controls.TrackIn;
   choices.TrackOut = controls.TrackOut;
-  choices.Corridor = {static_cast<double>(controls.CorridorWidth), EndShapeOfIndex(controls.EndShape),
+  choices.Corridor = {static_cast<double>(controls.CorridorWidth), geo::EndShapeOfIndex(controls.EndShape),
                       controls.BufferEnds, controls.Merge};
   choices.AutoLoad = controls.AutoLoad;
   choices.TrackSlot = controls.TrackNo;
   return choices;
 }
 
-MainWindowLogic::MainWindowLogic(std::filesystem::path exeFolder, OziLink& ozi, const Clock& clock,
-                                 RegionalSettings regional, bool oziExplorerRunsHere)
+MainWindowLogic::MainWindowLogic(std::filesystem::path exeFolder, ozi::OziLink& ozi, const platform::Clock& clock,
+                                 platform::RegionalSettings regional, bool oziExplorerRunsHere)
     : exeFolder_(std::move(exeFolder)),
       ozi_(ozi),
       clock_(clock),
@@ -78,7 +79,7 @@ void MainWindowLogic::FormClose(MainWindowView& view) {
     try {
       SetConfigText(field, text);
       return true;
-    } catch (const AnsiTextError& error) {
+    } catch (const platform::AnsiTextError& error) {
       if (!kept.empty()) kept += '\n';
       kept += std::string(error.what()) + ": the settings file keeps the name stored before";
       return false;
@@ -97,7 +98,7 @@ void MainWindowLogic::FormClose(MainWindowView& view) {
   config_.Merge = controls.Merge;
   SaveConfigFile(config_, exeFolder_);
   if (oziAvailable_) ozi_.oziCloseApi();
-  if (!kept.empty()) throw Error(kept);
+  if (!kept.empty()) throw errors::Error(kept);
 }
 
 void MainWindowLogic::btnOpenDialogClick(MainWindowView& view) {
@@ -116,7 +117,7 @@ BackgroundJob::Job MainWindowLogic::CreateJob(MainWindowView& view) const {
   // Copies of what the job needs as it is at the click; the window may hear of a change
   // of regional settings meanwhile.
   return [choices = JobChoicesFrom(view.Controls()), ozi = OziTarget{ozi_, oziAvailable_}, regional = regional_,
-          &clock = clock_](const WorkProgress& progress) {
+          &clock = clock_](const geo::WorkProgress& progress) {
     return RunCorridorJob(choices, ozi, regional, clock, progress);
   };
 }
@@ -142,4 +143,4 @@ const CorridorJobResult& MainWindowLogic::EndJob(MainWindowView& view, Backgroun
   return TellOutcome(view, [&] { return job.TakeResult(); });
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

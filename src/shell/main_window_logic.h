@@ -23,7 +23,7 @@
 #include "shell/config_file.h"
 #include "shell/corridor_job.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 inline constexpr std::string_view kDesignCaption = "Brellum ";
 inline constexpr std::string_view kOziNotFoundWarning = "OziExplorer NOT found. Load results manually.";
@@ -41,14 +41,14 @@ inline constexpr std::string_view kNoOziExplorerHere =
 // The values of the window's controls. Numbers are read from the spin edits by the
 // rules of control_ranges.h.
 struct MainWindowControls {
-  std::string TrackIn;             // edtTrackIn, as typed (UTF-8)
-  std::string TrackOut;            // edtTrackOut
-  std::int32_t CorridorWidth = 0;  // spnedtCorridorWidth
-  bool AutoLoad = false;           // chkbxAutoLoad
-  std::int32_t TrackNo = 1;        // SpinEdit1
-  std::int32_t EndShape = kFlat;   // rdgrpEndShape's item index, -1 when none
-  bool BufferEnds = false;         // chkbxBufferEnds
-  bool Merge = false;              // chkbxMerge
+  std::string TrackIn;                 // edtTrackIn, as typed (UTF-8)
+  std::string TrackOut;                // edtTrackOut
+  std::int32_t CorridorWidth = 0;      // spnedtCorridorWidth
+  bool AutoLoad = false;               // chkbxAutoLoad
+  std::int32_t TrackNo = 1;            // SpinEdit1
+  std::int32_t EndShape = geo::kFlat;  // rdgrpEndShape's item index, -1 when none
+  bool BufferEnds = false;             // chkbxBufferEnds
+  bool Merge = false;                  // chkbxMerge
   bool operator==(const MainWindowControls&) const = default;
 };
 
@@ -91,8 +91,8 @@ class MainWindowLogic {
  public:
   // `exeFolder` is where the settings file lives; the link and the clock must outlive
   // the window.
-  MainWindowLogic(std::filesystem::path exeFolder, OziLink& ozi, const Clock& clock, RegionalSettings regional,
-                  bool oziExplorerRunsHere = kOziExplorerRunsHere);
+  MainWindowLogic(std::filesystem::path exeFolder, ozi::OziLink& ozi, const platform::Clock& clock,
+                  platform::RegionalSettings regional, bool oziExplorerRunsHere = kOziExplorerRunsHere);
 
   // Loads the settings, sets the caption, probes for OziExplorer and warns when absent.
   // A settings file that cannot be read is shown in the error box, and creating goes
@@ -118,7 +118,7 @@ class MainWindowLogic {
   // all it needs, and its end, told as btnExecuteClick tells it.
   BackgroundJob::Job CreateJob(MainWindowView& view) const;
   const CorridorJobResult& EndJob(MainWindowView& view, BackgroundJob& job);
-  void RegionalSettingsChanged(const RegionalSettings& regional) { regional_ = regional; }
+  void RegionalSettingsChanged(const platform::RegionalSettings& regional) { regional_ = regional; }
 
   const tConfig& Config() const { return config_; }
   bool OziAvailable() const { return oziAvailable_; }
@@ -129,13 +129,13 @@ class MainWindowLogic {
   const CorridorJobResult& TellOutcome(MainWindowView& view, const std::function<CorridorJobResult()>& run);
 
   std::filesystem::path exeFolder_;
-  OziLink& ozi_;
-  const Clock& clock_;
-  RegionalSettings regional_;
+  ozi::OziLink& ozi_;
+  const platform::Clock& clock_;
+  platform::RegionalSettings regional_;
   bool oziExplorerRunsHere_;
   tConfig config_;
   bool oziAvailable_ = false;
   std::shared_ptr<const CorridorJobResult> lastResult_;
 };
 
-}  // namespace brellum
+}  // namespace brellum::shell

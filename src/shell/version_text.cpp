@@ -1,6 +1,6 @@
 #include "shell/version_text.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 std::string FormatVersionText(std::uint32_t fileVersionMS, std::uint32_t fileVersionLS, std::uint32_t fileFlags,
                               std::uint32_t fileFlagsMask) {
@@ -20,4 +20,4 @@ std::string FormatVersionText(std::uint32_t fileVersionMS, std::uint32_t fileVer
   return text;
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace brellum {
+namespace brellum::shell {
 
 // " v<major>.<minor>.<release>.<build>" from the high and low 16 bits of the two file
 // version words, followed by ", Debug info included" (0x01), ", Pre-release (beta)
@@ -19,4 +19,4 @@ std::string FormatVersionText(std::uint32_t fileVersionMS, std::uint32_t fileVer
 // The running executable's version text; empty when it has no version information.
 std::string GetVersionText();
 
-}  // namespace brellum
+}  // namespace brellum::shell

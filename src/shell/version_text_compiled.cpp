@@ -2,7 +2,7 @@
 #include "shell/version_info.h"
 #include "shell/version_text.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 std::string GetVersionText() {
   return FormatVersionText((BRELLUM_VERSION_MAJOR << 16) | BRELLUM_VERSION_MINOR,
@@ -10,4 +10,4 @@ std::string GetVersionText() {
                            BRELLUM_FILE_FLAGS_MASK);
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

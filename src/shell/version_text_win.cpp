@@ -8,10 +8,10 @@
 #include "platform/file_system.h"
 #include "shell/version_text.h"
 
-namespace brellum {
+namespace brellum::shell {
 
 std::string GetVersionText() {
-  const std::filesystem::path executable = ExecutablePath();
+  const std::filesystem::path executable = platform::ExecutablePath();
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(executable.c_str(), &ignored);
   if (size == 0) return {};
@@ -24,4 +24,4 @@ std::string GetVersionText() {
   return FormatVersionText(fixed->dwFileVersionMS, fixed->dwFileVersionLS, fixed->dwFileFlags, fixed->dwFileFlagsMask);
 }
 
-}  // namespace brellum
+}  // namespace brellum::shell

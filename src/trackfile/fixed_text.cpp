@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace brellum {
+namespace brellum::trackfile {
 namespace {
 
 static_assert(LDBL_MANT_DIG == 64 && std::endian::native == std::endian::little,
@@ -125,4 +125,4 @@ void AppendFixed(std::string& out, long double value, int decimals, int width) {
   AppendPadded(out, first, static_cast<std::size_t>(text.data() + text.size() - first), width);
 }
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace brellum {
+namespace brellum::trackfile {
 
 // Appends `value` with 0 to 9 decimals, right-aligned in `width` characters.
 void AppendFixed(std::string& out, long double value, int decimals, int width);
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace brellum {
+namespace brellum::trackfile {
 namespace {
 
 static_assert(LDBL_MANT_DIG == 64, "the exact fast path needs the 64-bit mantissa");
@@ -127,4 +127,4 @@ bool TryTextToFloat(std::string_view text, long double& value) {
   return ConvertInFull(number, value);
 }
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

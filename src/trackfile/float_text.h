@@ -8,9 +8,9 @@
 
 #include <string_view>
 
-namespace brellum {
+namespace brellum::trackfile {
 
 // The number in `text`, or false (leaving `value` alone) when the text is not one.
 bool TryTextToFloat(std::string_view text, long double& value);
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

@@ -19,13 +19,13 @@
 #include "trackfile/track_text.h"
 #include "trackfile/write_stamp.h"
 
-namespace brellum {
+namespace brellum::trackfile {
 namespace {
 
 // Only line 1 is looked at: its first 18 characters, trimmed of control characters
 // and blanks, must read "OziExplorer Track".
 bool PassesHeaderTest(std::string_view firstLine) {
-  return TrimControlChars(firstLine.substr(0, 18)) == "OziExplorer Track";
+  return platform::TrimControlChars(firstLine.substr(0, 18)) == "OziExplorer Track";
 }
 
 constexpr int kHeaderLines = 6;
@@ -64,7 +64,7 @@ struct FieldPlace {
 
 long double FieldValue(std::string_view text, const FieldPlace& place) {
   long double value = 0;
-  if (!TryTextToFloat(text, value)) throw ConversionError(std::string(text), place.Text());
+  if (!TryTextToFloat(text, value)) throw errors::ConversionError(std::string(text), place.Text());
   return value;
 }
 
@@ -72,20 +72,20 @@ long double FieldValue(std::string_view text, const FieldPlace& place) {
 long double CoordinateValue(std::string_view text, int limit, const FieldPlace& place) {
   const long double value = FieldValue(text, place);
   if (std::fabs(value) > limit)
-    throw RangeError(place.Text() + ": '" + std::string(text) + "' is outside -" + std::to_string(limit) + " to " +
-                     std::to_string(limit) + " degrees");
+    throw errors::RangeError(place.Text() + ": '" + std::string(text) + "' is outside -" + std::to_string(limit) +
+                             " to " + std::to_string(limit) + " degrees");
   return value;
 }
 
 // Latitude, longitude and the first character of the code field; the fields after
 // are not looked at. Coordinates off the earth (columns swapped, as a rule) are
 // refused; longitudes a little beyond ±180 are corridor files near the 180° meridian.
-tGeoPoint ParsePointLine(std::string_view text, std::string_view file, std::size_t line) {
+geo::tGeoPoint ParsePointLine(std::string_view text, std::string_view file, std::size_t line) {
   std::string_view rest = text;
   const std::string_view latitude = TakeField(rest);
   const std::string_view longitude = TakeField(rest);
   const std::string_view code = rest.substr(0, 1);
-  tGeoPoint point;
+  geo::tGeoPoint point;
   point.Lat = CoordinateValue(latitude, 90, {file, line, "latitude"});
   point.Lon = CoordinateValue(longitude, 360, {file, line, "longitude"});
   point.Code = static_cast<double>(FieldValue(code, {file, line, "code"}));
@@ -103,19 +103,19 @@ std::string_view WithoutByteOrderMark(std::string_view line) {
 // that has no line ends.
 constexpr std::size_t kLongestFirstLine = std::size_t{64} << 10;
 
-bool IsBlankLine(std::string_view line) { return TrimControlChars(line).empty(); }
+bool IsBlankLine(std::string_view line) { return platform::TrimControlChars(line).empty(); }
 
 // A full array grows to twice its size in a block given large pages, where the system
 // grants them, before the points move in: a long track's array then costs few page faults.
-void Grow(tEarthShape& points) {
-  tEarthShape larger;
+void Grow(geo::tEarthShape& points) {
+  geo::tEarthShape larger;
   larger.reserve(2 * points.capacity());
-  AdviseLargePages(larger.data(), larger.capacity() * sizeof(tGeoPoint));
+  platform::AdviseLargePages(larger.data(), larger.capacity() * sizeof(geo::tGeoPoint));
   larger.assign(points.begin(), points.end());
   points.swap(larger);
 }
 
-void StorePoint(tEarthShape& points, std::size_t index, const tGeoPoint& point) {
+void StorePoint(geo::tEarthShape& points, std::size_t index, const geo::tGeoPoint& point) {
   if (index < points.size()) {
     points[index] = point;
     return;
@@ -127,7 +127,7 @@ void StorePoint(tEarthShape& points, std::size_t index, const tGeoPoint& point) 
 // Collects the text and hands it to the file in large blocks.
 class BlockWriter {
  public:
-  explicit BlockWriter(ReplacingFile& file) : file_(file) { buffer_.reserve(kBlockSize + kBlockSize / 8); }
+  explicit BlockWriter(platform::ReplacingFile& file) : file_(file) { buffer_.reserve(kBlockSize + kBlockSize / 8); }
   std::string& Text() { return buffer_; }
   // Whether it flushed.
   bool FlushWhenFull() {
@@ -142,12 +142,12 @@ class BlockWriter {
 
  private:
   static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-  ReplacingFile& file_;
+  platform::ReplacingFile& file_;
   std::string buffer_;
 };
 
-void AppendHeader(std::string& out, std::string_view datum, std::size_t pointCount, const LocalDateTime& at,
-                  const RegionalSettings& regional) {
+void AppendHeader(std::string& out, std::string_view datum, std::size_t pointCount, const platform::LocalDateTime& at,
+                  const platform::RegionalSettings& regional) {
   out += "OziExplorer Track Point File Version 2.1\r\n";
   out += datum;
   out +=
@@ -163,15 +163,14 @@ void AppendHeader(std::string& out, std::string_view datum, std::size_t pointCou
   out += "\r\n";
 }
 
-
 // Reads the points into `points` from index 0 (see StorePoint) and sets `count`; false,
 // having changed nothing, when the first line fails the header test.
-bool ReadPoints(const std::string& name, tEarthShape& points, std::size_t& count, std::string& datum,
-                const StepProgress& progress) {
+bool ReadPoints(const std::string& name, geo::tEarthShape& points, std::size_t& count, std::string& datum,
+                const geo::StepProgress& progress) {
   constexpr std::size_t kPointsPerReport = std::size_t{1} << 16;
   std::size_t lineNumber = 0;  // of the line last read
   try {
-    ReadingFile file(PathFromUtf8(name));
+    platform::ReadingFile file(platform::PathFromUtf8(name));
     TrackTextReader text(file);
     const std::optional<std::string_view> firstLine = text.NextLineOfAtMost(kLongestFirstLine);
     lineNumber = 1;
@@ -187,44 +186,44 @@ bool ReadPoints(const std::string& name, tEarthShape& points, std::size_t& count
         if (firstBlankLine == 0) firstBlankLine = lineNumber;
         continue;
       }
-      if (firstBlankLine != 0) throw ConversionError("", PlaceText(name, firstBlankLine, "latitude"));
+      if (firstBlankLine != 0) throw errors::ConversionError("", PlaceText(name, firstBlankLine, "latitude"));
       if (read >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw Error("The track has more points than Brellum can hold");
+        throw errors::Error("The track has more points than Brellum can hold");
       StorePoint(points, read, ParsePointLine(line, name, lineNumber));
       ++read;
       if (progress && read % kPointsPerReport == 0) progress(read, 0);
     }
     count = read;
     return true;
-  } catch (const InOutError& error) {
-    throw InOutError(error.Code(), PlaceText(name, lineNumber));
+  } catch (const errors::InOutError& error) {
+    throw errors::InOutError(error.Code(), PlaceText(name, lineNumber));
   }
 }
 
 // The lines of a closed-polygon track file of the rings, each ring after the first
 // starting with code 1, replacing `name` once complete.
-std::size_t WriteRings(const std::string& name, const std::vector<std::span<const tGeoPoint>>& rings,
-                       std::string_view datum, const RegionalSettings& regional, const Clock& clock,
-                       const StepProgress& progress) {
+std::size_t WriteRings(const std::string& name, const std::vector<std::span<const geo::tGeoPoint>>& rings,
+                       std::string_view datum, const platform::RegionalSettings& regional, const platform::Clock& clock,
+                       const geo::StepProgress& progress) {
   std::size_t pointCount = 0;
   for (const auto& ring : rings) pointCount += ring.size();
   try {
-    ReplacingFile file(PathFromUtf8(name));
+    platform::ReplacingFile file(platform::PathFromUtf8(name));
     BlockWriter writer(file);
     std::string& out = writer.Text();
     AppendHeader(out, datum, pointCount, clock.Now(), regional);
     // Every line bears the clock's moment of its writing; the texts of that moment are
     // made again only when the clock has moved on.
-    LocalDateTime endingMoment = clock.Now();
+    platform::LocalDateTime endingMoment = clock.Now();
     std::string ending = PointLineEnding(endingMoment, regional);
     std::size_t written = 0;
     for (std::size_t r = 0; r < rings.size(); ++r) {
       for (std::size_t i = 0; i < rings[r].size(); ++i) {
-        if (const LocalDateTime now = clock.Now(); now != endingMoment) {
+        if (const platform::LocalDateTime now = clock.Now(); now != endingMoment) {
           endingMoment = now;
           ending = PointLineEnding(now, regional);
         }
-        const tGeoPoint& p = rings[r][i];
+        const geo::tGeoPoint& p = rings[r][i];
         AppendFixed(out, p.Lat, 6, 11);
         out += ',';
         AppendFixed(out, p.Lon, 6, 11);
@@ -237,16 +236,16 @@ std::size_t WriteRings(const std::string& name, const std::vector<std::span<cons
     writer.Flush();
     if (progress) progress(written, pointCount);
     file.Commit();
-  } catch (const InOutError& error) {
-    throw InOutError(error.Code(), PlaceText(name, 0));
+  } catch (const errors::InOutError& error) {
+    throw errors::InOutError(error.Code(), PlaceText(name, 0));
   }
   return pointCount;
 }
 
 }  // namespace
 
-std::optional<Track> ReadTrack(const std::string& name, const StepProgress& progress) {
-  Track track;
+std::optional<geo::Track> ReadTrack(const std::string& name, const geo::StepProgress& progress) {
+  geo::Track track;
   track.Points.reserve(std::size_t{1} << 12);
   std::size_t count = 0;
   if (!ReadPoints(name, track.Points, count, track.Datum, progress)) return std::nullopt;
@@ -254,7 +253,7 @@ std::optional<Track> ReadTrack(const std::string& name, const StepProgress& prog
   return track;
 }
 
-bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex,
+bool ReadTrackFile(const std::string& name, geo::tEarthShape& trackPoints, std::int32_t& lastPointIndex,
                    std::string& datum) {
   std::size_t count = 0;
   if (!ReadPoints(name, trackPoints, count, datum, {})) return false;
@@ -262,30 +261,34 @@ bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32
   return true;
 }
 
-std::size_t WriteCorridor(const std::string& name, const Corridor& corridor, std::string_view datum,
-                          const RegionalSettings& regional, const Clock& clock, const StepProgress& progress) {
+std::size_t WriteCorridor(const std::string& name, const geo::Corridor& corridor, std::string_view datum,
+                          const platform::RegionalSettings& regional, const platform::Clock& clock,
+                          const geo::StepProgress& progress) {
   // Parts with holes become one ring each here; the others are written as they are.
-  std::vector<GeoRing> joined;
+  std::vector<geo::GeoRing> joined;
   joined.reserve(corridor.Parts.size());
-  std::vector<std::span<const tGeoPoint>> rings;
-  for (const CorridorPart& part : corridor.Parts) {
+  std::vector<std::span<const geo::tGeoPoint>> rings;
+  for (const geo::CorridorPart& part : corridor.Parts) {
     if (part.Holes.empty()) {
       rings.emplace_back(part.Outer);
     } else {
-      joined.push_back(JoinedRing(part, corridor));
+      joined.push_back(geo::JoinedRing(part, corridor));
       rings.emplace_back(joined.back());
     }
   }
   return WriteRings(name, rings, datum, regional, clock, progress);
 }
 
-void WriteCorridorFile(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
-                       const Clock& clock, std::string_view datum) {
-  const std::span<const tGeoPoint> points = std::span<const tGeoPoint>(outline).first(OutlineLength(outline));
-  std::vector<std::span<const tGeoPoint>> rings = SegmentsOf(points);
+void WriteCorridorFile(const std::string& name, const geo::tEarthShape& outline,
+                       const platform::RegionalSettings& regional, const platform::Clock& clock,
+                       std::string_view datum) {
+  const std::span<const geo::tGeoPoint> points =
+      std::span<const geo::tGeoPoint>(outline).first(geo::OutlineLength(outline));
+  std::vector<std::span<const geo::tGeoPoint>> rings = geo::SegmentsOf(points);
   // A first point of Code 1 keeps its code too: an empty ring goes before it.
-  if (!points.empty() && StartsSegment(points.front())) rings.insert(rings.begin(), std::span<const tGeoPoint>{});
+  if (!points.empty() && geo::StartsSegment(points.front()))
+    rings.insert(rings.begin(), std::span<const geo::tGeoPoint>{});
   WriteRings(name, rings, datum, regional, clock, {});
 }
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

@@ -24,19 +24,20 @@
 #include "platform/clock.h"
 #include "platform/regional_settings.h"
 
-namespace brellum {
+namespace brellum::trackfile {
 
 // Reads the track file `name` (UTF-8); nothing when its first line fails the header
 // test. The track's Source is `name`, its Datum line 2 as it stands. `progress` hears
 // the points read so far (of 0: the count is not known in advance).
-std::optional<Track> ReadTrack(const std::string& name, const StepProgress& progress = {});
+std::optional<geo::Track> ReadTrack(const std::string& name, const geo::StepProgress& progress = {});
 
 // The same into an array: returns false, changing nothing, when the first line fails
 // the header test. Otherwise stores the n-th point line at trackPoints[n] (growing the
 // array when the file holds more points than it), sets lastPointIndex to the number of
 // points minus 1, `datum` to line 2, and returns true. On an error the points before it
 // stay stored and lastPointIndex is unchanged.
-bool ReadTrackFile(const std::string& name, tEarthShape& trackPoints, std::int32_t& lastPointIndex, std::string& datum);
+bool ReadTrackFile(const std::string& name, geo::tEarthShape& trackPoints, std::int32_t& lastPointIndex,
+                   std::string& datum);
 
 // The datum line that Brellum writes when it has none of an input to carry.
 inline constexpr std::string_view kWgs84Datum = "WGS 84";
@@ -48,12 +49,14 @@ inline constexpr std::string_view kWgs84Datum = "WGS 84";
 // starts with a point of code 1. The file is replaced only when complete: a failure,
 // or an error raised by `progress` (points written of all), leaves an earlier file
 // whole. Returns the number of points written.
-std::size_t WriteCorridor(const std::string& name, const Corridor& corridor, std::string_view datum,
-                          const RegionalSettings& regional, const Clock& clock, const StepProgress& progress = {});
+std::size_t WriteCorridor(const std::string& name, const geo::Corridor& corridor, std::string_view datum,
+                          const platform::RegionalSettings& regional, const platform::Clock& clock,
+                          const geo::StepProgress& progress = {});
 
 // Writes an outline's points before its first terminator in the same way; a point of
 // Code 1 is written with code 1 (it starts a new ring), every other point with code 0.
-void WriteCorridorFile(const std::string& name, const tEarthShape& outline, const RegionalSettings& regional,
-                       const Clock& clock, std::string_view datum = kWgs84Datum);
+void WriteCorridorFile(const std::string& name, const geo::tEarthShape& outline,
+                       const platform::RegionalSettings& regional, const platform::Clock& clock,
+                       std::string_view datum = kWgs84Datum);
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace brellum {
+namespace brellum::trackfile {
 
 struct TrackLook {
   int LineWidth;             // pixels
@@ -17,4 +17,4 @@ struct TrackLook {
 
 inline constexpr TrackLook kCorridorTrackLook{4, 255, 10, 3, 255};
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace brellum {
+namespace brellum::trackfile {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
@@ -12,7 +12,7 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-TrackTextReader::TrackTextReader(ReadingFile& file)
+TrackTextReader::TrackTextReader(platform::ReadingFile& file)
     : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBlockSize)), capacity_(kBlockSize) {}
 
 bool TrackTextReader::ReadMore() {
@@ -86,4 +86,4 @@ std::optional<std::string_view> TrackTextReader::NextLineOfAtMost(std::size_t ma
   return line;
 }
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

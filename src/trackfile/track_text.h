@@ -12,11 +12,11 @@
 
 #include "platform/file_system.h"
 
-namespace brellum {
+namespace brellum::trackfile {
 
 class TrackTextReader {
  public:
-  explicit TrackTextReader(ReadingFile& file);
+  explicit TrackTextReader(platform::ReadingFile& file);
 
   // The text has ended: nothing but a line end's line feed is left before the end of
   // the file or a character of code 26.
@@ -33,7 +33,7 @@ class TrackTextReader {
   bool ReadMore();
   void SkipLineFeedOfLineEnd();
 
-  ReadingFile& file_;
+  platform::ReadingFile& file_;
   std::unique_ptr<char[]> buffer_;  // not zeroed: only what was read is looked at
   std::size_t capacity_;
   std::size_t begin_ = 0;  // first unread character
@@ -42,4 +42,4 @@ class TrackTextReader {
   bool afterCarriageReturn_ = false;
 };
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

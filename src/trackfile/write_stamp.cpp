@@ -5,7 +5,7 @@
 
 #include "trackfile/fixed_text.h"
 
-namespace brellum {
+namespace brellum::trackfile {
 namespace {
 
 struct Field {
@@ -25,17 +25,17 @@ void AppendJoined(std::string& out, std::initializer_list<Field> fields, char se
   }
 }
 
-void AppendDate(std::string& out, const LocalDateTime& at, char separator) {
+void AppendDate(std::string& out, const platform::LocalDateTime& at, char separator) {
   AppendJoined(out, {{at.Year, 4}, {at.Month, 2}, {at.Day, 2}}, separator);
 }
 
-void AppendTime(std::string& out, const LocalDateTime& at, char separator) {
+void AppendTime(std::string& out, const platform::LocalDateTime& at, char separator) {
   AppendJoined(out, {{at.Hour, 2}, {at.Minute, 2}, {at.Second, 2}}, separator);
 }
 
 }  // namespace
 
-double DayNumber(const LocalDateTime& at) {
+double DayNumber(const platform::LocalDateTime& at) {
   using namespace std::chrono;
   const year_month_day date{year{at.Year}, month{static_cast<unsigned>(at.Month)}, day{static_cast<unsigned>(at.Day)}};
   const auto days = (sys_days{date} - sys_days{year{1899} / December / 30}).count();
@@ -44,7 +44,7 @@ double DayNumber(const LocalDateTime& at) {
   return static_cast<double>(days) + millisecondOfDay / kMillisecondsPerDay;
 }
 
-std::string HeaderDateTimeText(const LocalDateTime& at, const RegionalSettings& regional) {
+std::string HeaderDateTimeText(const platform::LocalDateTime& at, const platform::RegionalSettings& regional) {
   std::string text;
   AppendDate(text, at, regional.DateSeparator);
   text += ' ';
@@ -52,7 +52,7 @@ std::string HeaderDateTimeText(const LocalDateTime& at, const RegionalSettings& 
   return text;
 }
 
-std::string PointLineEnding(const LocalDateTime& at, const RegionalSettings& regional) {
+std::string PointLineEnding(const platform::LocalDateTime& at, const platform::RegionalSettings& regional) {
   std::string text = ", -777.0,";
   AppendFixed(text, DayNumber(at), 7, 13);
   text += ", ";
@@ -63,4 +63,4 @@ std::string PointLineEnding(const LocalDateTime& at, const RegionalSettings& reg
   return text;
 }
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

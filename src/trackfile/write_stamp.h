@@ -8,17 +8,17 @@
 #include "platform/clock.h"
 #include "platform/regional_settings.h"
 
-namespace brellum {
+namespace brellum::trackfile {
 
 // Days since midnight at the start of 30 December 1899, the time of day (to the
 // millisecond) as the fraction.
-double DayNumber(const LocalDateTime& at);
+double DayNumber(const platform::LocalDateTime& at);
 
 // The date-time text of header line 5.
-std::string HeaderDateTimeText(const LocalDateTime& at, const RegionalSettings& regional);
+std::string HeaderDateTimeText(const platform::LocalDateTime& at, const platform::RegionalSettings& regional);
 
 // What follows a point line's code: ", -777.0," then the day number by
 // "%13.7f", ", ", the date, ", ", the time, and the line end CR LF.
-std::string PointLineEnding(const LocalDateTime& at, const RegionalSettings& regional);
+std::string PointLineEnding(const platform::LocalDateTime& at, const platform::RegionalSettings& regional);
 
-}  // namespace brellum
+}  // namespace brellum::trackfile

@@ -18,14 +18,15 @@ inline constexpr int kFirstControlId = 100;
 inline constexpr int kIdsPerControl = 8;
 
 constexpr int ControlId(std::size_t row) { return kFirstControlId + static_cast<int>(row) * kIdsPerControl; }
-constexpr int ControlId(std::string_view name) { return ControlId(ControlIndex(name)); }
+constexpr int ControlId(std::string_view name) { return ControlId(shell::ControlIndex(name)); }
 // A spin edit's up and down buttons.
 constexpr int ButtonsId(int spinEditId) { return spinEditId + 1; }
 // A radio group's item `index`.
 constexpr int ItemId(int radioGroupId, std::size_t index) { return radioGroupId + 1 + static_cast<int>(index); }
 
-static_assert(std::ranges::all_of(kMainWindowControls,
-                                  [](const ControlDesign& control) { return control.items.size() < kIdsPerControl; }));
+static_assert(std::ranges::all_of(shell::kMainWindowControls, [](const shell::ControlDesign& control) {
+  return control.items.size() < kIdsPerControl;
+}));
 
 // The controls that the handlers tell apart.
 inline constexpr int kchkbxAutoLoad = ControlId("chkbxAutoLoad");

@@ -18,9 +18,9 @@ constexpr wchar_t kPaneClass[] = L"BrellumCorridorPane";
 // deeply zoomed view are held within this many units of the pane.
 constexpr double kCoordinateLimit = 1 << 24;
 
-COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
+COLORREF ToColorRef(picture::Rgb c) { return RGB(c.r, c.g, c.b); }
 
-POINT ToPoint(ViewPoint p) {
+POINT ToPoint(picture::ViewPoint p) {
   return {static_cast<LONG>(std::lround(std::clamp(p.x, -kCoordinateLimit, kCoordinateLimit))),
           static_cast<LONG>(std::lround(std::clamp(p.y, -kCoordinateLimit, kCoordinateLimit)))};
 }
@@ -31,11 +31,11 @@ struct GdiPaths {
   std::vector<INT> counts;
 };
 
-GdiPaths ToGdiPaths(const std::vector<ViewPath>& paths, std::size_t fewest) {
+GdiPaths ToGdiPaths(const std::vector<picture::ViewPath>& paths, std::size_t fewest) {
   GdiPaths out;
-  for (const ViewPath& path : paths) {
+  for (const picture::ViewPath& path : paths) {
     if (path.size() < fewest) continue;
-    for (const ViewPoint& p : path) out.points.push_back(ToPoint(p));
+    for (const picture::ViewPoint& p : path) out.points.push_back(ToPoint(p));
     out.counts.push_back(static_cast<INT>(path.size()));
   }
   return out;
@@ -58,7 +58,7 @@ class Selected {
   HGDIOBJ object_, previous_;
 };
 
-HPEN RoundPen(Rgb colour, double width) {
+HPEN RoundPen(picture::Rgb colour, double width) {
   LOGBRUSH brush{BS_SOLID, ToColorRef(colour), 0};
   return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, static_cast<DWORD>(std::lround(width)),
                       &brush, 0, nullptr);
@@ -66,12 +66,12 @@ HPEN RoundPen(Rgb colour, double width) {
 
 // The hatch tile as a monochrome pattern: its pixels 0 (drawn in the text colour), the
 // rest 1 (the background colour). Rows are 16-bit words, the leftmost pixel the top bit.
-HBRUSH HatchPatternBrush(const HatchTile& tile) {
+HBRUSH HatchPatternBrush(const picture::HatchTile& tile) {
   WORD rows[8];
   for (int y = 0; y < 8; ++y) {
     WORD row = 0xFFFF;
     for (int x = 0; x < 8; ++x)
-      if (HatchTileHas(tile, x, y)) row &= static_cast<WORD>(~(0x8000u >> x));
+      if (picture::HatchTileHas(tile, x, y)) row &= static_cast<WORD>(~(0x8000u >> x));
     rows[y] = static_cast<WORD>((row >> 8) | (row << 8));  // bytes in memory order
   }
   const HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, rows);
@@ -82,7 +82,7 @@ HBRUSH HatchPatternBrush(const HatchTile& tile) {
 
 // The corridor's hatch: on the white pane, masking with a pattern whose background is
 // white leaves the pane as it is between the hatch's pixels and makes them the fill colour.
-void FillHatched(HDC context, const GdiPaths& rings, const PictureLook& look) {
+void FillHatched(HDC context, const GdiPaths& rings, const picture::PictureLook& look) {
   if (rings.counts.empty()) return;
   Selected brush(context, HatchPatternBrush(look.corridorHatch));
   const HGDIOBJ pen = SelectObject(context, GetStockObject(NULL_PEN));
@@ -96,8 +96,8 @@ void FillHatched(HDC context, const GdiPaths& rings, const PictureLook& look) {
   SelectObject(context, pen);
 }
 
-void PaintCorridor(HDC context, const CorridorScene& scene) {
-  const PictureLook& look = scene.look;
+void PaintCorridor(HDC context, const picture::CorridorScene& scene) {
+  const picture::PictureLook& look = scene.look;
   const GdiPaths rings = ToGdiPaths(scene.corridorRings, 2);
   FillHatched(context, rings, look);
   if (!rings.counts.empty()) {
@@ -115,8 +115,8 @@ void PaintCorridor(HDC context, const CorridorScene& scene) {
   }
 }
 
-void PaintMarks(HDC context, const CorridorScene& scene) {
-  const PictureLook& look = scene.look;
+void PaintMarks(HDC context, const picture::CorridorScene& scene) {
+  const picture::PictureLook& look = scene.look;
   const int half = static_cast<int>(look.markSize / 2);
   const HGDIOBJ pen = SelectObject(context, GetStockObject(NULL_PEN));
   if (scene.start) {
@@ -132,15 +132,15 @@ void PaintMarks(HDC context, const CorridorScene& scene) {
   SelectObject(context, pen);
 }
 
-void TextAt(HDC context, ViewPoint at, const std::string& text) {
-  const std::wstring wide = WideFromUtf8(text);
+void TextAt(HDC context, picture::ViewPoint at, const std::string& text) {
+  const std::wstring wide = platform::WideFromUtf8(text);
   const POINT p = ToPoint(at);
   TextOutW(context, p.x, p.y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
-void PaintTexts(HDC context, const CorridorScene& scene) {
-  const PictureLook& look = scene.look;
-  const ScaleBar& bar = scene.scaleBar;
+void PaintTexts(HDC context, const picture::CorridorScene& scene) {
+  const picture::PictureLook& look = scene.look;
+  const picture::ScaleBar& bar = scene.scaleBar;
   {
     Selected pen(context, RoundPen(look.text, 3));
     const POINT ends[] = {ToPoint(bar.from), ToPoint(bar.to)};
@@ -193,13 +193,13 @@ LRESULT CALLBACK CorridorPane::WindowProc(HWND window, UINT message, WPARAM wPar
   return pane != nullptr ? pane->OnMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
-ViewSize CorridorPane::ClientSize() const {
+picture::ViewSize CorridorPane::ClientSize() const {
   RECT client{};
   GetClientRect(window_, &client);
   return {static_cast<double>(client.right), static_cast<double>(client.bottom)};
 }
 
-void CorridorPane::ShowDrawing(std::shared_ptr<const CorridorDrawing> drawing) {
+void CorridorPane::ShowDrawing(std::shared_ptr<const picture::CorridorDrawing> drawing) {
   pane_.Show(std::move(drawing), ClientSize());
   InvalidateRect(window_, nullptr, FALSE);
 }
@@ -218,14 +218,15 @@ void CorridorPane::Wheel(int delta, POINT screenPoint) {
 }
 
 void CorridorPane::PaintScene(HDC context) const {
-  const ViewSize size = ClientSize();
+  const picture::ViewSize size = ClientSize();
   RECT all{0, 0, static_cast<LONG>(size.width), static_cast<LONG>(size.height)};
-  const PictureLook& look = pane_.Look();
+  const picture::PictureLook& look = pane_.Look();
   const HBRUSH background = CreateSolidBrush(ToColorRef(look.background));
   FillRect(context, &all, background);
   DeleteObject(background);
   if (!pane_.Drawing()) return;
-  const CorridorScene scene = SceneFor(*pane_.Drawing(), pane_.View(), PathDetail::Screen, look);
+  const picture::CorridorScene scene =
+      picture::SceneFor(*pane_.Drawing(), pane_.View(), picture::PathDetail::Screen, look);
   PaintCorridor(context, scene);
   PaintMarks(context, scene);
   PaintTexts(context, scene);
@@ -234,7 +235,7 @@ void CorridorPane::PaintScene(HDC context) const {
 void CorridorPane::Paint() {
   PAINTSTRUCT paint;
   const HDC screen = BeginPaint(window_, &paint);
-  const ViewSize size = ClientSize();
+  const picture::ViewSize size = ClientSize();
   const int width = std::max(1, static_cast<int>(size.width)), height = std::max(1, static_cast<int>(size.height));
   // The picture is kept after painting, so a test can ask for its pixels.
   if (buffer_ != nullptr) DeleteDC(buffer_);

@@ -29,7 +29,7 @@ class CorridorPane {
 
   HWND Handle() const { return window_; }
   // Shows a new drawing fitted to the pane.
-  void ShowDrawing(std::shared_ptr<const CorridorDrawing> drawing);
+  void ShowDrawing(std::shared_ptr<const picture::CorridorDrawing> drawing);
   // A wheel turn of `delta` (WHEEL_DELTA a notch) at a point on the screen.
   void Wheel(int delta, POINT screenPoint);
 
@@ -39,10 +39,10 @@ class CorridorPane {
   void Fit();
   void Paint();
   void PaintScene(HDC context) const;
-  ViewSize ClientSize() const;
+  picture::ViewSize ClientSize() const;
 
   HWND window_ = nullptr;
-  PaneView pane_;
+  picture::PaneView pane_;
   std::optional<POINT> dragFrom_;
   HDC buffer_ = nullptr;  // the last painted picture
   HBITMAP bufferBitmap_ = nullptr;

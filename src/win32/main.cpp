@@ -17,8 +17,8 @@ namespace {
 std::wstring applicationTitle = L"Brellum";
 
 void ShowErrorBox(const std::string& message) {
-  MessageBoxW(nullptr, brellum::WideFromUtf8(brellum::ErrorBoxText(message)).c_str(), applicationTitle.c_str(),
-              MB_ICONERROR | MB_OK);
+  MessageBoxW(nullptr, brellum::platform::WideFromUtf8(brellum::shell::ErrorBoxText(message)).c_str(),
+              applicationTitle.c_str(), MB_ICONERROR | MB_OK);
 }
 
 }  // namespace
@@ -27,22 +27,22 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   SetProcessDPIAware();
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  brellum::InstallLastResortHandler(ShowErrorBox);
+  brellum::shell::InstallLastResortHandler(ShowErrorBox);
   try {
-    applicationTitle = brellum::ExecutablePath().stem().wstring();
-    const std::unique_ptr<brellum::OziLink> ozi = brellum::OpenOziLink();
+    applicationTitle = brellum::platform::ExecutablePath().stem().wstring();
+    const std::unique_ptr<brellum::ozi::OziLink> ozi = brellum::ozi::OpenOziLink();
     brellum::win32::MainWindowSetup setup;
     setup.instance = instance;
-    setup.exeFolder = brellum::ExecutablePath().parent_path();
+    setup.exeFolder = brellum::platform::ExecutablePath().parent_path();
     setup.ozi = ozi.get();
-    setup.clock = &brellum::SystemClock();
+    setup.clock = &brellum::platform::SystemClock();
     setup.applicationTitle = applicationTitle;
     brellum::win32::TfrmMainMenu frmMainMenu(std::move(setup));
     frmMainMenu.Show(showCommand);
     return frmMainMenu.RunMessageLoop();
   } catch (...) {
     // Only a window that cannot be made at all gets here; handlers report their own errors.
-    ShowErrorBox(brellum::CurrentErrorText());
+    ShowErrorBox(brellum::shell::CurrentErrorText());
     return 1;
   }
 }

@@ -29,7 +29,7 @@ class Scale {
   explicit Scale(int dpi) : dpi_(dpi) {}
   int operator()(int length) const { return MulDiv(length, dpi_, 96); }
   int ToDesign(int length) const { return MulDiv(length, 96, dpi_); }
-  RECT operator()(DesignPlace place) const {
+  RECT operator()(shell::DesignPlace place) const {
     const int left = (*this)(place.left), top = (*this)(place.top);
     return {left, top, left + (*this)(place.width), top + (*this)(place.height)};
   }
@@ -67,34 +67,36 @@ class ControlMaker {
         scale_(scale) {}
 
   // Makes the control; a spin edit is returned, the rest belong to the window.
-  std::unique_ptr<SpinEdit> Make(const ControlDesign& design) const {
+  std::unique_ptr<SpinEdit> Make(const shell::ControlDesign& design) const {
     const int id = ControlId(design.name);
-    const std::wstring text = WideFromUtf8(design.text);
+    const std::wstring text = platform::WideFromUtf8(design.text);
     switch (design.kind) {
-      case ControlKind::Label: Label(id, text, design.place); break;
-      case ControlKind::EditBox:
+      case shell::ControlKind::Label: Label(id, text, design.place); break;
+      case shell::ControlKind::EditBox:
         Child(L"EDIT", text, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, id, design.place, WS_EX_CLIENTEDGE);
         break;
-      case ControlKind::Button: Child(L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, id, design.place); break;
-      case ControlKind::SpinEdit:
+      case shell::ControlKind::Button:
+        Child(L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, id, design.place);
+        break;
+      case shell::ControlKind::SpinEdit:
         return std::make_unique<SpinEdit>(parent_, id, ButtonsId(id), scale_(design.place), design.range,
                                           design.range.MinValue, font_);
-      case ControlKind::CheckBox:
+      case shell::ControlKind::CheckBox:
         // The caption stands left of the box.
         Child(L"BUTTON", text, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP | WS_GROUP, id, design.place);
         break;
-      case ControlKind::RadioGroup: RadioGroup(id, design); break;
-      case ControlKind::StatusLine:
+      case shell::ControlKind::RadioGroup: RadioGroup(id, design); break;
+      case shell::ControlKind::StatusLine:
         // A long name breaks where it must, as in an edit box, onto the second line.
         Child(L"STATIC", text, SS_LEFT | SS_NOPREFIX | SS_SUNKEN | SS_EDITCONTROL, id, design.place);
         break;
-      case ControlKind::PicturePane: break;  // the window owns its pane (BuildControls)
+      case shell::ControlKind::PicturePane: break;  // the window owns its pane (BuildControls)
     }
     return nullptr;
   }
 
  private:
-  HWND Child(const wchar_t* windowClass, const std::wstring& text, DWORD style, int id, DesignPlace place,
+  HWND Child(const wchar_t* windowClass, const std::wstring& text, DWORD style, int id, shell::DesignPlace place,
              DWORD extendedStyle = 0) const {
     const RECT bounds = scale_(place);
     const HWND control =
@@ -106,7 +108,7 @@ class ControlMaker {
   }
 
   // Labels size themselves to their text, from their design place.
-  void Label(int id, const std::wstring& text, DesignPlace place) const {
+  void Label(int id, const std::wstring& text, shell::DesignPlace place) const {
     const HWND label = Child(L"STATIC", text, SS_LEFT | SS_NOPREFIX | WS_GROUP, id, place);
     const RECT bounds = scale_(place);
     const int width = std::max<int>(bounds.right - bounds.left, TextWidth(label, font_, text));
@@ -115,12 +117,12 @@ class ControlMaker {
 
   // A radio group without a caption, its items in columns side by side: one Tab stop,
   // the arrow keys move between the items.
-  void RadioGroup(int id, const ControlDesign& design) const {
+  void RadioGroup(int id, const shell::ControlDesign& design) const {
     Child(L"BUTTON", L"", BS_GROUPBOX | WS_GROUP, id, design.place);
     for (std::size_t index = 0; index < design.items.size(); ++index) {
       const DWORD firstItem = index == 0 ? WS_GROUP | WS_TABSTOP : 0;
-      Child(L"BUTTON", WideFromUtf8(design.items[index]), BS_AUTORADIOBUTTON | firstItem, ItemId(id, index),
-            RadioItemPlace(design, index));
+      Child(L"BUTTON", platform::WideFromUtf8(design.items[index]), BS_AUTORADIOBUTTON | firstItem, ItemId(id, index),
+            shell::RadioItemPlace(design, index));
     }
   }
 
@@ -154,13 +156,13 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
   RegisterClassExW(&windowClass);  // fails harmlessly when a second window registers it again
 }
 
-constexpr int kEndShapeItemCount = static_cast<int>(kEndShapeItems.size());
+constexpr int kEndShapeItemCount = static_cast<int>(shell::kEndShapeItems.size());
 
 }  // namespace
 
 TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup)
     : setup_(std::move(setup)),
-      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, ReadRegionalSettings()),
+      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, platform::ReadRegionalSettings()),
       dpi_(ScreenDpi()) {
   RegisterWindowClass(setup_.instance, &TfrmMainMenu::WindowProc);
   const Scale scale(dpi_);
@@ -168,14 +170,14 @@ TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup)
       CreateFontW(scale(kDesignFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
-  RECT frame{0, 0, scale(MainWindowClientWidth()), scale(MainWindowClientHeight())};
+  RECT frame{0, 0, scale(shell::MainWindowClientWidth()), scale(shell::MainWindowClientHeight())};
   AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
-  const std::wstring caption = WideFromUtf8(kDesignCaption);
-  CreateWindowExW(0, kMainWindowClass, caption.c_str(), kStyle, kDesignWindow.left, kDesignWindow.top,
+  const std::wstring caption = platform::WideFromUtf8(shell::kDesignCaption);
+  CreateWindowExW(0, kMainWindowClass, caption.c_str(), kStyle, shell::kDesignWindow.left, shell::kDesignWindow.top,
                   frame.right - frame.left, frame.bottom - frame.top, nullptr, MakeMainMenu1(), setup_.instance, this);
   if (window_ == nullptr) throw std::runtime_error("The main window cannot be created");
   BuildControls();
-  Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormCreate(view); });
+  Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.FormCreate(view); });
 }
 
 TfrmMainMenu::~TfrmMainMenu() {
@@ -186,15 +188,15 @@ TfrmMainMenu::~TfrmMainMenu() {
 void TfrmMainMenu::BuildControls() {
   const ControlMaker maker(window_, font_, Scale(dpi_));
   // The controls that take no focus first, then the rest in tab order.
-  for (const ControlDesign& design : kMainWindowControls) {
-    if (design.tabOrder != kNoTabStop) continue;
-    if (design.kind == ControlKind::PicturePane) {
+  for (const shell::ControlDesign& design : shell::kMainWindowControls) {
+    if (design.tabOrder != shell::kNoTabStop) continue;
+    if (design.kind == shell::ControlKind::PicturePane) {
       pane_ = std::make_unique<CorridorPane>(window_, ControlId(design.name), Scale(dpi_)(design.place));
     } else {
       maker.Make(design);
     }
   }
-  for (const ControlDesign* design : ControlsInTabOrder())
+  for (const shell::ControlDesign* design : shell::ControlsInTabOrder())
     if (std::unique_ptr<SpinEdit> spinEdit = maker.Make(*design))
       spinEdits_[ControlId(design->name)] = std::move(spinEdit);
 }
@@ -205,7 +207,7 @@ SpinEdit* TfrmMainMenu::SpinEditOf(int id) const {
 }
 
 void TfrmMainMenu::Show(int showCommand) {
-  Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormShow(view); });
+  Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.FormShow(view); });
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
   SetFocus(Control(kchkbxAutoLoad));
@@ -245,7 +247,7 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Windows sends the wheel to the focused control, which passes it up here; the pane zooms with it.
       if (pane_) pane_->Wheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
-    case WM_SETTINGCHANGE: logic_.RegionalSettingsChanged(ReadRegionalSettings()); break;
+    case WM_SETTINGCHANGE: logic_.RegionalSettingsChanged(platform::ReadRegionalSettings()); break;
     case WM_ACTIVATE:
       // Keyboard focus comes back to the control that had it, after a box or another program.
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -275,13 +277,13 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
   if (notification != BN_CLICKED) return;  // menu items come as 0, which is BN_CLICKED
   switch (id) {
     case kbtnOpenDialog:
-      Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.btnOpenDialogClick(view); });
+      Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.btnOpenDialogClick(view); });
       break;
     case kbtnSaveDialog:
-      Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.btnSaveDialogClick(view); });
+      Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.btnSaveDialogClick(view); });
       break;
     case kchkbxAutoLoad:
-      Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.chkbxAutoLoadClick(view); });
+      Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.chkbxAutoLoadClick(view); });
       break;
     case kbtnExecute: create_.Start(logic_.CreateJob(*this)); break;
     case kPicture1: TogglePicture(); break;
@@ -302,8 +304,8 @@ LRESULT TfrmMainMenu::OnNotify(const NMHDR& header) {
   return 0;
 }
 
-void TfrmMainMenu::EndCreate(BackgroundJob& job) {
-  Handle([&](MainWindowLogic& logic, MainWindowView& view) { ShowPicture(logic.EndJob(view, job)); });
+void TfrmMainMenu::EndCreate(shell::BackgroundJob& job) {
+  Handle([&](shell::MainWindowLogic& logic, shell::MainWindowView& view) { ShowPicture(logic.EndJob(view, job)); });
 }
 
 void TfrmMainMenu::EnableControlsForJob(bool enabled) {
@@ -324,7 +326,7 @@ void TfrmMainMenu::OnClose() {
   create_.Finish();
   if (!closed_) {
     closed_ = true;
-    Handle([](MainWindowLogic& logic, MainWindowView& view) { logic.FormClose(view); });
+    Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.FormClose(view); });
   }
   // The window closes even when the settings could not be written: the error box has
   // told the user, and a window that cannot close (say, in a read-only folder) helps no one.
@@ -333,7 +335,8 @@ void TfrmMainMenu::OnClose() {
 
 void TfrmMainMenu::PlaceFollowingControls(int clientWidth, int clientHeight) {
   const Scale scale(dpi_);
-  const FollowingPlaces places = FollowingPlacesFor(scale.ToDesign(clientWidth), scale.ToDesign(clientHeight));
+  const shell::FollowingPlaces places =
+      shell::FollowingPlacesFor(scale.ToDesign(clientWidth), scale.ToDesign(clientHeight));
   for (const auto& [control, place] :
        {std::pair{pane_->Handle(), places.picture}, std::pair{Control(klblStatus), places.status}}) {
     const RECT bounds = scale(place);
@@ -348,27 +351,26 @@ void TfrmMainMenu::TogglePicture() {
   ShowWindow(pane_->Handle(), shown ? SW_SHOW : SW_HIDE);
 }
 
-void TfrmMainMenu::ShowPicture(const CorridorJobResult& result) {
-  if (auto drawing = PictureAfterJob(result))
-    pane_->ShowDrawing(std::move(drawing));
+void TfrmMainMenu::ShowPicture(const shell::CorridorJobResult& result) {
+  if (auto drawing = shell::PictureAfterJob(result)) pane_->ShowDrawing(std::move(drawing));
 }
 
-void TfrmMainMenu::Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler) {
-  RunReportingErrors([&] { handler(logic_, *this); }, [this](const std::string& text) { ShowErrorBox(text); });
+void TfrmMainMenu::Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler) {
+  shell::RunReportingErrors([&] { handler(logic_, *this); }, [this](const std::string& text) { ShowErrorBox(text); });
 }
 
 void TfrmMainMenu::ShowErrorBox(const std::string& text) {
-  MessageBoxW(window_, WideFromUtf8(text).c_str(), setup_.applicationTitle.c_str(), MB_ICONERROR | MB_OK);
+  MessageBoxW(window_, platform::WideFromUtf8(text).c_str(), setup_.applicationTitle.c_str(), MB_ICONERROR | MB_OK);
 }
 
-MainWindowControls TfrmMainMenu::Controls() const {
-  MainWindowControls controls;
+shell::MainWindowControls TfrmMainMenu::Controls() const {
+  shell::MainWindowControls controls;
   controls.TrackIn = WindowTextUtf8(Control(kedtTrackIn));
   controls.TrackOut = WindowTextUtf8(Control(kedtTrackOut));
   controls.CorridorWidth = SpinEditOf(kspnedtCorridorWidth)->Value();
   controls.AutoLoad = IsDlgButtonChecked(window_, kchkbxAutoLoad) == BST_CHECKED;
   controls.TrackNo = SpinEditOf(kSpinEdit1)->Value();
-  controls.EndShape = kLowestEndShapeIndex;
+  controls.EndShape = shell::kLowestEndShapeIndex;
   for (int index = 0; index < kEndShapeItemCount; ++index)
     if (IsDlgButtonChecked(window_, ItemId(krdgrpEndShape, index)) == BST_CHECKED) controls.EndShape = index;
   controls.BufferEnds = IsDlgButtonChecked(window_, kchkbxBufferEnds) == BST_CHECKED;
@@ -376,7 +378,7 @@ MainWindowControls TfrmMainMenu::Controls() const {
   return controls;
 }
 
-void TfrmMainMenu::SetControls(const MainWindowControls& controls) {
+void TfrmMainMenu::SetControls(const shell::MainWindowControls& controls) {
   SetTrackIn(controls.TrackIn);
   SetTrackOut(controls.TrackOut);
   SpinEditOf(kspnedtCorridorWidth)->SetValue(controls.CorridorWidth);
@@ -397,7 +399,7 @@ void TfrmMainMenu::DisableLoadControls(const std::string& reason) {
   // messages, so the tips are the window's, over the controls' places.
   const HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, setup_.instance, nullptr);
-  std::wstring text = WideFromUtf8(reason);
+  std::wstring text = platform::WideFromUtf8(reason);
   for (int id : {kchkbxAutoLoad, kSpinEdit1}) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -417,12 +419,12 @@ void TfrmMainMenu::SetCaption(const std::string& caption) { SetWindowTextUtf8(wi
 void TfrmMainMenu::SetStatus(const std::string& text) { SetWindowTextUtf8(Control(klblStatus), text); }
 
 void TfrmMainMenu::ShowWarning(const std::string& text) {
-  MessageBoxW(window_, WideFromUtf8(text).c_str(), L"Warning", MB_ICONWARNING | MB_OK);
+  MessageBoxW(window_, platform::WideFromUtf8(text).c_str(), L"Warning", MB_ICONWARNING | MB_OK);
 }
 
 std::optional<std::string> TfrmMainMenu::RunFileDialog(bool save, const std::string& initialFolder) {
   std::vector<wchar_t> name(32768, L'\0');
-  const std::wstring folder = WideFromUtf8(initialFolder);
+  const std::wstring folder = platform::WideFromUtf8(initialFolder);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = window_;
@@ -435,7 +437,7 @@ std::optional<std::string> TfrmMainMenu::RunFileDialog(bool save, const std::str
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   if (!chosen) return std::nullopt;
-  return Utf8FromWide(name.data());
+  return platform::Utf8FromWide(name.data());
 }
 
 std::optional<std::string> TfrmMainMenu::RunOpenDialog(const std::string& initialFolder) {

@@ -29,15 +29,15 @@ namespace brellum::win32 {
 struct MainWindowSetup {
   HINSTANCE instance = nullptr;
   std::filesystem::path exeFolder;
-  OziLink* ozi = nullptr;
-  const Clock* clock = nullptr;
+  ozi::OziLink* ozi = nullptr;
+  const platform::Clock* clock = nullptr;
   // The error box's caption: the executable's name without its extension.
   std::wstring applicationTitle;
   // A Create that has not ended by then goes on off the window's thread.
-  std::chrono::milliseconds longJob = kLongJob;
+  std::chrono::milliseconds longJob = shell::kLongJob;
 };
 
-class TfrmMainMenu : private MainWindowView, private CreateCommand::Window {
+class TfrmMainMenu : private shell::MainWindowView, private shell::CreateCommand::Window {
  public:
   // Makes the window hidden and runs FormCreate: settings, caption, probe, and the
   // warning, all before the window is first shown.
@@ -60,19 +60,19 @@ class TfrmMainMenu : private MainWindowView, private CreateCommand::Window {
   // The picture pane and the status line follow the client area's new size (in pixels).
   void PlaceFollowingControls(int clientWidth, int clientHeight);
   void TogglePicture();
-  void ShowPicture(const CorridorJobResult& result);
+  void ShowPicture(const shell::CorridorJobResult& result);
   void EnableControlsForJob(bool enabled) override;
-  void EndCreate(BackgroundJob& job) override;
+  void EndCreate(shell::BackgroundJob& job) override;
 
   void BuildControls();
   HWND Control(int id) const { return GetDlgItem(window_, id); }
   // The spin edit with this identifier; nullptr for any other control.
   SpinEdit* SpinEditOf(int id) const;
-  void Handle(const std::function<void(MainWindowLogic&, MainWindowView&)>& handler);
+  void Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler);
   std::optional<std::string> RunFileDialog(bool save, const std::string& initialFolder);
 
-  MainWindowControls Controls() const override;
-  void SetControls(const MainWindowControls& controls) override;
+  shell::MainWindowControls Controls() const override;
+  void SetControls(const shell::MainWindowControls& controls) override;
   void EnableTrackNo(bool enabled) override;
   void SetTrackIn(const std::string& name) override;
   void SetTrackOut(const std::string& name) override;
@@ -85,7 +85,7 @@ class TfrmMainMenu : private MainWindowView, private CreateCommand::Window {
   std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override;
 
   MainWindowSetup setup_;
-  MainWindowLogic logic_;
+  shell::MainWindowLogic logic_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;
@@ -97,7 +97,7 @@ class TfrmMainMenu : private MainWindowView, private CreateCommand::Window {
 
   // Last, so that a running job ends before anything it reports to goes. Its news
   // comes to the window's thread as a posted message.
-  CreateCommand create_{*this, setup_.longJob, [this] { PostMessageW(window_, kJobNews, 0, 0); }};
+  shell::CreateCommand create_{*this, setup_.longJob, [this] { PostMessageW(window_, kJobNews, 0, 0); }};
   static constexpr UINT kJobNews = WM_APP + 1;
 };
 

@@ -11,8 +11,8 @@
 
 namespace brellum::win32 {
 
-SpinEdit::SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, SpinEditRange range, std::int32_t value,
-                   HFONT font)
+SpinEdit::SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, shell::SpinEditRange range,
+                   std::int32_t value, HFONT font)
     : range_(range) {
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
   // The buttons take the right end of the box's place, so that the two fill it exactly.
@@ -45,7 +45,7 @@ LRESULT CALLBACK SpinEdit::EditProc(HWND edit, UINT message, WPARAM wParam, LPAR
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     text.replace(std::min<std::size_t>(start, text.size()), end - start, 1, static_cast<wchar_t>(wParam));
-    if (!TypedTextCanBeWholeNumber(Utf8FromWide(text))) {
+    if (!shell::TypedTextCanBeWholeNumber(platform::Utf8FromWide(text))) {
       MessageBeep(MB_OK);
       return 0;
     }
@@ -53,10 +53,10 @@ LRESULT CALLBACK SpinEdit::EditProc(HWND edit, UINT message, WPARAM wParam, LPAR
   return DefSubclassProc(edit, message, wParam, lParam);
 }
 
-std::int32_t SpinEdit::Value() const { return SpinEditValue(WindowTextUtf8(edit_), range_); }
+std::int32_t SpinEdit::Value() const { return shell::SpinEditValue(WindowTextUtf8(edit_), range_); }
 
 void SpinEdit::SetValue(std::int64_t value) {
-  SetWindowTextW(edit_, std::to_wstring(ClampToRange(value, range_)).c_str());
+  SetWindowTextW(edit_, std::to_wstring(shell::ClampToRange(value, range_)).c_str());
 }
 
 void SpinEdit::Enable(bool enabled) {

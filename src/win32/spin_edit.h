@@ -20,7 +20,7 @@ class SpinEdit {
  public:
   // Makes the edit box with `editId` and its buttons with `buttonsId` on `parent`, at
   // `bounds` (the buttons take the right end of it).
-  SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, SpinEditRange range, std::int32_t value,
+  SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, shell::SpinEditRange range, std::int32_t value,
            HFONT font);
 
   // The value that the box's text stands for, even while it is being typed.
@@ -41,7 +41,7 @@ class SpinEdit {
 
   HWND edit_;
   HWND buttons_;
-  SpinEditRange range_;
+  shell::SpinEditRange range_;
 };
 
 }  // namespace brellum::win32

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace brellum {
+namespace brellum::win32 {
 
 // A window's text (a control's caption or contents) as UTF-8, and setting it from UTF-8.
 std::string WindowTextUtf8(HWND window);
 void SetWindowTextUtf8(HWND window, std::string_view text);
 
-}  // namespace brellum
+}  // namespace brellum::win32

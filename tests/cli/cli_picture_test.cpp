@@ -21,7 +21,7 @@ class BrellumCliPictures : public testing::BrellumCli {};
 
 std::string SixDecimals(double value) {
   std::string text;
-  AppendFixed(text, value, 6, 0);
+  trackfile::AppendFixed(text, value, 6, 0);
   return text;
 }
 
@@ -35,7 +35,7 @@ TEST_F(BrellumCliPictures, writes_the_svg_and_the_geojson_of_the_corridor_it_wro
 
   // The polygon's positions are the corridor file's, in its order or reversed from
   // its first point to run counterclockwise, closed, [longitude, latitude].
-  const tEarthShape plt = ReadPoints(Name("c.plt"));
+  const geo::tEarthShape plt = ReadPoints(Name("c.plt"));
   const nlohmann::json doc = nlohmann::json::parse(ReadBytes(Name("c.geojson")));
   const nlohmann::json& corridor = doc["features"][0];
   EXPECT_EQ(corridor["properties"]["source_file"], "bike-power.plt");
@@ -46,7 +46,7 @@ TEST_F(BrellumCliPictures, writes_the_svg_and_the_geojson_of_the_corridor_it_wro
   ASSERT_EQ(ring.size(), plt.size() + 1);
   const bool reversed = SixDecimals(ring[1][0].get<double>()) != SixDecimals(static_cast<double>(plt[1].Lon));
   for (std::size_t i = 0; i < plt.size(); ++i) {
-    const tGeoPoint& p = plt[reversed && i > 0 ? plt.size() - i : i];
+    const geo::tGeoPoint& p = plt[reversed && i > 0 ? plt.size() - i : i];
     ASSERT_EQ(SixDecimals(ring[i][0].get<double>()), SixDecimals(static_cast<double>(p.Lon))) << i;
     ASSERT_EQ(SixDecimals(ring[i][1].get<double>()), SixDecimals(static_cast<double>(p.Lat))) << i;
   }
@@ -62,9 +62,9 @@ TEST_F(BrellumCliPictures, a_merged_corridor_of_several_segments_is_a_multipolyg
   const nlohmann::json doc = nlohmann::json::parse(ReadBytes(Name("m.geojson")));
   const nlohmann::json& corridor = doc["features"][0];
   EXPECT_EQ(corridor["properties"]["merged"], true);
-  const tEarthShape plt = ReadPoints(Name("m.plt"));
+  const geo::tEarthShape plt = ReadPoints(Name("m.plt"));
   std::size_t rings = 0, positions = 0;
-  for (const tGeoPoint& p : plt) rings += (p.Code != 0 || &p == &plt.front()) ? 1 : 0;
+  for (const geo::tGeoPoint& p : plt) rings += (p.Code != 0 || &p == &plt.front()) ? 1 : 0;
   const nlohmann::json& geometry = corridor["geometry"];
   const nlohmann::json polygons =
       geometry["type"] == "Polygon" ? nlohmann::json::array({geometry["coordinates"]}) : geometry["coordinates"];

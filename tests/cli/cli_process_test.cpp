@@ -75,7 +75,7 @@ TEST_F(CliProcessTest, standard_output_as_output_prints_the_corridor_file) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(Name("stderr.txt"));
   // The printed file reads back as a track; the summary went to the error stream.
-  const std::optional<Track> printed = ReadTrack(Name("stdout.txt").string());
+  const std::optional<geo::Track> printed = trackfile::ReadTrack(Name("stdout.txt").string());
   ASSERT_TRUE(printed.has_value());
   EXPECT_GT(printed->Points.size(), 101u);
   EXPECT_EQ(ReadBytes(Name("stderr.txt")), std::to_string(printed->Points.size()) +
@@ -85,9 +85,9 @@ TEST_F(CliProcessTest, standard_output_as_output_prints_the_corridor_file) {
 // Interrupted while writing a large corridor, the run leaves the earlier output whole
 // and no temporary file.
 TEST_F(CliProcessTest, an_interrupted_write_leaves_the_earlier_output_and_no_temporary_file) {
-  tEarthShape track = bench::SyntheticTrack(150000);
-  track.push_back(kTerminator);
-  WriteCorridorFile(Name("in.plt").string(), track, RegionalSettings{}, SystemClock());
+  geo::tEarthShape track = bench::SyntheticTrack(150000);
+  track.push_back(geo::kTerminator);
+  trackfile::WriteCorridorFile(Name("in.plt").string(), track, platform::RegionalSettings{}, platform::SystemClock());
   const std::vector<std::string> before{"in.plt", "out.plt", "stderr.txt", "stdout.txt"};
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signalNumber);

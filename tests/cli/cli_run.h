@@ -27,21 +27,21 @@ class BrellumCli : public ::testing::Test {
  protected:
   CliRun Run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int code = RunBrellumCli(args, out, err, ozi, RegionalSettings{}, clock);
+    const int code = cli::RunBrellumCli(args, out, err, ozi, platform::RegionalSettings{}, clock);
     return {code, out.str(), err.str()};
   }
   std::string Name(const std::string& file) const { return (folder.Path() / file).string(); }
 
   TempFolder folder;
-  RecordingOziLink ozi;
-  FixedClock clock{{2026, 12, 14, 9, 30, 5, 250}};
+  ozi::RecordingOziLink ozi;
+  platform::FixedClock clock{{2026, 12, 14, 9, 30, 5, 250}};
 };
 
 // The points of a track file, as many as it holds.
-inline tEarthShape ReadPoints(const std::string& name) {
-  std::optional<Track> track = ReadTrack(name);
+inline geo::tEarthShape ReadPoints(const std::string& name) {
+  std::optional<geo::Track> track = trackfile::ReadTrack(name);
   EXPECT_TRUE(track.has_value()) << name;
-  return track ? std::move(track->Points) : tEarthShape{};
+  return track ? std::move(track->Points) : geo::tEarthShape{};
 }
 
 }  // namespace brellum::testing

@@ -29,7 +29,7 @@ TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
                                                         {"--ends", "round", "--extend-ends"}};
   for (const char* track :
        {"vezelay-short.plt", "bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt"}) {
-    const tEarthShape points = ReadPoints(kTracks + track);
+    const geo::tEarthShape points = ReadPoints(kTracks + track);
     const testing::TrackNeighbourhood neighbourhood(points, 2.25 * width);
     for (const auto& shape : shapes) {
       SCOPED_TRACE(::testing::Message() << track << " " << shape[1] << (shape.size() > 2 ? " extended" : ""));
@@ -39,11 +39,11 @@ TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
       const CliRun run = Run(args);
       ASSERT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(run.err, "");
-      const tEarthShape outline = ReadPoints(Name("out.plt"));
+      const geo::tEarthShape outline = ReadPoints(Name("out.plt"));
       EXPECT_EQ(run.out, std::to_string(outline.size()) + " corridor points written to '" + Name("out.plt") + "' (" +
                              std::to_string(points.size()) + " track points read)\n");
       std::size_t strays = 0;
-      for (const tGeoPoint& p : outline) strays += neighbourhood.IsWithin(p, 2.25 * width) ? 0 : 1;
+      for (const geo::tGeoPoint& p : outline) strays += neighbourhood.IsWithin(p, 2.25 * width) ? 0 : 1;
       EXPECT_EQ(strays, 0u) << "points farther than 2.25 W from the track";
     }
   }
@@ -159,7 +159,7 @@ TEST_F(BrellumCli, decimal_zero_and_negative_widths) {
 TEST_F(BrellumCli, merge_writes_one_ring_per_recorded_segment_and_refuses_a_zero_width) {
   const CliRun run = Run({"--width", "25", "--merge", kTracks + "mtk-multi.plt", Name("out.plt")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const tEarthShape written = ReadPoints(Name("out.plt"));
+  const geo::tEarthShape written = ReadPoints(Name("out.plt"));
   std::size_t rings = 0;
   for (std::size_t i = 0; i < written.size(); ++i) rings += (i == 0 || written[i].Code == 1) ? 1 : 0;
   EXPECT_GE(rings, 2u);
@@ -173,13 +173,13 @@ TEST_F(BrellumCli, merge_writes_one_ring_per_recorded_segment_and_refuses_a_zero
 TEST_F(BrellumCli, load_slot_asks_ozi_when_present) {
   const CliRun run = Run({"--width", "10", "--load-slot", "75", kTracks + "bike-nyc.plt", Name("out.plt")});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ozi.loads, (std::vector<RecordingOziLink::LoadRequest>{{75, Name("out.plt")}}));
+  EXPECT_EQ(ozi.loads, (std::vector<ozi::RecordingOziLink::LoadRequest>{{75, Name("out.plt")}}));
   EXPECT_EQ(ozi.closeCalls, 1);
 
-  RecordingOziLink absent(1);
+  ozi::RecordingOziLink absent(1);
   std::ostringstream out, err;
-  EXPECT_EQ(RunBrellumCli({"--width", "10", "--load-slot", "3", kTracks + "bike-nyc.plt", Name("out.plt")}, out, err,
-                          absent, RegionalSettings{}, clock),
+  EXPECT_EQ(cli::RunBrellumCli({"--width", "10", "--load-slot", "3", kTracks + "bike-nyc.plt", Name("out.plt")}, out,
+                               err, absent, platform::RegionalSettings{}, clock),
             0);
   EXPECT_EQ(err.str(), "brellum-cli: OziExplorer NOT found. Load results manually.\n");
   EXPECT_TRUE(absent.loads.empty());

@@ -16,16 +16,16 @@ namespace brellum::testing {
 class TrackNeighbourhood {
  public:
   // `reach`: the largest distance (metres) that queries need to be exact for.
-  TrackNeighbourhood(const tEarthShape& track, double reach) : track_(track) {
+  TrackNeighbourhood(const geo::tEarthShape& track, double reach) : track_(track) {
     double maxLat = 0;
-    for (const tGeoPoint& p : track) maxLat = std::max(maxLat, std::fabs(static_cast<double>(p.Lat)));
+    for (const geo::tGeoPoint& p : track) maxLat = std::max(maxLat, std::fabs(static_cast<double>(p.Lat)));
     cellLat_ = reach / kMetresPerDegree;
     cellLon_ = cellLat_ / std::cos(std::min(maxLat, 89.0) * kPi / 180);
     for (std::size_t i = 0; i + 1 < track.size(); ++i) AddSegment(i);
   }
 
   // Whether p lies within `metres` (at most the reach) of some segment of the track.
-  bool IsWithin(const tGeoPoint& p, double metres) const {
+  bool IsWithin(const geo::tGeoPoint& p, double metres) const {
     const auto [row, col] = Cell(p);
     for (long r = row - 2; r <= row + 2; ++r)
       for (long c = col - 2; c <= col + 2; ++c) {
@@ -41,7 +41,7 @@ class TrackNeighbourhood {
   static constexpr double kPi = 3.141592653589793;
   static constexpr double kMetresPerDegree = 6371000 * kPi / 180;
 
-  std::pair<long, long> Cell(const tGeoPoint& p) const {
+  std::pair<long, long> Cell(const geo::tGeoPoint& p) const {
     return {static_cast<long>(std::floor(static_cast<double>(p.Lat) / cellLat_)),
             static_cast<long>(std::floor(static_cast<double>(p.Lon) / cellLon_))};
   }
@@ -49,7 +49,7 @@ class TrackNeighbourhood {
   // Files the segment under the cells of points sampled along it at most half a cell
   // apart; a query then looks two cells around its own.
   void AddSegment(std::size_t i) {
-    const tGeoPoint &a = track_[i], &b = track_[i + 1];
+    const geo::tGeoPoint &a = track_[i], &b = track_[i + 1];
     const double cells = std::max(std::fabs(static_cast<double>(b.Lat - a.Lat)) / cellLat_,
                                   std::fabs(static_cast<double>(b.Lon - a.Lon)) / cellLon_);
     const int samples = static_cast<int>(std::ceil(2 * cells)) + 1;
@@ -64,9 +64,9 @@ class TrackNeighbourhood {
   }
 
   // In a plane tangent at p: good to well under a percent at the distances checked.
-  double SquaredSegmentDistance(const tGeoPoint& p, std::size_t i) const {
+  double SquaredSegmentDistance(const geo::tGeoPoint& p, std::size_t i) const {
     const double scale = std::cos(static_cast<double>(p.Lat) * kPi / 180);
-    auto local = [&](const tGeoPoint& q) {
+    auto local = [&](const geo::tGeoPoint& q) {
       return std::pair<double, double>{static_cast<double>(q.Lon - p.Lon) * scale * kMetresPerDegree,
                                        static_cast<double>(q.Lat - p.Lat) * kMetresPerDegree};
     };
@@ -78,7 +78,7 @@ class TrackNeighbourhood {
     return x * x + y * y;
   }
 
-  const tEarthShape& track_;
+  const geo::tEarthShape& track_;
   double cellLat_, cellLon_;
   std::map<std::pair<long, long>, std::vector<std::size_t>> cells_;
 };

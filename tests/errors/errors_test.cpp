@@ -23,7 +23,7 @@ TEST(Errors, input_output_messages_by_code) {
                         {0, "I/O error 0"},
                         {-7, "I/O error -7"}};
   for (const Case& c : cases) {
-    const InOutError error(c.code);
+    const errors::InOutError error(c.code);
     EXPECT_STREQ(error.what(), c.message);
     EXPECT_EQ(error.Code(), c.code);
   }
@@ -36,15 +36,16 @@ TEST(Errors, system_causes_map_to_their_codes) {
   };
   const Case cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {EACCES, 5},
                         {EROFS, 5},  {EISDIR, 5},  {ENOSPC, 101},     {EIO, EIO}};
-  for (const Case& c : cases) EXPECT_EQ(InOutErrorFromErrno(c.errnoValue).Code(), c.code) << c.errnoValue;
+  for (const Case& c : cases) EXPECT_EQ(errors::InOutErrorFromErrno(c.errnoValue).Code(), c.code) << c.errnoValue;
 }
 
 TEST(Errors, conversion_and_floating_point_messages) {
-  EXPECT_STREQ(ConversionError("4,5x").what(), "'4,5x' is not a valid floating point value");
-  EXPECT_STREQ(ConversionError("").what(), "'' is not a valid floating point value");
-  EXPECT_STREQ(FloatError(FloatError::Kind::InvalidOperation).what(), "Invalid floating point operation");
-  EXPECT_STREQ(FloatError(FloatError::Kind::DivisionByZero).what(), "Floating point division by zero");
-  EXPECT_STREQ(FloatError(FloatError::Kind::Overflow).what(), "Floating point overflow");
+  EXPECT_STREQ(errors::ConversionError("4,5x").what(), "'4,5x' is not a valid floating point value");
+  EXPECT_STREQ(errors::ConversionError("").what(), "'' is not a valid floating point value");
+  EXPECT_STREQ(errors::FloatError(errors::FloatError::Kind::InvalidOperation).what(),
+               "Invalid floating point operation");
+  EXPECT_STREQ(errors::FloatError(errors::FloatError::Kind::DivisionByZero).what(), "Floating point division by zero");
+  EXPECT_STREQ(errors::FloatError(errors::FloatError::Kind::Overflow).what(), "Floating point overflow");
 }
 
 }  // namespace

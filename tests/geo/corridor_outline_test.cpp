@@ -123,19 +123,19 @@ class ReferenceOutline {
     const double h = Inverse(p[p.size() - 2], e).fwd;
     const double s = Sum(h, 90);
     const Point q = points.back();
-    if (shape == kFlat && extended) {
+    if (shape == geo::kFlat && extended) {
       const Point x1 = Direct(q, h, kW);
       points.push_back(x1);
       Add(x1, Sum(h, -90), 2 * kW);
-    } else if (shape == kRound) {
+    } else if (shape == geo::kRound) {
       const Point centre = extended ? Direct(e, h, kW) : e;
       for (int j = 1; j <= 179; ++j) Add(centre, Sum(s, -j), kW);
-    } else if (shape == kPointed && extended) {
+    } else if (shape == geo::kPointed && extended) {
       const Point x1 = Direct(q, h, kW);
       points.push_back(x1);
       Add(e, h, 2 * kW);
       Add(x1, Sum(h, -90), 2 * kW);
-    } else if (shape == kPointed) {
+    } else if (shape == geo::kPointed) {
       Add(e, h, kW);
     }
   }
@@ -143,14 +143,14 @@ class ReferenceOutline {
   int walks_ = 0;
 };
 
-std::vector<Point> Positions(const tEarthShape& track) {
+std::vector<Point> Positions(const geo::tEarthShape& track) {
   std::vector<Point> points;
-  for (const tGeoPoint& t : track) points.push_back({static_cast<double>(t.Lat), static_cast<double>(t.Lon)});
+  for (const geo::tGeoPoint& t : track) points.push_back({static_cast<double>(t.Lat), static_cast<double>(t.Lon)});
   return points;
 }
 
-tEarthShape FromLegs(Point start, const std::vector<std::pair<double, double>>& legs) {
-  tEarthShape track{{start.lat, start.lon, 0}};
+geo::tEarthShape FromLegs(Point start, const std::vector<std::pair<double, double>>& legs) {
+  geo::tEarthShape track{{start.lat, start.lon, 0}};
   for (const auto& [bearing, metres] : legs) {
     start = Direct(start, bearing, metres);
     track.push_back({start.lat, start.lon, 0});
@@ -161,19 +161,19 @@ tEarthShape FromLegs(Point start, const std::vector<std::pair<double, double>>& 
 // Mitres and arcs on both sides: right turns of about 32.7, 104.3 and 28.9 degrees, left
 // turns of 41.2, 167.9 and 8.4, and a right hairpin of 171.6 between legs of 12 m and
 // 9 m, whose mitre is limited.
-const tEarthShape kBends =
+const geo::tEarthShape kBends =
     FromLegs({47.3, 8.5},
              {{20, 900}, {52.7, 700}, {11.5, 800}, {115.8, 600}, {307.9, 500}, {299.5, 12}, {111.1, 9}, {140, 400}});
 
 struct TrackCase {
   std::string name;
-  tEarthShape track;
+  geo::tEarthShape track;
   std::vector<int> arcPointsPerWalk;  // empty where the case does not fix them
 };
 
 std::vector<TrackCase> Tracks() {
   // The left turn of −180 is a reversal along the equator: in along 270, out along 90.
-  const tEarthShape reversal{{0, 0.01L, 0}, {0, 0, 0}, {0, 0.005L, 0}};
+  const geo::tEarthShape reversal{{0, 0.01L, 0}, {0, 0, 0}, {0, 0.005L, 0}};
   // The way back turns right where the way out turns left.
   return {{"two points", {{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}}, {0, 0}},
           {"bends", kBends, {}},
@@ -188,9 +188,9 @@ struct ShapeCase {
   std::int32_t shape;
   bool extended;
 };
-const ShapeCase kShapes[] = {{kFlat, false},       {kFlat, true},       {kRound, false},
-                             {kRound, true},       {kPointed, false},   {kPointed, true},
-                             {kNoEndShape, false}, {kNoEndShape, true}, {3, true}};
+const ShapeCase kShapes[] = {{geo::kFlat, false},       {geo::kFlat, true},       {geo::kRound, false},
+                             {geo::kRound, true},       {geo::kPointed, false},   {geo::kPointed, true},
+                             {geo::kNoEndShape, false}, {geo::kNoEndShape, true}, {3, true}};
 
 double Metres(Point a, Point b) { return Inverse(a, b).length; }
 
@@ -202,9 +202,9 @@ TEST(CorridorOutline, every_point_lies_where_the_rules_put_it) {
       if (!t.arcPointsPerWalk.empty()) {
         EXPECT_EQ(std::vector<int>(expected.arcPoints, expected.arcPoints + 2), t.arcPointsPerWalk);
       }
-      const tEarthShape outline =
-          BuildCorridor(t.track, static_cast<std::int32_t>(t.track.size() - 1), s.shape, kW, s.extended);
-      ASSERT_EQ(OutlineLength(outline), expected.points.size());
+      const geo::tEarthShape outline =
+          geo::BuildCorridor(t.track, static_cast<std::int32_t>(t.track.size() - 1), s.shape, kW, s.extended);
+      ASSERT_EQ(geo::OutlineLength(outline), expected.points.size());
       for (std::size_t i = 0; i < expected.points.size(); ++i) {
         const Point actual{static_cast<double>(outline[i].Lat), static_cast<double>(outline[i].Lon)};
         ASSERT_LE(Metres(actual, expected.points[i]), kPositionToleranceMetres) << "point " << i << " (metres)";
@@ -214,7 +214,7 @@ TEST(CorridorOutline, every_point_lies_where_the_rules_put_it) {
 }
 
 TEST(CorridorOutline, bends_put_mitres_and_arcs_on_both_sides) {
-  const ReferenceOutline bends(Positions(kBends), kFlat, false);
+  const ReferenceOutline bends(Positions(kBends), geo::kFlat, false);
   for (int walk : {0, 1}) {
     EXPECT_EQ(bends.mitres[walk], walk == 0 ? 4 : 3) << "walk " << walk;
     EXPECT_EQ(bends.limitedMitres[walk], walk == 0 ? 1 : 0) << "walk " << walk;
@@ -224,9 +224,11 @@ TEST(CorridorOutline, bends_put_mitres_and_arcs_on_both_sides) {
 
 TEST(CorridorOutline, whole_degree_turns_are_exact_for_the_builder_and_near_for_geographiclib) {
   for (const auto& [second, turn] : {std::pair{95.0, 5.0}, {85.0, -5.0}, {80.0, -10.0}, {75.0, -15.0}}) {
-    const tEarthShape track = testing::TrackTurningTo(second);
+    const geo::tEarthShape track = testing::TrackTurningTo(second);
     const std::vector<Point> p = Positions(track);
-    EXPECT_EQ(BearingDiff(SolveLineOnWgs84(track[0], track[1]).Fwd, SolveLineOnWgs84(track[1], track[2]).Fwd), turn);
+    EXPECT_EQ(
+        geo::BearingDiff(geo::SolveLineOnWgs84(track[0], track[1]).Fwd, geo::SolveLineOnWgs84(track[1], track[2]).Fwd),
+        turn);
     EXPECT_NEAR(Diff(Inverse(p[0], p[1]).fwd, Inverse(p[1], p[2]).fwd), turn, kWholeTurnToleranceDegrees);
   }
 }

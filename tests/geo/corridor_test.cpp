@@ -15,24 +15,24 @@ using testing::TrackTurningTo;
 
 constexpr double kW = 25;  // metres
 
-void ExpectSamePoint(const tGeoPoint& actual, const tGeoPoint& expected, double toleranceDegrees = 0) {
+void ExpectSamePoint(const geo::tGeoPoint& actual, const geo::tGeoPoint& expected, double toleranceDegrees = 0) {
   EXPECT_NEAR(static_cast<double>(actual.Lat), static_cast<double>(expected.Lat), toleranceDegrees);
   EXPECT_NEAR(static_cast<double>(actual.Lon), static_cast<double>(expected.Lon), toleranceDegrees);
 }
 
-const tEarthShape kTwoPoints{{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}};
+const geo::tEarthShape kTwoPoints{{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}};
 
 TEST(BuildCorridor, two_point_flat_outline_is_the_four_side_points) {
-  const tEarthShape outline = BuildCorridor(kTwoPoints, 1, kFlat, kW, false);
-  const tGeoPoint &t0 = kTwoPoints[0], &t1 = kTwoPoints[1];
-  const double fwd01 = SolveLineOnWgs84(t0, t1).Fwd, fwd10 = SolveLineOnWgs84(t1, t0).Fwd;
-  ASSERT_EQ(outline.size(), kCorridorCapacity);
-  ExpectSamePoint(outline[0], ReachOnWgs84(t0, BearingSum(fwd01, 90), kW));
-  ExpectSamePoint(outline[1], ReachOnWgs84(t1, BearingSum(fwd01, 90), kW));
-  ExpectSamePoint(outline[2], ReachOnWgs84(t1, BearingSum(fwd10, 90), kW));
-  ExpectSamePoint(outline[3], ReachOnWgs84(t0, BearingSum(fwd10, 90), kW));
-  EXPECT_EQ(outline[4], kTerminator);
-  for (std::size_t i = 5; i < outline.size(); ++i) ASSERT_EQ(outline[i], tGeoPoint{}) << i;
+  const geo::tEarthShape outline = geo::BuildCorridor(kTwoPoints, 1, geo::kFlat, kW, false);
+  const geo::tGeoPoint &t0 = kTwoPoints[0], &t1 = kTwoPoints[1];
+  const double fwd01 = geo::SolveLineOnWgs84(t0, t1).Fwd, fwd10 = geo::SolveLineOnWgs84(t1, t0).Fwd;
+  ASSERT_EQ(outline.size(), geo::kCorridorCapacity);
+  ExpectSamePoint(outline[0], geo::ReachOnWgs84(t0, geo::BearingSum(fwd01, 90), kW));
+  ExpectSamePoint(outline[1], geo::ReachOnWgs84(t1, geo::BearingSum(fwd01, 90), kW));
+  ExpectSamePoint(outline[2], geo::ReachOnWgs84(t1, geo::BearingSum(fwd10, 90), kW));
+  ExpectSamePoint(outline[3], geo::ReachOnWgs84(t0, geo::BearingSum(fwd10, 90), kW));
+  EXPECT_EQ(outline[4], geo::kTerminator);
+  for (std::size_t i = 5; i < outline.size(); ++i) ASSERT_EQ(outline[i], geo::tGeoPoint{}) << i;
 }
 
 TEST(BuildCorridor, point_counts_of_the_end_shapes) {
@@ -41,39 +41,46 @@ TEST(BuildCorridor, point_counts_of_the_end_shapes) {
     bool buffer;
     std::size_t count;
   };
-  const Case cases[] = {{kFlat, false, 4},      {kFlat, true, 8},     {kPointed, false, 6},
-                        {kPointed, true, 10},   {kRound, false, 362}, {kRound, true, 362},
-                        {kNoEndShape, true, 4}, {3, true, 4},         {-7, false, 4}};
+  const Case cases[] = {{geo::kFlat, false, 4},
+                        {geo::kFlat, true, 8},
+                        {geo::kPointed, false, 6},
+                        {geo::kPointed, true, 10},
+                        {geo::kRound, false, 362},
+                        {geo::kRound, true, 362},
+                        {geo::kNoEndShape, true, 4},
+                        {3, true, 4},
+                        {-7, false, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "shape " << c.shape << " buffer " << c.buffer);
-    EXPECT_EQ(OutlineLength(BuildCorridor(kTwoPoints, 1, c.shape, kW, c.buffer)), c.count);
+    EXPECT_EQ(geo::OutlineLength(geo::BuildCorridor(kTwoPoints, 1, c.shape, kW, c.buffer)), c.count);
   }
 }
 
 TEST(BuildCorridor, extended_ends_lie_beyond_the_track_ends) {
-  const tGeoPoint &t0 = kTwoPoints[0], &t1 = kTwoPoints[1];
-  const double h = SolveLineOnWgs84(t0, t1).Fwd;  // heading at the far end
-  const tEarthShape flat = BuildCorridor(kTwoPoints, 1, kFlat, kW, true);
-  const tGeoPoint x1 = ReachOnWgs84(flat[1], h, kW);
+  const geo::tGeoPoint &t0 = kTwoPoints[0], &t1 = kTwoPoints[1];
+  const double h = geo::SolveLineOnWgs84(t0, t1).Fwd;  // heading at the far end
+  const geo::tEarthShape flat = geo::BuildCorridor(kTwoPoints, 1, geo::kFlat, kW, true);
+  const geo::tGeoPoint x1 = geo::ReachOnWgs84(flat[1], h, kW);
   ExpectSamePoint(flat[2], x1);
-  ExpectSamePoint(flat[3], ReachOnWgs84(x1, BearingSum(h, -90), 2 * kW));
+  ExpectSamePoint(flat[3], geo::ReachOnWgs84(x1, geo::BearingSum(h, -90), 2 * kW));
 
-  const tEarthShape pointed = BuildCorridor(kTwoPoints, 1, kPointed, kW, true);
-  ExpectSamePoint(pointed[3], ReachOnWgs84(t1, h, 2 * kW));
-  const tEarthShape tip = BuildCorridor(kTwoPoints, 1, kPointed, kW, false);
-  ExpectSamePoint(tip[2], ReachOnWgs84(t1, h, kW));
+  const geo::tEarthShape pointed = geo::BuildCorridor(kTwoPoints, 1, geo::kPointed, kW, true);
+  ExpectSamePoint(pointed[3], geo::ReachOnWgs84(t1, h, 2 * kW));
+  const geo::tEarthShape tip = geo::BuildCorridor(kTwoPoints, 1, geo::kPointed, kW, false);
+  ExpectSamePoint(tip[2], geo::ReachOnWgs84(t1, h, kW));
 
   // A round end's points lie W from its centre, which moves W beyond the end when buffered.
-  const tEarthShape round = BuildCorridor(kTwoPoints, 1, kRound, kW, true);
-  const tGeoPoint centre = ReachOnWgs84(t1, h, kW);
+  const geo::tEarthShape round = geo::BuildCorridor(kTwoPoints, 1, geo::kRound, kW, true);
+  const geo::tGeoPoint centre = geo::ReachOnWgs84(t1, h, kW);
   for (std::size_t i = 2; i < 2 + 179; ++i)
-    EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(centre, round[i]).Length), kW, 1e-6) << i;  // tolerance in metres
-  ExpectSamePoint(round[2], ReachOnWgs84(centre, BearingSum(BearingSum(h, 90), -1), kW));
+    EXPECT_NEAR(static_cast<double>(geo::SolveLineOnWgs84(centre, round[i]).Length), kW, 1e-6)
+        << i;  // tolerance in metres
+  ExpectSamePoint(round[2], geo::ReachOnWgs84(centre, geo::BearingSum(geo::BearingSum(h, 90), -1), kW));
 }
 
 TEST(BuildCorridor, ring_runs_anticlockwise_from_the_right_of_the_start) {
-  const tEarthShape north{{10, 20, 0}, {10.01L, 20, 0}};
-  const tEarthShape outline = BuildCorridor(north, 1, kFlat, kW, false);
+  const geo::tEarthShape north{{10, 20, 0}, {10.01L, 20, 0}};
+  const geo::tEarthShape outline = geo::BuildCorridor(north, 1, geo::kFlat, kW, false);
   EXPECT_GT(outline[0].Lon, 20);  // east side going up
   EXPECT_GT(outline[1].Lat, outline[0].Lat);
   EXPECT_LT(outline[2].Lon, 20);  // west side coming down
@@ -99,118 +106,120 @@ TEST(BuildCorridor, turn_thresholds_mitres_and_arcs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.secondBearing);
-    const tEarthShape track = TrackTurningTo(c.secondBearing);
-    const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
-    const tGeoPoint side = ReachOnWgs84(track[1], 180, kW);  // right of the incoming bearing 90
+    const geo::tEarthShape track = TrackTurningTo(c.secondBearing);
+    const geo::tEarthShape outline = geo::BuildCorridor(track, 2, geo::kFlat, kW, false);
+    const geo::tGeoPoint side = geo::ReachOnWgs84(track[1], 180, kW);  // right of the incoming bearing 90
     if (c.mitre) {
       EXPECT_GT(std::fabs(outline[1].Lon - side.Lon), 1e-9L);  // tolerance in degrees
     } else {
       ExpectSamePoint(outline[1], side);
     }
     for (std::size_t k = 1; k <= c.arcPoints; ++k)
-      ExpectSamePoint(outline[1 + k], ReachOnWgs84(track[1], BearingSum(180, -5.0 * k), kW));
+      ExpectSamePoint(outline[1 + k], geo::ReachOnWgs84(track[1], geo::BearingSum(180, -5.0 * k), kW));
     // The walk's last point follows the arc at once.
-    ExpectSamePoint(outline[2 + c.arcPoints],
-                    ReachOnWgs84(track[2], BearingSum(SolveLineOnWgs84(track[1], track[2]).Fwd, 90), kW));
+    ExpectSamePoint(
+        outline[2 + c.arcPoints],
+        geo::ReachOnWgs84(track[2], geo::BearingSum(geo::SolveLineOnWgs84(track[1], track[2]).Fwd, 90), kW));
   }
 }
 
 TEST(BuildCorridor, ordinary_mitre_keeps_w_over_sin_m) {
-  const tEarthShape track = TrackTurningTo(120);  // a right turn of 30 degrees, long legs
-  const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
-  const GeodesicLine in = SolveLineOnWgs84(track[0], track[1]);
-  const double c = BearingSum(BearingSum(in.Fwd, 15), 90);
-  const double m = std::fabs(BearingDiff(in.Back, c));
+  const geo::tEarthShape track = TrackTurningTo(120);  // a right turn of 30 degrees, long legs
+  const geo::tEarthShape outline = geo::BuildCorridor(track, 2, geo::kFlat, kW, false);
+  const geo::GeodesicLine in = geo::SolveLineOnWgs84(track[0], track[1]);
+  const double c = geo::BearingSum(geo::BearingSum(in.Fwd, 15), 90);
+  const double m = std::fabs(geo::BearingDiff(in.Back, c));
   const long double expected = kW / std::sin(m * 3.141592653589793238L / 180);
-  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length), static_cast<double>(expected),
+  EXPECT_NEAR(static_cast<double>(geo::SolveLineOnWgs84(track[1], outline[1]).Length), static_cast<double>(expected),
               1e-6);  // tolerance in metres
   EXPECT_GT(static_cast<double>(expected), kW / std::cos(15 * 3.14159265358979 / 180) - 0.01);
 }
 
 TEST(BuildCorridor, hairpin_mitre_is_limited_by_the_shorter_leg) {
   // North 200 m, then sharply back right, 3 m east of the way up: a 179-degree right turn.
-  const tGeoPoint t0{45, 7, 0}, t1 = ReachOnWgs84(t0, 0, 200), t2 = ReachOnWgs84(t0, 90, 3);
-  const tEarthShape track{t0, t1, t2};
-  const tEarthShape outline = BuildCorridor(track, 2, kFlat, kW, false);
-  const long double shorter = std::min(SolveLineOnWgs84(t0, t1).Length, SolveLineOnWgs84(t1, t2).Length);
+  const geo::tGeoPoint t0{45, 7, 0}, t1 = geo::ReachOnWgs84(t0, 0, 200), t2 = geo::ReachOnWgs84(t0, 90, 3);
+  const geo::tEarthShape track{t0, t1, t2};
+  const geo::tEarthShape outline = geo::BuildCorridor(track, 2, geo::kFlat, kW, false);
+  const long double shorter = std::min(geo::SolveLineOnWgs84(t0, t1).Length, geo::SolveLineOnWgs84(t1, t2).Length);
   const long double limit = std::sqrt(kW * kW + shorter * shorter);
-  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(t1, outline[1]).Length), static_cast<double>(limit),
+  EXPECT_NEAR(static_cast<double>(geo::SolveLineOnWgs84(t1, outline[1]).Length), static_cast<double>(limit),
               1e-6);  // tolerance in metres
-  for (std::size_t i = 0; i < OutlineLength(outline); ++i) {
+  for (std::size_t i = 0; i < geo::OutlineLength(outline); ++i) {
     long double nearest = 1e30L;
-    for (const tGeoPoint& t : track) nearest = std::min(nearest, SolveLineOnWgs84(t, outline[i]).Length);
+    for (const geo::tGeoPoint& t : track) nearest = std::min(nearest, geo::SolveLineOnWgs84(t, outline[i]).Length);
     EXPECT_LT(static_cast<double>(nearest), static_cast<double>(limit) + 1e-6) << i;  // tolerance in metres
   }
 }
 
 TEST(BuildCorridor, straight_reversal_needs_no_division_by_zero) {
   // Due north, then straight back south along the same meridian: the turn is +180.
-  const tEarthShape track{{10, 5, 0}, {10.01L, 5, 0}, {10.005L, 5, 0}};
-  const tEarthShape outline = BuildCorridor(track, 2, kRound, kW, false);
+  const geo::tEarthShape track{{10, 5, 0}, {10.01L, 5, 0}, {10.005L, 5, 0}};
+  const geo::tEarthShape outline = geo::BuildCorridor(track, 2, geo::kRound, kW, false);
   const long double shorter =
-      std::min(SolveLineOnWgs84(track[0], track[1]).Length, SolveLineOnWgs84(track[1], track[2]).Length);
-  EXPECT_NEAR(static_cast<double>(SolveLineOnWgs84(track[1], outline[1]).Length),
+      std::min(geo::SolveLineOnWgs84(track[0], track[1]).Length, geo::SolveLineOnWgs84(track[1], track[2]).Length);
+  EXPECT_NEAR(static_cast<double>(geo::SolveLineOnWgs84(track[1], outline[1]).Length),
               static_cast<double>(std::sqrt(kW * kW + shorter * shorter)), 1e-6);  // tolerance in metres
 }
 
 TEST(BuildCorridor, repeated_points_are_skipped) {
-  const tEarthShape plain{{50, 8, 0}, {50.001L, 8.002L, 0}, {50.003L, 8.002L, 0}};
-  const tEarthShape repeated{plain[0], plain[0], plain[1], plain[1], plain[1], plain[2], plain[2]};
-  for (std::int32_t shape : {kFlat, kRound, kPointed}) {
-    EXPECT_EQ(BuildCorridor(repeated, 6, shape, kW, true), BuildCorridor(plain, 2, shape, kW, true));
+  const geo::tEarthShape plain{{50, 8, 0}, {50.001L, 8.002L, 0}, {50.003L, 8.002L, 0}};
+  const geo::tEarthShape repeated{plain[0], plain[0], plain[1], plain[1], plain[1], plain[2], plain[2]};
+  for (std::int32_t shape : {geo::kFlat, geo::kRound, geo::kPointed}) {
+    EXPECT_EQ(geo::BuildCorridor(repeated, 6, shape, kW, true), geo::BuildCorridor(plain, 2, shape, kW, true));
   }
 }
 
 TEST(BuildCorridor, fewer_than_two_distinct_points_is_a_clear_error) {
-  const tEarthShape one{{50, 8, 0}, {50, 8, 1}, {50, 8, 0}};
+  const geo::tEarthShape one{{50, 8, 0}, {50, 8, 1}, {50, 8, 0}};
   for (std::int32_t last : {-1, 0, 2}) {
     SCOPED_TRACE(last);
     try {
-      BuildCorridor(one, last, kFlat, kW, false);
+      geo::BuildCorridor(one, last, geo::kFlat, kW, false);
       ADD_FAILURE() << "no error";
-    } catch (const TrackShapeError& e) {
+    } catch (const geo::TrackShapeError& e) {
       EXPECT_STREQ(e.what(), "The track needs at least two different points");
     }
   }
-  EXPECT_THROW(BuildCorridor(kTwoPoints, 2, kFlat, kW, false), TrackShapeError);  // index past the end
+  EXPECT_THROW(geo::BuildCorridor(kTwoPoints, 2, geo::kFlat, kW, false), geo::TrackShapeError);  // index past the end
 }
 
 TEST(BuildCorridor, codes_are_ignored_and_the_track_is_unchanged) {
-  tEarthShape coded = {{48, 16, 1}, {48.001L, 16.001L, 0}, {48.002L, 16.0005L, 1}};
-  const tEarthShape copy = coded;
-  tEarthShape uncoded = coded;
-  for (tGeoPoint& p : uncoded) p.Code = 0;
-  const tEarthShape outline = BuildCorridor(coded, 2, kRound, kW, true);
+  geo::tEarthShape coded = {{48, 16, 1}, {48.001L, 16.001L, 0}, {48.002L, 16.0005L, 1}};
+  const geo::tEarthShape copy = coded;
+  geo::tEarthShape uncoded = coded;
+  for (geo::tGeoPoint& p : uncoded) p.Code = 0;
+  const geo::tEarthShape outline = geo::BuildCorridor(coded, 2, geo::kRound, kW, true);
   EXPECT_EQ(coded, copy);
-  EXPECT_EQ(outline, BuildCorridor(uncoded, 2, kRound, kW, true));
-  for (std::size_t i = 0; i < OutlineLength(outline); ++i) ASSERT_EQ(outline[i].Code, 0);
+  EXPECT_EQ(outline, geo::BuildCorridor(uncoded, 2, geo::kRound, kW, true));
+  for (std::size_t i = 0; i < geo::OutlineLength(outline); ++i) ASSERT_EQ(outline[i].Code, 0);
 }
 
 TEST(BuildCorridor, zero_and_negative_widths_pass_through) {
-  const tEarthShape zero = BuildCorridor(kTwoPoints, 1, kRound, 0, true);
+  const geo::tEarthShape zero = geo::BuildCorridor(kTwoPoints, 1, geo::kRound, 0, true);
   ExpectSamePoint(zero[0], kTwoPoints[0], 1e-12);  // tolerance in degrees
-  const tEarthShape negative = BuildCorridor(kTwoPoints, 1, kFlat, -kW, false);
+  const geo::tEarthShape negative = geo::BuildCorridor(kTwoPoints, 1, geo::kFlat, -kW, false);
   // A negative width puts the right-hand walk on the left.
   ExpectSamePoint(negative[0],
-                  ReachOnWgs84(kTwoPoints[0], BearingSum(SolveLineOnWgs84(kTwoPoints[0], kTwoPoints[1]).Fwd, -90), kW),
+                  geo::ReachOnWgs84(kTwoPoints[0],
+                                    geo::BearingSum(geo::SolveLineOnWgs84(kTwoPoints[0], kTwoPoints[1]).Fwd, -90), kW),
                   1e-12);  // tolerance in degrees
-  EXPECT_EQ(OutlineLength(negative), 4u);
+  EXPECT_EQ(geo::OutlineLength(negative), 4u);
 }
 
 TEST(BuildCorridor, long_outlines_grow_the_result) {
   // A zigzag of sharp left turns: each vertex adds an arc on the outer side.
-  tEarthShape zigzag;
+  geo::tEarthShape zigzag;
   for (int i = 0; i < 4000; ++i) zigzag.push_back({i * 0.0001L, (i % 2) * 0.002L, 0});
-  const tEarthShape outline = BuildCorridor(zigzag, 3999, kRound, kW, false);
-  const std::size_t count = OutlineLength(outline);
-  EXPECT_GT(count, kCorridorCapacity);
+  const geo::tEarthShape outline = geo::BuildCorridor(zigzag, 3999, geo::kRound, kW, false);
+  const std::size_t count = geo::OutlineLength(outline);
+  EXPECT_GT(count, geo::kCorridorCapacity);
   EXPECT_EQ(outline.size(), count + 1);
 }
 
 TEST(BuildCorridor, float_faults_in_the_track_raise_float_errors) {
-  const tEarthShape bad{{48, 16, 0}, {NAN, 16, 0}};
-  EXPECT_THROW(BuildCorridor(bad, 1, kFlat, kW, false), FloatError);
-  EXPECT_THROW(BuildCorridor(kTwoPoints, 1, kRound, INFINITY, false), FloatError);
+  const geo::tEarthShape bad{{48, 16, 0}, {NAN, 16, 0}};
+  EXPECT_THROW(geo::BuildCorridor(bad, 1, geo::kFlat, kW, false), errors::FloatError);
+  EXPECT_THROW(geo::BuildCorridor(kTwoPoints, 1, geo::kRound, INFINITY, false), errors::FloatError);
 }
 
 }  // namespace

@@ -25,32 +25,32 @@ struct Ends {
   std::int32_t shape;
   bool buffer;
 };
-const Ends kEveryEnd[] = {{kFlat, false},    {kFlat, true},    {kRound, false},     {kRound, true},
-                          {kPointed, false}, {kPointed, true}, {kNoEndShape, false}};
+const Ends kEveryEnd[] = {{geo::kFlat, false},    {geo::kFlat, true},    {geo::kRound, false},     {geo::kRound, true},
+                          {geo::kPointed, false}, {geo::kPointed, true}, {geo::kNoEndShape, false}};
 
-tEarthShape Build(const tEarthShape& track, Ends ends, unsigned threads) {
-  CorridorBuildOptions options;
+geo::tEarthShape Build(const geo::tEarthShape& track, Ends ends, unsigned threads) {
+  geo::CorridorBuildOptions options;
   options.threads = threads;
-  return BuildCorridor(track, static_cast<std::int32_t>(track.size()) - 1, ends.shape, 25, ends.buffer, options);
+  return geo::BuildCorridor(track, static_cast<std::int32_t>(track.size()) - 1, ends.shape, 25, ends.buffer, options);
 }
 
 // Equal bit for bit, element by element, terminator and zero elements included.
-void ExpectSameBits(const tEarthShape& actual, const tEarthShape& expected) {
+void ExpectSameBits(const geo::tEarthShape& actual, const geo::tEarthShape& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i)
-    ASSERT_EQ(std::memcmp(&actual[i], &expected[i], sizeof(tGeoPoint)), 0) << "point " << i;
+    ASSERT_EQ(std::memcmp(&actual[i], &expected[i], sizeof(geo::tGeoPoint)), 0) << "point " << i;
 }
 
-tEarthShape ReadTrackPoints(const std::string& file) {
-  const std::optional<Track> track = ReadTrack(BRELLUM_TEST_DATA "/tracks/" + file);
+geo::tEarthShape ReadTrackPoints(const std::string& file) {
+  const std::optional<geo::Track> track = trackfile::ReadTrack(BRELLUM_TEST_DATA "/tracks/" + file);
   EXPECT_TRUE(track);
-  return track ? track->Points : tEarthShape{};
+  return track ? track->Points : geo::tEarthShape{};
 }
 
 TEST(CorridorThreads, real_tracks_give_the_one_thread_outline_with_every_end) {
   for (const char* file :
        {"bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt", "vezelay-short.plt"}) {
-    const tEarthShape track = ReadTrackPoints(file);
+    const geo::tEarthShape track = ReadTrackPoints(file);
     for (const Ends ends : kEveryEnd) {
       SCOPED_TRACE(std::string(file) + " end shape " + std::to_string(ends.shape) + (ends.buffer ? " extended" : ""));
       ExpectSameBits(Build(track, ends, 3), Build(track, ends, 1));  // more threads than pieces on the short ones
@@ -59,15 +59,15 @@ TEST(CorridorThreads, real_tracks_give_the_one_thread_outline_with_every_end) {
 }
 
 TEST(CorridorThreads, million_point_track_gives_the_one_thread_outline) {
-  const tEarthShape track = bench::SyntheticTrack(1'000'000);
+  const geo::tEarthShape track = bench::SyntheticTrack(1'000'000);
   // The ends differ only in their caps, which the real tracks try with every shape;
   // the round extended end is the largest last piece of a side walk.
-  ExpectSameBits(Build(track, {kRound, true}, 3), Build(track, {kRound, true}, 1));
+  ExpectSameBits(Build(track, {geo::kRound, true}, 3), Build(track, {geo::kRound, true}, 1));
 }
 
 // A straight track along the equator, long enough for several pieces per side walk.
-tEarthShape EquatorTrack(std::size_t points) {
-  tEarthShape track;
+geo::tEarthShape EquatorTrack(std::size_t points) {
+  geo::tEarthShape track;
   for (std::size_t i = 0; i < points; ++i) track.push_back({0, static_cast<long double>(i) * 0.0001L, 0});
   return track;
 }
@@ -76,10 +76,10 @@ struct Raised {
   std::string type, message;
 };
 
-Raised BuildError(const tEarthShape& track, unsigned threads) {
+Raised BuildError(const geo::tEarthShape& track, unsigned threads) {
   try {
-    Build(track, {kRound, true}, threads);
-  } catch (const Error& e) {
+    Build(track, {geo::kRound, true}, threads);
+  } catch (const errors::Error& e) {
     return {typeid(e).name(), e.what()};
   }
   ADD_FAILURE() << "no error";
@@ -91,15 +91,15 @@ TEST(CorridorThreads, the_error_raised_is_the_first_one_thread_meets) {
   // A point off the earth's numbers fails one way, a jump to the far side of the earth
   // another; whichever comes first along the ring is the error.
   const auto withFaults = [](std::size_t notANumberAt, std::size_t antipodeAt) {
-    tEarthShape track = EquatorTrack(kPoints);
+    geo::tEarthShape track = EquatorTrack(kPoints);
     track[notANumberAt].Lat = NAN;
     track[antipodeAt] = {0.5L, track[antipodeAt - 1].Lon + 179.7L, 0};
     return track;
   };
-  const tEarthShape floatFirst = withFaults(100, 7000), geodesicFirst = withFaults(7000, 100);
+  const geo::tEarthShape floatFirst = withFaults(100, 7000), geodesicFirst = withFaults(7000, 100);
   const Raised floatError = BuildError(floatFirst, 1), geodesicError = BuildError(geodesicFirst, 1);
-  EXPECT_EQ(floatError.type, typeid(FloatError).name());
-  EXPECT_EQ(geodesicError.type, typeid(GeodesicError).name());
+  EXPECT_EQ(floatError.type, typeid(errors::FloatError).name());
+  EXPECT_EQ(geodesicError.type, typeid(geo::GeodesicError).name());
   for (const unsigned threads : {2u, 3u, 8u}) {
     for (int run = 0; run < 5; ++run) {  // helpers may reach the later fault first
       const Raised a = BuildError(floatFirst, threads), b = BuildError(geodesicFirst, threads);
@@ -112,18 +112,18 @@ TEST(CorridorThreads, the_error_raised_is_the_first_one_thread_meets) {
 }
 
 TEST(CorridorThreads, progress_comes_on_the_calling_thread_and_ends_at_all_points) {
-  const tEarthShape track = EquatorTrack(20000);
+  const geo::tEarthShape track = EquatorTrack(20000);
   std::vector<std::size_t> done;
   std::size_t all = 0;
   bool elsewhere = false;
-  CorridorBuildOptions options;
+  geo::CorridorBuildOptions options;
   options.threads = 3;
   options.progress = [&, caller = std::this_thread::get_id()](std::size_t d, std::size_t a) {
     elsewhere = elsewhere || std::this_thread::get_id() != caller;
     done.push_back(d);
     all = a;
   };
-  BuildCorridor(track, 19999, kFlat, 25, false, options);
+  geo::BuildCorridor(track, 19999, geo::kFlat, 25, false, options);
   EXPECT_FALSE(elsewhere);
   EXPECT_EQ(all, 20000u);
   ASSERT_GT(done.size(), 2u);

@@ -8,10 +8,10 @@ namespace brellum {
 namespace {
 
 TEST(Ellipsoid, numbers_without_an_entry_give_wgs84) {
-  const tGeoid wgs84 = GetGeoid(26);
+  const geo::tGeoid wgs84 = geo::GetGeoid(26);
   for (int index : {0, 20, -1, 27, -2147483647 - 1, 2147483647}) {
     SCOPED_TRACE(index);
-    const tGeoid g = GetGeoid(index);
+    const geo::tGeoid g = geo::GetGeoid(index);
     EXPECT_EQ(g.Name, "WGS_84");
     EXPECT_EQ(g.SemiMajor, wgs84.SemiMajor);
     EXPECT_EQ(g.SemiMinor, wgs84.SemiMinor);
@@ -21,7 +21,7 @@ TEST(Ellipsoid, numbers_without_an_entry_give_wgs84) {
 }
 
 TEST(Ellipsoid, wgs84_derived_values_match_the_published_figures) {
-  const tGeoid g = GetGeoid(26);
+  const geo::tGeoid g = geo::GetGeoid(26);
   EXPECT_EQ(g.SemiMajor, 6378137.0L);
   EXPECT_NEAR(static_cast<double>(1 / g.Flattening), 298.257223563, 1e-9);  // tolerance in a pure number
   // The published decimals agree with the extended values to 17 significant digits.
@@ -34,14 +34,14 @@ TEST(Ellipsoid, wgs84_derived_values_match_the_published_figures) {
 }
 
 TEST(Ellipsoid, sphere_and_twins) {
-  const tGeoid sphere = GetGeoid(1);
+  const geo::tGeoid sphere = geo::GetGeoid(1);
   EXPECT_EQ(sphere.Name, "Perfect Sphere");
   EXPECT_EQ(sphere.SemiMajor, 6378137.0L);
   EXPECT_EQ(sphere.SemiMinor, 6378137.0L);
   EXPECT_EQ(sphere.Flattening, 0.0L);
   EXPECT_EQ(sphere.EccSquared, 0.0L);
 
-  const tGeoid australian = GetGeoid(3), southAmerican = GetGeoid(21);
+  const geo::tGeoid australian = geo::GetGeoid(3), southAmerican = geo::GetGeoid(21);
   EXPECT_EQ(australian.Name, "Australian_National");
   EXPECT_EQ(southAmerican.Name, "South_American_1969");
   EXPECT_EQ(australian.SemiMajor, southAmerican.SemiMajor);
@@ -65,7 +65,7 @@ TEST(Ellipsoid, catalogue_names_and_axes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const tGeoid g = GetGeoid(c.index);
+    const geo::tGeoid g = geo::GetGeoid(c.index);
     EXPECT_EQ(g.Name, c.name);
     EXPECT_EQ(g.SemiMajor, c.a);
     EXPECT_EQ(g.SemiMinor, c.b);
@@ -82,8 +82,8 @@ TEST(Bearing, sum_folds_once_and_keeps_360) {
   const Case cases[] = {{350, 20, 10},  {10, -20, 350},  {180, 180, 360},  {0, 0, 0},
                         {270, 90, 360}, {700, 100, 440}, {-90, -300, -30}, {359.5, 0.25, 359.75}};
   for (const Case& c : cases) {
-    EXPECT_EQ(BearingSum(c.b1, c.b2), c.expected) << c.b1 << " + " << c.b2;
-    EXPECT_EQ(BearingSum(c.b2, c.b1), c.expected) << c.b2 << " + " << c.b1;
+    EXPECT_EQ(geo::BearingSum(c.b1, c.b2), c.expected) << c.b1 << " + " << c.b2;
+    EXPECT_EQ(geo::BearingSum(c.b2, c.b1), c.expected) << c.b2 << " + " << c.b1;
   }
 }
 
@@ -93,7 +93,7 @@ TEST(Bearing, diff_is_signed_and_keeps_both_ends) {
   };
   const Case cases[] = {{350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {180, 0, -180},
                         {90, 90, 0},   {0, 360, 0},    {360, 0, 0},   {90, 271, -179}};
-  for (const Case& c : cases) EXPECT_EQ(BearingDiff(c.from, c.to), c.expected) << c.from << " -> " << c.to;
+  for (const Case& c : cases) EXPECT_EQ(geo::BearingDiff(c.from, c.to), c.expected) << c.from << " -> " << c.to;
 }
 
 }  // namespace

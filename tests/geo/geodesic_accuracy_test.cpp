@@ -48,22 +48,22 @@ struct Errors {
 
 void Measure(const ReferenceLine& l, Errors& e) {
   ++e.lines;
-  tGeodesic inv;
-  inv.Ellipsoid = kWgs84;
+  geo::tGeodesic inv;
+  inv.Ellipsoid = geo::kWgs84;
   inv.P1 = {l.lat1, l.lon1, 0};
   inv.P2 = {l.lat2, l.lon2, 0};
-  GeoInverse(inv);
+  geo::GeoInverse(inv);
   e.distance = std::max(e.distance, std::fabs(static_cast<double>(inv.Dist) - l.s12));
   e.forwardBearing = std::max(e.forwardBearing, BearingMiss(static_cast<double>(inv.Az12), l.azi1, l.s12));
   // GeographicLib gives the bearing of travel at the end point; ours looks back.
   e.backBearing = std::max(e.backBearing, BearingMiss(static_cast<double>(inv.Az21), l.azi2 + 180, l.s12));
 
-  tGeodesic dir;
-  dir.Ellipsoid = kWgs84;
+  geo::tGeodesic dir;
+  dir.Ellipsoid = geo::kWgs84;
   dir.P1 = {l.lat1, l.lon1, 0};
   dir.Az12 = l.azi1;
   dir.Dist = l.s12;
-  GeoDirect(dir);
+  geo::GeoDirect(dir);
   e.position = std::max(e.position,
                         Separation(l.lat2, l.lon2, static_cast<double>(dir.P2.Lat), static_cast<double>(dir.P2.Lon)));
 }

@@ -31,29 +31,29 @@ using GeographicLib::AzimuthalEquidistant;
 using GeographicLib::Geodesic;
 using testing::FlatCorridor;
 using testing::Ring;
-using testing::TrackOf;
 using testing::RingCrossings;
 using testing::RingsOf;
+using testing::TrackOf;
 
 const Geodesic& Wgs84() { return Geodesic::WGS84(); }
 
 double D(long double v) { return static_cast<double>(v); }
 
-tEarthShape ReadTrackPoints(const std::string& file) {
-  const std::optional<Track> track = ReadTrack(BRELLUM_TEST_DATA "/tracks/" + file);
+geo::tEarthShape ReadTrackPoints(const std::string& file) {
+  const std::optional<geo::Track> track = trackfile::ReadTrack(BRELLUM_TEST_DATA "/tracks/" + file);
   EXPECT_TRUE(track);
-  return track ? track->Points : tEarthShape{};
+  return track ? track->Points : geo::tEarthShape{};
 }
 
-tEarthShape Merged(const tEarthShape& track, std::int32_t shape, double width, bool buffer) {
-  return FlatCorridor(BuildMergedCorridor(TrackOf(track), {width, EndShapeOfIndex(shape), buffer, true}));
+geo::tEarthShape Merged(const geo::tEarthShape& track, std::int32_t shape, double width, bool buffer) {
+  return FlatCorridor(geo::BuildMergedCorridor(TrackOf(track), {width, geo::EndShapeOfIndex(shape), buffer, true}));
 }
 
 // The recorded segments (code 1 starts one) without repeated points, of two points or more.
-std::vector<tEarthShape> Segments(const tEarthShape& track) {
-  std::vector<tEarthShape> segments;
-  tEarthShape current;
-  for (const tGeoPoint& p : track) {
+std::vector<geo::tEarthShape> Segments(const geo::tEarthShape& track) {
+  std::vector<geo::tEarthShape> segments;
+  geo::tEarthShape current;
+  for (const geo::tGeoPoint& p : track) {
     if (p.Code == 1) {
       if (current.size() >= 2) segments.push_back(current);
       current.clear();
@@ -66,15 +66,15 @@ std::vector<tEarthShape> Segments(const tEarthShape& track) {
 
 // Each segment pushed out by W beyond both ends along the heading the builder uses
 // there (the bearing of the end edge at its start).
-std::vector<tEarthShape> Extended(std::vector<tEarthShape> segments, double width) {
-  for (tEarthShape& s : segments) {
-    auto beyond = [&](const tGeoPoint& from, const tGeoPoint& to) {
+std::vector<geo::tEarthShape> Extended(std::vector<geo::tEarthShape> segments, double width) {
+  for (geo::tEarthShape& s : segments) {
+    auto beyond = [&](const geo::tGeoPoint& from, const geo::tGeoPoint& to) {
       double s12, azi1, azi2, lat, lon;
       Wgs84().Inverse(D(from.Lat), D(from.Lon), D(to.Lat), D(to.Lon), s12, azi1, azi2);
       Wgs84().Direct(D(to.Lat), D(to.Lon), azi1, width, lat, lon);
-      return tGeoPoint{lat, lon, 0};
+      return geo::tGeoPoint{lat, lon, 0};
     };
-    const tGeoPoint end = beyond(s[s.size() - 2], s.back()), start = beyond(s[1], s[0]);
+    const geo::tGeoPoint end = beyond(s[s.size() - 2], s.back()), start = beyond(s[1], s[0]);
     s.push_back(end);
     s.insert(s.begin(), start);
   }
@@ -84,7 +84,7 @@ std::vector<tEarthShape> Extended(std::vector<tEarthShape> segments, double widt
 // Finds, for a point, the segments of a track that may lie within a reach of it.
 class SegmentGrid {
  public:
-  SegmentGrid(const std::vector<tEarthShape>& segments, double reach) : segments_(segments) {
+  SegmentGrid(const std::vector<geo::tEarthShape>& segments, double reach) : segments_(segments) {
     cellLat_ = reach / 110000;
     double maxLat = 0;
     for (const auto& s : segments)
@@ -92,7 +92,7 @@ class SegmentGrid {
     cellLon_ = cellLat_ / std::cos(std::min(maxLat, 89.0) * M_PI / 180);
     for (std::size_t s = 0; s < segments.size(); ++s)
       for (std::size_t i = 0; i + 1 < segments[s].size(); ++i) {
-        const tGeoPoint &a = segments[s][i], &b = segments[s][i + 1];
+        const geo::tGeoPoint &a = segments[s][i], &b = segments[s][i + 1];
         const double cells = std::max(std::fabs(D(b.Lat - a.Lat)) / cellLat_, std::fabs(D(b.Lon - a.Lon)) / cellLon_);
         const int samples = static_cast<int>(std::ceil(2 * cells)) + 1;
         for (int k = 0; k <= samples; ++k) {
@@ -104,7 +104,7 @@ class SegmentGrid {
   }
 
   // The least distance (metres) from p to a segment, of those within the reach.
-  double Distance(const tGeoPoint& p) const {
+  double Distance(const geo::tGeoPoint& p) const {
     const AzimuthalEquidistant view(Wgs84());
     const auto [row, col] = Cell(D(p.Lat), D(p.Lon));
     double best = 1e300;
@@ -114,7 +114,7 @@ class SegmentGrid {
         if (found == cells_.end()) continue;
         for (const auto& [s, i] : found->second) {
           double ax, ay, bx, by, azi, rk;
-          const tGeoPoint &a = segments_[s][i], &b = segments_[s][i + 1];
+          const geo::tGeoPoint &a = segments_[s][i], &b = segments_[s][i + 1];
           view.Forward(D(p.Lat), D(p.Lon), D(a.Lat), D(a.Lon), ax, ay, azi, rk);
           view.Forward(D(p.Lat), D(p.Lon), D(b.Lat), D(b.Lon), bx, by, azi, rk);
           const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
@@ -129,7 +129,7 @@ class SegmentGrid {
   std::pair<long, long> Cell(double lat, double lon) const {
     return {static_cast<long>(std::floor(lat / cellLat_)), static_cast<long>(std::floor(lon / cellLon_))};
   }
-  const std::vector<tEarthShape>& segments_;
+  const std::vector<geo::tEarthShape>& segments_;
   double cellLat_, cellLon_;
   std::map<std::pair<long, long>, std::vector<std::pair<std::size_t, std::size_t>>> cells_;
 };
@@ -154,7 +154,7 @@ using Geometry = std::unique_ptr<GEOSGeometry, GeometryDeleter>;
 // An azimuthal equidistant view about the middle of a track, in metres.
 class LocalView {
  public:
-  explicit LocalView(const tEarthShape& track) : view_(Wgs84()) {
+  explicit LocalView(const geo::tEarthShape& track) : view_(Wgs84()) {
     double lat = 0, lon = 0;
     for (const auto& p : track) {
       lat += D(p.Lat);
@@ -163,7 +163,7 @@ class LocalView {
     lat0_ = lat / static_cast<double>(track.size());
     lon0_ = lon / static_cast<double>(track.size());
   }
-  std::pair<double, double> operator()(const tGeoPoint& p) const {
+  std::pair<double, double> operator()(const geo::tGeoPoint& p) const {
     double x, y, azi, rk;
     view_.Forward(lat0_, lon0_, D(p.Lat), D(p.Lon), x, y, azi, rk);
     return {x, y};
@@ -174,7 +174,7 @@ class LocalView {
   double lat0_, lon0_;
 };
 
-GEOSCoordSequence* Sequence(const Geos& geos, const LocalView& view, const tEarthShape& points, bool closed) {
+GEOSCoordSequence* Sequence(const Geos& geos, const LocalView& view, const geo::tEarthShape& points, bool closed) {
   const unsigned n = static_cast<unsigned>(points.size() + (closed ? 1 : 0));
   GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(*geos, n, 2);
   for (unsigned i = 0; i < n; ++i) {
@@ -187,7 +187,8 @@ GEOSCoordSequence* Sequence(const Geos& geos, const LocalView& view, const tEart
 // GEOS's buffer of the segments with round joins and ends (64 points a circle): the
 // union of the buffers of their edges, which GEOS finds far faster than the buffer of
 // a long line that comes back over itself.
-double GeosBufferArea(const Geos& geos, const LocalView& view, const std::vector<tEarthShape>& segments, double width) {
+double GeosBufferArea(const Geos& geos, const LocalView& view, const std::vector<geo::tEarthShape>& segments,
+                      double width) {
   std::vector<GEOSGeometry*> pieces;
   for (const auto& s : segments)
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
@@ -231,11 +232,11 @@ Geometry GeosShape(const Geos& geos, const LocalView& view, const std::vector<Ri
 }
 
 std::size_t PointsOutside(const Geos& geos, const LocalView& view, const std::vector<Ring>& rings,
-                          const tEarthShape& track) {
+                          const geo::tEarthShape& track) {
   const Geometry shape = GeosShape(geos, view, rings);
   const GEOSPreparedGeometry* prepared = GEOSPrepare_r(*geos, shape.get());
   std::size_t outside = 0;
-  for (const tGeoPoint& p : track) {
+  for (const geo::tGeoPoint& p : track) {
     const auto [x, y] = view(p);
     Geometry point(GEOSGeom_createPointFromXY_r(*geos, x, y), {*geos});
     if (GEOSPreparedIntersects_r(*geos, prepared, point.get())) continue;
@@ -254,22 +255,21 @@ const double kWidths[] = {25, 250};  // metres
 TEST(MergedCorridorOnRealTracks, no_crossings_every_corner_at_the_width_every_track_point_inside) {
   const Geos geos;
   for (const char* file : {"vezelay-short.plt", "bike-nyc.plt", "mtk-multi.plt"}) {
-    const tEarthShape track = ReadTrackPoints(file);
+    const geo::tEarthShape track = ReadTrackPoints(file);
     const LocalView view(track);
-    const std::vector<tEarthShape> segments = Segments(track);
+    const std::vector<geo::tEarthShape> segments = Segments(track);
     for (double width : kWidths)
       for (bool buffer : {false, true}) {
-        const std::vector<tEarthShape> reachOf = buffer ? Extended(segments, width) : segments;
+        const std::vector<geo::tEarthShape> reachOf = buffer ? Extended(segments, width) : segments;
         const SegmentGrid grid(reachOf, width + 1);
-        for (std::int32_t shape : {kFlat, kRound, kPointed}) {
+        for (std::int32_t shape : {geo::kFlat, geo::kRound, geo::kPointed}) {
           SCOPED_TRACE(::testing::Message() << file << " W " << width << " shape " << shape << " buffer " << buffer);
-          const tEarthShape merged =
-              Merged(track, shape, width, buffer);
+          const geo::tEarthShape merged = Merged(track, shape, width, buffer);
           const std::vector<Ring> rings = RingsOf(merged);
           EXPECT_EQ(RingCrossings(rings).Count(), 0u);
           double farthest = 0;
           for (const Ring& ring : rings)
-            for (const tGeoPoint& p : ring) farthest = std::max(farthest, grid.Distance(p));
+            for (const geo::tGeoPoint& p : ring) farthest = std::max(farthest, grid.Distance(p));
           // An extended corner lies W along the end heading from the side point, which on
           // a long end edge is up to a centimetre more than W from the extended line.
           EXPECT_LE(farthest, width + (buffer ? 0.02 : 0.01)) << "metres from the track";
@@ -282,12 +282,11 @@ TEST(MergedCorridorOnRealTracks, no_crossings_every_corner_at_the_width_every_tr
 TEST(MergedCorridorOnRealTracks, area_agrees_with_a_geos_buffer) {
   const Geos geos;
   for (const char* file : kTracks) {
-    const tEarthShape track = ReadTrackPoints(file);
+    const geo::tEarthShape track = ReadTrackPoints(file);
     const LocalView view(track);
     for (double width : kWidths) {
       SCOPED_TRACE(::testing::Message() << file << " W " << width);
-      const tEarthShape merged =
-          Merged(track, kRound, width, false);
+      const geo::tEarthShape merged = Merged(track, geo::kRound, width, false);
       const double ours = RingArea(view, RingsOf(merged));
       const double reference = GeosBufferArea(geos, view, Segments(track), width);
       EXPECT_NEAR(ours / reference, 1, 0.005) << ours << " m² against " << reference << " m²";
@@ -299,11 +298,11 @@ TEST(MergedCorridorOnRealTracks, area_agrees_with_a_geos_buffer) {
 
 TEST(MergedCorridorOnRealTracks, a_loop_with_an_island_agrees_with_a_geos_buffer) {
   const Geos geos;
-  tEarthShape loop;
-  const tGeoPoint centre{45.8L, 6.9L, 0};
-  for (int i = 0; i <= 150; ++i) loop.push_back(ReachOnWgs84(centre, -360.0 * i / 150, 1500));
+  geo::tEarthShape loop;
+  const geo::tGeoPoint centre{45.8L, 6.9L, 0};
+  for (int i = 0; i <= 150; ++i) loop.push_back(geo::ReachOnWgs84(centre, -360.0 * i / 150, 1500));
   const LocalView view(loop);
-  const tEarthShape merged = Merged(loop, kRound, 250, false);
+  const geo::tEarthShape merged = Merged(loop, geo::kRound, 250, false);
   const std::vector<Ring> rings = RingsOf(merged);
   ASSERT_EQ(rings.size(), 1u);
   const double ours = RingArea(view, rings);
@@ -313,8 +312,8 @@ TEST(MergedCorridorOnRealTracks, a_loop_with_an_island_agrees_with_a_geos_buffer
 }
 
 TEST(MergedCorridorOnRealTracks, several_recordings_give_a_ring_each_and_no_edge_joins_them) {
-  const tEarthShape track = ReadTrackPoints("mtk-multi.plt");
-  const std::vector<tEarthShape> segments = Segments(track);
+  const geo::tEarthShape track = ReadTrackPoints("mtk-multi.plt");
+  const std::vector<geo::tEarthShape> segments = Segments(track);
   double longestSegment = 0;
   for (const auto& s : segments)
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
@@ -324,14 +323,13 @@ TEST(MergedCorridorOnRealTracks, several_recordings_give_a_ring_each_and_no_edge
     }
   for (double width : kWidths) {
     SCOPED_TRACE(width);
-    const std::vector<Ring> rings =
-        RingsOf(Merged(track, kRound, width, false));
+    const std::vector<Ring> rings = RingsOf(Merged(track, geo::kRound, width, false));
     EXPECT_GE(rings.size(), 1u);
     EXPECT_LE(rings.size(), segments.size());
     double longestEdge = 0;
     for (const Ring& ring : rings)
       for (std::size_t i = 0; i < ring.size(); ++i) {
-        const tGeoPoint &a = ring[i], &b = ring[(i + 1) % ring.size()];
+        const geo::tGeoPoint &a = ring[i], &b = ring[(i + 1) % ring.size()];
         double s12;
         Wgs84().Inverse(D(a.Lat), D(a.Lon), D(b.Lat), D(b.Lon), s12);
         longestEdge = std::max(longestEdge, s12);
@@ -355,16 +353,17 @@ TEST(MergedCorridorCrossings, lie_within_a_tenth_of_a_millimetre_of_the_geodesic
             double lat1, lon1, lat2, lon2;
             Wgs84().Direct(lat, lon, az + 180, length / 2, lat1, lon1);
             Wgs84().Direct(lat, lon, az, length / 2, lat2, lon2);
-            return std::pair{tGeoPoint{lat1, lon1, 0}, tGeoPoint{lat2, lon2, 0}};
+            return std::pair{geo::tGeoPoint{lat1, lon1, 0}, geo::tGeoPoint{lat2, lon2, 0}};
           };
           const auto [a, b] = ends(az1);
           const auto [c, d] = ends(az2);
-          const GnomonicFrame frame = GnomonicFrame::AboutPoints({&a, &b, &c, &d});
-          const FramePoint pa = frame.Forward(a.Lat, a.Lon), pb = frame.Forward(b.Lat, b.Lon),
-                           pc = frame.Forward(c.Lat, c.Lon), pd = frame.Forward(d.Lat, d.Lon);
+          const geo::GnomonicFrame frame = geo::GnomonicFrame::AboutPoints({&a, &b, &c, &d});
+          const geo::FramePoint pa = frame.Forward(a.Lat, a.Lon), pb = frame.Forward(b.Lat, b.Lon),
+                                pc = frame.Forward(c.Lat, c.Lon), pd = frame.Forward(d.Lat, d.Lon);
           const double denominator = (pb.x - pa.x) * (pd.y - pc.y) - (pb.y - pa.y) * (pd.x - pc.x);
           const double t = ((pc.x - pa.x) * (pd.y - pc.y) - (pc.y - pa.y) * (pd.x - pc.x)) / denominator;
-          const tGeoPoint found = frame.Reverse({pa.x + t * (pb.x - pa.x), pa.y + t * (pb.y - pa.y), kNoSource});
+          const geo::tGeoPoint found =
+              frame.Reverse({pa.x + t * (pb.x - pa.x), pa.y + t * (pb.y - pa.y), geo::kNoSource});
           double s12;
           Wgs84().Inverse(lat, lon, D(found.Lat), D(found.Lon), s12);
           worst = std::max(worst, s12);

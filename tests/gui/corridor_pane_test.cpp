@@ -19,10 +19,10 @@ using testing::IsRed;
 using testing::IsWhite;
 
 // A straight track 2 km west to east with a flat corridor 300 m to each side.
-std::shared_ptr<const CorridorDrawing> Band() {
-  const Track track{{{48, 11, 0}, {48, 11.027, 0}}, "WGS 84", "band.plt"};
-  const Corridor corridor = BuildOutline(track.Points, {300, EndShape::Flat, false, false});
-  return std::make_shared<const CorridorDrawing>(track, &corridor);
+std::shared_ptr<const picture::CorridorDrawing> Band() {
+  const geo::Track track{{{48, 11, 0}, {48, 11.027, 0}}, "WGS 84", "band.plt"};
+  const geo::Corridor corridor = geo::BuildOutline(track.Points, {300, geo::EndShape::Flat, false, false});
+  return std::make_shared<const picture::CorridorDrawing>(track, &corridor);
 }
 
 }  // namespace
@@ -30,41 +30,42 @@ std::shared_ptr<const CorridorDrawing> Band() {
 class CorridorPaneTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<CorridorPane> pane_;
-  std::shared_ptr<const CorridorDrawing> band_ = Band();
+  std::unique_ptr<gui::CorridorPane> pane_;
+  std::shared_ptr<const picture::CorridorDrawing> band_ = Band();
 
   // The view point of a point `share` of the way along the track.
-  ViewPoint AlongTrack(double share) const {
-    const PlanePath& track = band_->TrackSegments()[0];
-    const PlanePoint p{track[0].x + share * (track[1].x - track[0].x), track[0].y + share * (track[1].y - track[0].y)};
+  picture::ViewPoint AlongTrack(double share) const {
+    const picture::PlanePath& track = band_->TrackSegments()[0];
+    const picture::PlanePoint p{track[0].x + share * (track[1].x - track[0].x),
+                                track[0].y + share * (track[1].y - track[0].y)};
     return pane_->View().ToView(p);
   }
   // A view point inside the corridor, between the track and its north side.
-  ViewPoint InsideCorridor(double share) const {
-    const ViewPoint onTrack = AlongTrack(share);
+  picture::ViewPoint InsideCorridor(double share) const {
+    const picture::ViewPoint onTrack = AlongTrack(share);
     return {onTrack.x, onTrack.y - 150 * pane_->View().Scale()};
   }
   QImage Painted() const { return pane_->grab().toImage(); }
-  static QColor At(const QImage& image, ViewPoint p) { return image.pixelColor(int(p.x), int(p.y)); }
+  static QColor At(const QImage& image, picture::ViewPoint p) { return image.pixelColor(int(p.x), int(p.y)); }
 
   // The track's line is dark at the places the view gives, from `first` to `last`.
   void VerifyTrackLine(double first, double last) const {
     const QImage image = Painted();
     for (double share = first; share <= last; share += 0.05) {
-      const ViewPoint p = AlongTrack(share);
+      const picture::ViewPoint p = AlongTrack(share);
       if (p.x < 0 || p.y < 0 || p.x >= image.width() || p.y >= image.height()) continue;
       QVERIFY2(IsDark(At(image, p)), qPrintable(QString("track at %1").arg(share)));
     }
   }
 
   // In a 16 x 16 block about p the hatch's pixels are red and the others white.
-  void VerifyHatch(ViewPoint p) const {
+  void VerifyHatch(picture::ViewPoint p) const {
     const QImage image = Painted();
-    const PictureLook look;
+    const picture::PictureLook look;
     for (int y = int(p.y) - 8; y < int(p.y) + 8; ++y)
       for (int x = int(p.x) - 8; x < int(p.x) + 8; ++x) {
         const QColor c = image.pixelColor(x, y);
-        QVERIFY2(HatchTileHas(look.corridorHatch, x, y) ? IsRed(c) : IsWhite(c),
+        QVERIFY2(picture::HatchTileHas(look.corridorHatch, x, y) ? IsRed(c) : IsWhite(c),
                  qPrintable(QString("%1,%2").arg(x).arg(y)));
       }
   }
@@ -81,7 +82,7 @@ class CorridorPaneTest : public QObject {
 
  private slots:
   void init() {
-    pane_ = std::make_unique<CorridorPane>();
+    pane_ = std::make_unique<gui::CorridorPane>();
     pane_->resize(600, 400);
     pane_->ShowDrawing(band_);
   }
@@ -92,13 +93,13 @@ class CorridorPaneTest : public QObject {
     VerifyTrackLine(0.1, 0.9);
     VerifyHatch(InsideCorridor(0.5));
     // Outside the corridor the pane is white.
-    const ViewPoint outside{AlongTrack(0.5).x, AlongTrack(0.5).y - 400 * pane_->View().Scale()};
+    const picture::ViewPoint outside{AlongTrack(0.5).x, AlongTrack(0.5).y - 400 * pane_->View().Scale()};
     QVERIFY(IsWhite(At(Painted(), outside)));
   }
 
   void theWheelZoomsAboutThePointer() {
     const QPointF pointer(200, 170);
-    const PlanePoint under = pane_->View().ToPlane({pointer.x(), pointer.y()});
+    const picture::PlanePoint under = pane_->View().ToPlane({pointer.x(), pointer.y()});
     const double scale = pane_->View().Scale();
     Wheel(pointer, 240);
     QVERIFY(std::abs(pane_->View().Scale() - scale * 1.25 * 1.25) < 1e-9 * scale);
@@ -111,12 +112,12 @@ class CorridorPaneTest : public QObject {
   }
 
   void draggingPansAndADoubleClickFitsAgain() {
-    const ViewPoint before = AlongTrack(0.5);
+    const picture::ViewPoint before = AlongTrack(0.5);
     Mouse(QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton);
     Mouse(QEvent::MouseMove, {330, 190}, Qt::LeftButton);
     Mouse(QEvent::MouseMove, {350, 180}, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, {350, 180}, Qt::NoButton);
-    const ViewPoint after = AlongTrack(0.5);
+    const picture::ViewPoint after = AlongTrack(0.5);
     QVERIFY(std::abs(after.x - before.x - 50) < 1e-6);
     QVERIFY(std::abs(after.y - before.y + 20) < 1e-6);
     VerifyTrackLine(0.1, 0.9);
@@ -133,14 +134,14 @@ class CorridorPaneTest : public QObject {
   void followsAResize() {
     pane_->resize(900, 300);
     QCOMPARE(Painted().size(), QSize(900, 300));
-    const ViewTransform fitted = FittedView(*band_, {900, 300}, PictureLook{});
+    const picture::ViewTransform fitted = picture::FittedView(*band_, {900, 300}, picture::PictureLook{});
     QCOMPARE(pane_->View().Scale(), fitted.Scale());
     VerifyTrackLine(0.1, 0.9);
     VerifyHatch(InsideCorridor(0.5));
     // Once zoomed, a resize keeps the scale and the centre.
     Wheel({450, 150}, 120);
     const double scale = pane_->View().Scale();
-    const PlanePoint centre = pane_->View().ToPlane({450, 150});
+    const picture::PlanePoint centre = pane_->View().ToPlane({450, 150});
     pane_->resize(700, 500);
     QCOMPARE(Painted().size(), QSize(700, 500));
     QCOMPARE(pane_->View().Scale(), scale);
@@ -148,7 +149,7 @@ class CorridorPaneTest : public QObject {
   }
 
   void withoutADrawingThePaneIsBlank() {
-    CorridorPane empty;
+    gui::CorridorPane empty;
     empty.resize(200, 100);
     const QImage image = empty.grab().toImage();
     QVERIFY(IsWhite(image.pixelColor(100, 50)));

@@ -41,7 +41,7 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-const FixedClock kClock({2024, 3, 15, 12, 0, 0, 0});
+const platform::FixedClock kClock({2024, 3, 15, 12, 0, 0, 0});
 
 // What a dialog looked like when the window ran it.
 struct ShownDialog {
@@ -115,7 +115,7 @@ class MainWindowTest : public QObject {
 
  private:
   std::unique_ptr<TempFolder> folder_;
-  std::unique_ptr<RecordingOziLink> ozi_;
+  std::unique_ptr<ozi::RecordingOziLink> ozi_;
   std::vector<ShownDialog> shown_;
   std::deque<Answer> answers_;
   int regionalReads_ = 0;
@@ -148,22 +148,22 @@ class MainWindowTest : public QObject {
 
   // One run of the program: the window created (probe answered with `probe`) and shown,
   // working as where OziExplorer can run (Windows) unless `oziExplorerRuns` says otherwise.
-  std::unique_ptr<TfrmMainMenu> Open(std::int32_t probe = 0, bool oziExplorerRuns = true,
-                                     std::chrono::milliseconds longJob = kLongJob) {
-    ozi_ = std::make_unique<RecordingOziLink>(probe);
-    MainWindowSetup setup;
+  std::unique_ptr<gui::TfrmMainMenu> Open(std::int32_t probe = 0, bool oziExplorerRuns = true,
+                                          std::chrono::milliseconds longJob = shell::kLongJob) {
+    ozi_ = std::make_unique<ozi::RecordingOziLink>(probe);
+    gui::MainWindowSetup setup;
     setup.exeFolder = folder_->Path();
     setup.ozi = ozi_.get();
     setup.clock = &kClock;
     setup.readRegionalSettings = [this] {
       ++regionalReads_;
-      return RegionalSettings{};
+      return platform::RegionalSettings{};
     };
     setup.runModal = [this](QDialog& dialog) { return RunModal(dialog); };
     setup.oziExplorerRunsHere = oziExplorerRuns;
     setup.beep = [this] { ++beeps_; };
     setup.longJob = longJob;
-    auto window = std::make_unique<TfrmMainMenu>(std::move(setup));
+    auto window = std::make_unique<gui::TfrmMainMenu>(std::move(setup));
     window->show();
     return window;
   }
@@ -182,21 +182,21 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(edit, text);
   }
 
-  static int CheckedEndShape(const TfrmMainMenu& window) {
+  static int CheckedEndShape(const gui::TfrmMainMenu& window) {
     const QList<QRadioButton*> items = Find<QGroupBox>(window, "rdgrpEndShape")->findChildren<QRadioButton*>();
     for (int i = 0; i < items.size(); ++i)
       if (items[i]->isChecked()) return i;
     return -1;
   }
 
-  CorridorJobOutcome WriteCorridorWithJob(const std::string& in, const std::string& out, double width, EndShape ends,
-                                          bool extended) {
-    CorridorJobChoices choices;
+  shell::CorridorJobOutcome WriteCorridorWithJob(const std::string& in, const std::string& out, double width,
+                                                 geo::EndShape ends, bool extended) {
+    shell::CorridorJobChoices choices;
     choices.TrackIn = in;
     choices.TrackOut = out;
     choices.Corridor = {width, ends, extended, false};
-    RecordingOziLink link(1);
-    return RunCorridorJob(choices, {link, false}, RegionalSettings{}, kClock).Outcome;
+    ozi::RecordingOziLink link(1);
+    return shell::RunCorridorJob(choices, {link, false}, platform::RegionalSettings{}, kClock).Outcome;
   }
 
  private slots:
@@ -211,28 +211,28 @@ class MainWindowTest : public QObject {
 
   void controlsHaveTheirNamesCaptionsPlacesAndTabOrder() {
     auto window = Open();
-    for (const ControlDesign& design : kMainWindowControls) {
+    for (const shell::ControlDesign& design : shell::kMainWindowControls) {
       const QString name = QString::fromUtf8(design.name.data(), qsizetype(design.name.size()));
       const QString text = QString::fromUtf8(design.text.data(), qsizetype(design.text.size()));
       QWidget* widget = Find<QWidget>(*window, qPrintable(name));
       const QRect place(design.place.left, design.place.top, design.place.width, design.place.height);
       switch (design.kind) {
-        case ControlKind::Label:
+        case shell::ControlKind::Label:
           QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
           QCOMPARE(widget->pos(), place.topLeft());  // the width follows the text
           QCOMPARE(widget->height(), place.height());
           QVERIFY(widget->width() >= place.width());
           break;
-        case ControlKind::EditBox:
+        case shell::ControlKind::EditBox:
           QVERIFY(qobject_cast<QLineEdit*>(widget) != nullptr);
           QCOMPARE(widget->geometry(), place);
           break;
-        case ControlKind::Button:
-        case ControlKind::CheckBox:
+        case shell::ControlKind::Button:
+        case shell::ControlKind::CheckBox:
           QCOMPARE(qobject_cast<QAbstractButton*>(widget)->text(), text);
           QCOMPARE(widget->geometry(), place);
           break;
-        case ControlKind::SpinEdit: {
+        case shell::ControlKind::SpinEdit: {
           auto* box = qobject_cast<QSpinBox*>(widget);
           const bool limited = design.range.MinValue != design.range.MaxValue;
           QCOMPARE(box->minimum(), limited ? design.range.MinValue : std::numeric_limits<int>::min());
@@ -240,17 +240,17 @@ class MainWindowTest : public QObject {
           QCOMPARE(widget->geometry(), place);
           break;
         }
-        case ControlKind::StatusLine:
+        case shell::ControlKind::StatusLine:
           QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
           QCOMPARE(widget->geometry(), place);
           break;
-        case ControlKind::PicturePane: QCOMPARE(widget->geometry(), place); break;
-        case ControlKind::RadioGroup: {
+        case shell::ControlKind::PicturePane: QCOMPARE(widget->geometry(), place); break;
+        case shell::ControlKind::RadioGroup: {
           QCOMPARE(widget->geometry(), place);
           const QList<QRadioButton*> items = widget->findChildren<QRadioButton*>();
           QCOMPARE(items.size(), qsizetype(design.items.size()));
           for (std::size_t index = 0; index < design.items.size(); ++index) {
-            const DesignPlace item = RadioItemPlace(design, index);
+            const shell::DesignPlace item = shell::RadioItemPlace(design, index);
             QCOMPARE(items[qsizetype(index)]->text(), QString::fromUtf8(design.items[index].data()));
             QCOMPARE(items[qsizetype(index)]->geometry(),
                      QRect(item.left, item.top, item.width, item.height).translated(-place.topLeft()));
@@ -259,7 +259,7 @@ class MainWindowTest : public QObject {
         }
       }
     }
-    QCOMPARE(window->centralWidget()->size(), QSize(MainWindowClientWidth(), MainWindowClientHeight()));
+    QCOMPARE(window->centralWidget()->size(), QSize(shell::MainWindowClientWidth(), shell::MainWindowClientHeight()));
 
     QCOMPARE(Find<QPushButton>(*window, "btnExecute")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
     auto* file = Find<QMenu>(*window, "File1");
@@ -284,9 +284,9 @@ class MainWindowTest : public QObject {
     // Tab order from the first control, a radio group standing as its first item.
     Find<QCheckBox>(*window, "chkbxAutoLoad")->setChecked(true);  // the track number box takes part
     QStringList order;
-    for (const ControlDesign* design : ControlsInTabOrder()) {
+    for (const shell::ControlDesign* design : shell::ControlsInTabOrder()) {
       order << QString::fromUtf8(design->name.data(), qsizetype(design->name.size()));
-      if (design->kind == ControlKind::RadioGroup) {
+      if (design->kind == shell::ControlKind::RadioGroup) {
         order.removeLast();
         for (std::string_view item : design->items)
           order << QString::fromUtf8(design->name.data(), qsizetype(design->name.size())) +
@@ -605,7 +605,7 @@ class MainWindowTest : public QObject {
   }
 
   void outsideWindowsTheLoadControlsSayWhyTheyAreDisabled() {
-    QVERIFY(!MainWindowSetup{}.oziExplorerRunsHere);  // this is not Windows
+    QVERIFY(!gui::MainWindowSetup{}.oziExplorerRunsHere);  // this is not Windows
     {
       auto window = Open(0);
       Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
@@ -617,7 +617,8 @@ class MainWindowTest : public QObject {
     for (const char* name : {"chkbxAutoLoad", "SpinEdit1"}) {
       QWidget* control = Find<QWidget>(*window, name);
       QVERIFY(!control->isEnabled());
-      QCOMPARE(control->toolTip(), QString::fromUtf8(kNoOziExplorerHere.data(), qsizetype(kNoOziExplorerHere.size())));
+      QCOMPARE(control->toolTip(),
+               QString::fromUtf8(shell::kNoOziExplorerHere.data(), qsizetype(shell::kNoOziExplorerHere.size())));
     }
     QVERIFY(Find<QCheckBox>(*window, "chkbxAutoLoad")->isChecked());  // kept for a run on Windows
   }
@@ -666,7 +667,7 @@ class MainWindowTest : public QObject {
     Find<QPushButton>(*window, "btnExecute")->click();
     QVERIFY2(shown_.empty(), shown_.empty() ? "" : qPrintable(shown_[0].text));
 
-    WriteCorridorWithJob(in, InFolder("job.plt").string(), 250, EndShape::Pointed, true);
+    WriteCorridorWithJob(in, InFolder("job.plt").string(), 250, geo::EndShape::Pointed, true);
     const std::string written = ReadBytes(InFolder("window.plt"));
     QVERIFY(written.size() > SmallTrack().size());
     QCOMPARE(written, ReadBytes(InFolder("job.plt")));
@@ -700,12 +701,12 @@ class MainWindowTest : public QObject {
   }
 
   // The share of the track's inner points (its ends carry marks) that the pane paints dark.
-  static double DarkTrackShare(CorridorPane& pane) {
+  static double DarkTrackShare(gui::CorridorPane& pane) {
     const QImage image = pane.grab().toImage();
     int inside = 0, dark = 0;
-    for (const PlanePath& segment : pane.Drawing()->TrackSegments())
+    for (const picture::PlanePath& segment : pane.Drawing()->TrackSegments())
       for (std::size_t i = 1; i + 1 < segment.size(); ++i) {
-        const ViewPoint p = pane.View().ToView(segment[i]);
+        const picture::ViewPoint p = pane.View().ToView(segment[i]);
         if (p.x < 0 || p.y < 0 || p.x >= image.width() || p.y >= image.height()) continue;
         ++inside;
         if (IsDark(image.pixelColor(int(p.x), int(p.y)))) ++dark;
@@ -714,14 +715,14 @@ class MainWindowTest : public QObject {
   }
 
   // Whether some 8 x 8 block of the pane is all hatch: red on the tile's pixels, white elsewhere.
-  static bool HasHatchBlock(CorridorPane& pane) {
+  static bool HasHatchBlock(gui::CorridorPane& pane) {
     const QImage image = pane.grab().toImage();
-    const PictureLook look;
+    const picture::PictureLook look;
     auto isHatch = [&](int left, int top) {
       for (int y = top; y < top + 8; ++y)
         for (int x = left; x < left + 8; ++x) {
           const QColor c = image.pixelColor(x, y);
-          if (!(HatchTileHas(look.corridorHatch, x, y) ? IsRed(c) : IsWhite(c))) return false;
+          if (!(picture::HatchTileHas(look.corridorHatch, x, y) ? IsRed(c) : IsWhite(c))) return false;
         }
       return true;
     };
@@ -734,7 +735,7 @@ class MainWindowTest : public QObject {
   void createShowsTheCorridorInThePicturePane() {
     const std::filesystem::path in = std::filesystem::path(BRELLUM_TEST_DATA) / "tracks" / "vezelay-short.plt";
     auto window = Open();
-    auto* pane = static_cast<CorridorPane*>(Find<QWidget>(*window, "pnlPicture"));
+    auto* pane = static_cast<gui::CorridorPane*>(Find<QWidget>(*window, "pnlPicture"));
     QVERIFY(pane->Drawing() == nullptr);
     Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(in.string()));
     Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("out.plt").string()));
@@ -761,7 +762,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(pane->size(), paneBefore + QSize(200, 150));
     QCOMPARE(pane->grab().size(), pane->size());
     auto* status = Find<QLabel>(*window, "lblStatus");
-    QCOMPARE(status->geometry().bottom() + 1, window->centralWidget()->height() - kClientBottomMargin);
+    QCOMPARE(status->geometry().bottom() + 1, window->centralWidget()->height() - shell::kClientBottomMargin);
     QCOMPARE(status->width(), pane->width());
     QCOMPARE(pane->View().Size().height, double(pane->height()));
     QVERIFY(DarkTrackShare(*pane) > 0.9);
@@ -769,9 +770,9 @@ class MainWindowTest : public QObject {
   }
 
   void aLongJobLeavesTheWindowPaintingWithItsControlsDisabled() {
-    tEarthShape track = bench::SyntheticTrack(200000);
-    track.push_back(kTerminator);
-    WriteCorridorFile(InFolder("long.plt").string(), track, RegionalSettings{}, kClock);
+    geo::tEarthShape track = bench::SyntheticTrack(200000);
+    track.push_back(geo::kTerminator);
+    trackfile::WriteCorridorFile(InFolder("long.plt").string(), track, platform::RegionalSettings{}, kClock);
     // Every job goes off the window's thread at once.
     auto window = Open(0, true, std::chrono::milliseconds(0));
     Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(InFolder("long.plt").string()));
@@ -811,7 +812,7 @@ class MainWindowTest : public QObject {
     WriteBytes(track, SmallTrack());
     WriteBytes(notTrack, "Shopping list\r\n");
     const std::size_t points =
-        WriteCorridorWithJob(track, InFolder("job.plt").string(), 250, EndShape::Flat, false).PointsWritten;
+        WriteCorridorWithJob(track, InFolder("job.plt").string(), 250, geo::EndShape::Flat, false).PointsWritten;
     QVERIFY(points > 3);
     struct Case {
       std::string in, out, status;

@@ -23,25 +23,25 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   brellum::testing::TempFolder folder;
-  brellum::tConfig config;
+  brellum::shell::tConfig config;
   const auto track = folder.Path() / "vezelay.plt";
   std::filesystem::copy_file(BRELLUM_TEST_DATA "/tracks/vezelay-short.plt", track);
-  brellum::SetConfigText(config.TrackIn, track.string());
-  brellum::SetConfigText(config.TrackOut, (folder.Path() / "vezelay-corridor.plt").string());
+  brellum::shell::SetConfigText(config.TrackIn, track.string());
+  brellum::shell::SetConfigText(config.TrackOut, (folder.Path() / "vezelay-corridor.plt").string());
   config.CorridorWidth = 250;
   config.TrackNo = 3;
-  config.EndShape = brellum::kRound;
+  config.EndShape = brellum::geo::kRound;
   config.AutoLoad = 1;
   config.Merge = 1;
-  brellum::SaveConfigFile(config, folder.Path());
+  brellum::shell::SaveConfigFile(config, folder.Path());
 
-  brellum::RecordingOziLink ozi(0);
-  brellum::MainWindowSetup setup;
+  brellum::ozi::RecordingOziLink ozi(0);
+  brellum::gui::MainWindowSetup setup;
   setup.exeFolder = folder.Path();
   setup.ozi = &ozi;
-  setup.clock = &brellum::SystemClock();
+  setup.clock = &brellum::platform::SystemClock();
   setup.runModal = [](QDialog&) { return int(QDialog::Rejected); };
-  brellum::TfrmMainMenu window(std::move(setup));
+  brellum::gui::TfrmMainMenu window(std::move(setup));
   window.show();
   QApplication::processEvents();
   auto* create = window.findChild<QPushButton*>("btnExecute");

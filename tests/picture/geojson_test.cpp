@@ -20,14 +20,14 @@ using nlohmann::json;
 using testing::CorridorOf;
 using testing::TrackOf;
 
-json ReadBack(const Track& track, const Corridor& corridor) {
-  return json::parse(CorridorGeoJsonText(track, corridor));
+json ReadBack(const geo::Track& track, const geo::Corridor& corridor) {
+  return json::parse(picture::CorridorGeoJsonText(track, corridor));
 }
 
 // The track and a corridor of one part per ring of the outline.
-json ReadBack(const tEarthShape& track, const tEarthShape& outline, const CorridorChoices& choices = {},
+json ReadBack(const geo::tEarthShape& track, const geo::tEarthShape& outline, const geo::CorridorChoices& choices = {},
               const std::string& source = "test.plt") {
-  Track withSource = TrackOf(track);
+  geo::Track withSource = TrackOf(track);
   withSource.Source = source;
   return ReadBack(withSource, CorridorOf(outline, choices));
 }
@@ -35,7 +35,7 @@ json ReadBack(const tEarthShape& track, const tEarthShape& outline, const Corrid
 // The value of a .plt coordinate text: the point's value rounded to six decimals.
 double AsWritten(long double value) {
   std::string text;
-  AppendFixed(text, value, 6, 0);
+  trackfile::AppendFixed(text, value, 6, 0);
   double parsed = 0;
   std::from_chars(text.data(), text.data() + text.size(), parsed);
   return parsed;
@@ -71,16 +71,16 @@ void ExpectValidPolygon(const json& polygon) {
 
 // A square ring from (lat, lon) with sides of `size` degrees, clockwise or not, its
 // first point carrying `code`.
-tEarthShape Square(double lat, double lon, double size, bool clockwise, double code) {
-  tEarthShape ring{{lat, lon, code}, {lat, lon + size, 0}, {lat + size, lon + size, 0}, {lat + size, lon, 0}};
+geo::tEarthShape Square(double lat, double lon, double size, bool clockwise, double code) {
+  geo::tEarthShape ring{{lat, lon, code}, {lat, lon + size, 0}, {lat + size, lon + size, 0}, {lat + size, lon, 0}};
   if (clockwise) std::swap(ring[1], ring[3]);
   return ring;
 }
 
 TEST(GeoJson, a_clockwise_outline_becomes_a_closed_counterclockwise_polygon_of_lon_lat) {
-  const tEarthShape outline = Square(52.1234564, 4.9876545, 0.01, true, 0);
-  const tEarthShape track{{52.125, 4.99, 0}, {52.13, 4.995, 0}};
-  const json doc = ReadBack(track, outline, {40, EndShape::Round, true, false}, "folder/tour.plt");
+  const geo::tEarthShape outline = Square(52.1234564, 4.9876545, 0.01, true, 0);
+  const geo::tEarthShape track{{52.125, 4.99, 0}, {52.13, 4.995, 0}};
+  const json doc = ReadBack(track, outline, {40, geo::EndShape::Round, true, false}, "folder/tour.plt");
   EXPECT_EQ(doc["type"], "FeatureCollection");
   ASSERT_EQ(doc["features"].size(), 2u);
   const json& corridor = doc["features"][0];
@@ -108,13 +108,13 @@ TEST(GeoJson, a_clockwise_outline_becomes_a_closed_counterclockwise_polygon_of_l
 }
 
 TEST(GeoJson, parts_are_polygons_with_their_holes_and_segments_are_lines) {
-  Corridor corridor;
+  geo::Corridor corridor;
   // An exterior given clockwise with a hole given counterclockwise, and a hole of two
   // points that no ring can hold; then another exterior.
   corridor.Parts.push_back(
       {Square(10, 20, 1, true, 0), {Square(10.4, 20.4, 0.2, false, 0), {{10.8, 20.8, 0}, {10.9, 20.8, 0}}}, 0});
   corridor.Parts.push_back({Square(30, 40, 1, false, 0), {}, 1});
-  const Track track = TrackOf({{10.5, 20.1, 0}, {10.5, 20.2, 0}, {30.5, 40.1, 1}, {30.5, 40.2, 0}});
+  const geo::Track track = TrackOf({{10.5, 20.1, 0}, {10.5, 20.2, 0}, {30.5, 40.1, 1}, {30.5, 40.2, 0}});
   const json doc = ReadBack(track, corridor);
   const json& geometry = doc["features"][0]["geometry"];
   EXPECT_EQ(geometry["type"], "MultiPolygon");
@@ -145,9 +145,9 @@ bool Inside(const json& position, const json& ring) {
 TEST(GeoJson, a_merged_corridor_with_a_hole_is_a_polygon_whose_second_ring_is_the_hole) {
   // A closed circular track of 1.5 km radius with a corridor 250 m to each side: a
   // band around an island.
-  const tGeoPoint centre{45.8L, 6.9L, 0};
-  const Track loop = testing::LoopTrack(centre, 1500);
-  const Corridor corridor = BuildMergedCorridor(loop, {250, EndShape::Round, false, true});
+  const geo::tGeoPoint centre{45.8L, 6.9L, 0};
+  const geo::Track loop = testing::LoopTrack(centre, 1500);
+  const geo::Corridor corridor = geo::BuildMergedCorridor(loop, {250, geo::EndShape::Round, false, true});
   const json geometry = ReadBack(loop, corridor)["features"][0]["geometry"];
   EXPECT_EQ(geometry["type"], "Polygon");
   const json& polygon = geometry["coordinates"];
@@ -159,7 +159,7 @@ TEST(GeoJson, a_merged_corridor_with_a_hole_is_a_polygon_whose_second_ring_is_th
 }
 
 TEST(GeoJson, a_ring_across_the_180_degree_meridian_keeps_its_orientation_and_longitudes) {
-  const tEarthShape outline{{-16.81, 179.99, 0}, {-16.81, -179.99, 0}, {-16.79, -179.99, 0}, {-16.79, 179.99, 0}};
+  const geo::tEarthShape outline{{-16.81, 179.99, 0}, {-16.81, -179.99, 0}, {-16.79, -179.99, 0}, {-16.79, 179.99, 0}};
   const json doc = ReadBack({}, outline);
   const json& polygon = doc["features"][0]["geometry"]["coordinates"];
   ExpectValidPolygon(polygon);
@@ -168,7 +168,7 @@ TEST(GeoJson, a_ring_across_the_180_degree_meridian_keeps_its_orientation_and_lo
 
 TEST(GeoJson, what_no_geometry_can_hold_is_left_out_or_null) {
   struct Case {
-    tEarthShape track, outline;
+    geo::tEarthShape track, outline;
     bool corridorNull, trackNull;
   };
   const std::vector<Case> cases = {
@@ -188,7 +188,7 @@ TEST(GeoJson, what_no_geometry_can_hold_is_left_out_or_null) {
 }
 
 TEST(GeoJson, a_source_file_name_that_is_not_utf8_still_gives_valid_json) {
-  const json doc = ReadBack({}, {}, {1, EndShape::Flat, false, false}, "tour\xE9\xFF.plt");
+  const json doc = ReadBack({}, {}, {1, geo::EndShape::Flat, false, false}, "tour\xE9\xFF.plt");
   EXPECT_EQ(doc["features"][0]["properties"]["source_file"], "tour\xEF\xBF\xBD\xEF\xBF\xBD.plt");
 }
 

@@ -26,8 +26,8 @@ std::vector<std::string> Fields(const std::string& line) {
 std::vector<std::string> WrittenLine5() {
   testing::TempFolder folder;
   const std::string name = (folder.Path() / "corridor.plt").string();
-  WriteCorridorFile(name, {{1, 2, 0}, {1, 3, 0}, {2, 3, 0}, kTerminator}, RegionalSettings{},
-                    FixedClock({2026, 12, 14, 9, 30, 0, 0}));
+  trackfile::WriteCorridorFile(name, {{1, 2, 0}, {1, 3, 0}, {2, 3, 0}, geo::kTerminator}, platform::RegionalSettings{},
+                               platform::FixedClock({2026, 12, 14, 9, 30, 0, 0}));
   std::istringstream text(testing::ReadBytes(name));
   std::string line;
   for (int i = 0; i < 5; ++i) std::getline(text, line, '\n');
@@ -38,25 +38,26 @@ std::vector<std::string> WrittenLine5() {
 TEST(PictureLook, the_corridor_has_the_line_and_fill_of_its_file) {
   const std::vector<std::string> line5 = WrittenLine5();
   ASSERT_EQ(line5.size(), 8u);
-  const PictureLook look;
+  const picture::PictureLook look;
   EXPECT_EQ(look.corridorLineWidth, std::stoi(line5[1]));
-  EXPECT_EQ(look.corridorLine, RgbFromOziColour(static_cast<std::uint32_t>(std::stoul(line5[2]))));
+  EXPECT_EQ(look.corridorLine, picture::RgbFromOziColour(static_cast<std::uint32_t>(std::stoul(line5[2]))));
   EXPECT_EQ(std::stoi(line5[5]), 10) << "a closed polygon";
-  EXPECT_EQ(look.corridorHatch, HatchTileOfFillStyle(std::stoi(line5[6])));
-  EXPECT_EQ(look.corridorFill, RgbFromOziColour(static_cast<std::uint32_t>(std::stoul(line5[7]))));
+  EXPECT_EQ(look.corridorHatch, picture::HatchTileOfFillStyle(std::stoi(line5[6])));
+  EXPECT_EQ(look.corridorFill, picture::RgbFromOziColour(static_cast<std::uint32_t>(std::stoul(line5[7]))));
   // That file says: a 4-pixel red line and a red forward-diagonal hatch.
   EXPECT_EQ(look.corridorLineWidth, 4);
-  EXPECT_EQ(look.corridorLine, (Rgb{255, 0, 0}));
-  EXPECT_EQ(look.corridorFill, (Rgb{255, 0, 0}));
+  EXPECT_EQ(look.corridorLine, (picture::Rgb{255, 0, 0}));
+  EXPECT_EQ(look.corridorFill, (picture::Rgb{255, 0, 0}));
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(HatchTileHas(look.corridorHatch, x, y), (x - y) % 8 == 0) << x << "," << y;
+    for (int x = 0; x < 16; ++x)
+      EXPECT_EQ(picture::HatchTileHas(look.corridorHatch, x, y), (x - y) % 8 == 0) << x << "," << y;
 }
 
 TEST(PictureLook, colours_are_read_with_red_in_the_lowest_byte) {
-  EXPECT_EQ(RgbFromOziColour(0x0000FF), (Rgb{255, 0, 0}));
-  EXPECT_EQ(RgbFromOziColour(0x00FF00), (Rgb{0, 255, 0}));
-  EXPECT_EQ(RgbFromOziColour(0xFF0000), (Rgb{0, 0, 255}));
-  EXPECT_EQ(RgbFromOziColour(0x123456), (Rgb{0x56, 0x34, 0x12}));
+  EXPECT_EQ(picture::RgbFromOziColour(0x0000FF), (picture::Rgb{255, 0, 0}));
+  EXPECT_EQ(picture::RgbFromOziColour(0x00FF00), (picture::Rgb{0, 255, 0}));
+  EXPECT_EQ(picture::RgbFromOziColour(0xFF0000), (picture::Rgb{0, 0, 255}));
+  EXPECT_EQ(picture::RgbFromOziColour(0x123456), (picture::Rgb{0x56, 0x34, 0x12}));
 }
 
 TEST(PictureLook, hatch_tiles_of_every_fill_style) {
@@ -77,9 +78,10 @@ TEST(PictureLook, hatch_tiles_of_every_fill_style) {
       {8, [](int, int) { return false; }},
   };
   for (const Case& c : cases) {
-    const HatchTile tile = HatchTileOfFillStyle(c.style);
+    const picture::HatchTile tile = picture::HatchTileOfFillStyle(c.style);
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) EXPECT_EQ(HatchTileHas(tile, x, y), c.has(x, y)) << c.style << ": " << x << "," << y;
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(picture::HatchTileHas(tile, x, y), c.has(x, y)) << c.style << ": " << x << "," << y;
   }
 }
 

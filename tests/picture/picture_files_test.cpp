@@ -40,16 +40,16 @@ std::pair<std::string, bool> RunCommand(const std::string& command) {
 
 // A track file of the test data and the outline of round-ended corridor around it.
 struct TrackAndCorridor {
-  Track track;
-  Corridor corridor;
-  const GeoRing& Outline() const { return corridor.Parts.at(0).Outer; }
+  geo::Track track;
+  geo::Corridor corridor;
+  const geo::GeoRing& Outline() const { return corridor.Parts.at(0).Outer; }
 };
 
 TrackAndCorridor RealCorridor(const std::string& file, double width) {
-  std::optional<Track> track = ReadTrack(kTracks + file);
+  std::optional<geo::Track> track = trackfile::ReadTrack(kTracks + file);
   EXPECT_TRUE(track.has_value());
   if (!track) return {};
-  Corridor corridor = BuildOutline(track->Points, {width, EndShape::Round, false, false});
+  geo::Corridor corridor = geo::BuildOutline(track->Points, {width, geo::EndShape::Round, false, false});
   return {std::move(*track), std::move(corridor)};
 }
 
@@ -96,13 +96,13 @@ class XmlDocument {
 };
 
 // The points of SVG path data made of M, L and Z commands with "x,y" pairs.
-std::vector<ViewPoint> PathPoints(const std::string& d) {
-  std::vector<ViewPoint> points;
+std::vector<picture::ViewPoint> PathPoints(const std::string& d) {
+  std::vector<picture::ViewPoint> points;
   const char* p = d.data();
   const char* end = p + d.size();
   while (p < end) {
     if (*p == 'M' || *p == 'L') {
-      ViewPoint v;
+      picture::ViewPoint v;
       p = std::from_chars(p + 1, end, v.x).ptr + 1;
       p = std::from_chars(p, end, v.y).ptr;
       points.push_back(v);
@@ -117,7 +117,7 @@ std::vector<ViewPoint> PathPoints(const std::string& d) {
 struct Pixels {
   int width = 0, height = 0;
   std::string rgb;
-  Rgb At(int x, int y) const {
+  picture::Rgb At(int x, int y) const {
     const std::size_t i =
         3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
     return {static_cast<std::uint8_t>(rgb[i]), static_cast<std::uint8_t>(rgb[i + 1]),
@@ -143,32 +143,32 @@ Pixels Rendered(const std::string& svg, const testing::TempFolder& folder) {
   return pixels;
 }
 
-bool IsRed(Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; }
-bool IsWhite(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
-bool IsDark(Rgb c) { return c.r < 110 && c.g < 110 && c.b < 110; }
+bool IsRed(picture::Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; }
+bool IsWhite(picture::Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+bool IsDark(picture::Rgb c) { return c.r < 110 && c.g < 110 && c.b < 110; }
 
 TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_point) {
   testing::TempFolder folder;
   const TrackAndCorridor c = RealCorridor("bike-nyc.plt", 40);
-  const GeoRing& outline = c.Outline();
-  const CorridorDrawing drawing(c.track, &c.corridor);
+  const geo::GeoRing& outline = c.Outline();
+  const picture::CorridorDrawing drawing(c.track, &c.corridor);
   const std::string name = (folder.Path() / "corridor.svg").string();
-  WriteSvgPicture(name, drawing);
+  picture::WriteSvgPicture(name, drawing);
 
   const XmlDocument svg(name);
   ASSERT_TRUE(svg.WellFormed()) << (svg.Errors().empty() ? "" : svg.Errors()[0]);
   EXPECT_EQ(svg.RootName(), "svg");
   EXPECT_EQ(svg.Attribute("background", "fill"), "#ffffff");
   EXPECT_EQ(svg.Attribute("corridor", "stroke"), "#ff0000");
-  const std::vector<ViewPoint> points = PathPoints(svg.Attribute("corridor", "d"));
+  const std::vector<picture::ViewPoint> points = PathPoints(svg.Attribute("corridor", "d"));
   ASSERT_EQ(points.size(), outline.size());
-  const ViewTransform view = FittedView(drawing, kSvgSize, PictureLook{});
+  const picture::ViewTransform view = picture::FittedView(drawing, picture::kSvgSize, picture::PictureLook{});
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const ViewPoint expected = view.ToView(drawing.Projection().ToPlane(outline[i]));
+    const picture::ViewPoint expected = view.ToView(drawing.Projection().ToPlane(outline[i]));
     ASSERT_NEAR(points[i].x, expected.x, 0.0006) << "view units, point " << i;
     ASSERT_NEAR(points[i].y, expected.y, 0.0006) << "view units, point " << i;
   }
-  const tEarthShape& track = c.track.Points;
+  const geo::tEarthShape& track = c.track.Points;
   EXPECT_EQ(PathPoints(svg.Attribute("track", "d")).size(), track.size());
 
   const Pixels pixels = Rendered(name, folder);
@@ -178,7 +178,7 @@ TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_
   // The track's line is dark where the view puts its points, away from the marks.
   std::size_t dark = 0;
   for (std::size_t i = 100; i + 100 < track.size(); i += 50) {
-    const ViewPoint v = view.ToView(drawing.Projection().ToPlane(track[i]));
+    const picture::ViewPoint v = view.ToView(drawing.Projection().ToPlane(track[i]));
     dark += IsDark(pixels.At(static_cast<int>(v.x), static_cast<int>(v.y)));
   }
   EXPECT_GE(dark, (track.size() - 200) / 50 * 9 / 10);
@@ -186,21 +186,21 @@ TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_
 
 TEST(SvgPicture, the_corridor_is_hatched_in_red_forward_diagonals) {
   // A straight track 2 km long with a corridor 300 m to each side: a wide band.
-  const Track track = testing::TrackOf({{48, 11, 0}, {48, 11.027, 0}});
-  const Corridor corridor = BuildOutline(track.Points, {300, EndShape::Flat, false, false});
-  const CorridorDrawing drawing(track, &corridor);
+  const geo::Track track = testing::TrackOf({{48, 11, 0}, {48, 11.027, 0}});
+  const geo::Corridor corridor = geo::BuildOutline(track.Points, {300, geo::EndShape::Flat, false, false});
+  const picture::CorridorDrawing drawing(track, &corridor);
   testing::TempFolder folder;
   const std::string name = (folder.Path() / "band.svg").string();
-  WriteSvgPicture(name, drawing);
+  picture::WriteSvgPicture(name, drawing);
   const Pixels pixels = Rendered(name, folder);
   // Between the track and the outline's north side, half way along.
-  const ViewTransform view = FittedView(drawing, kSvgSize, PictureLook{});
-  const ViewPoint middle = view.ToView(drawing.Projection().ToPlane({48.00135, 11.0135, 0}));
-  const PictureLook look;
+  const picture::ViewTransform view = picture::FittedView(drawing, picture::kSvgSize, picture::PictureLook{});
+  const picture::ViewPoint middle = view.ToView(drawing.Projection().ToPlane({48.00135, 11.0135, 0}));
+  const picture::PictureLook look;
   for (int y = static_cast<int>(middle.y) - 8; y < static_cast<int>(middle.y) + 8; ++y)
     for (int x = static_cast<int>(middle.x) - 8; x < static_cast<int>(middle.x) + 8; ++x) {
-      const Rgb c = pixels.At(x, y);
-      if (HatchTileHas(look.corridorHatch, x, y)) {
+      const picture::Rgb c = pixels.At(x, y);
+      if (picture::HatchTileHas(look.corridorHatch, x, y)) {
         EXPECT_TRUE(IsRed(c)) << x << "," << y;
       } else {
         EXPECT_TRUE(IsWhite(c)) << x << "," << y;
@@ -210,12 +210,12 @@ TEST(SvgPicture, the_corridor_is_hatched_in_red_forward_diagonals) {
 
 TEST(SvgPicture, empty_and_one_point_drawings_and_odd_names_give_well_formed_pictures) {
   testing::TempFolder folder;
-  Track one = testing::TrackOf({{60, 25, 0}});
+  geo::Track one = testing::TrackOf({{60, 25, 0}});
   one.Source = "a<b>&\"c\"\x01\xFF\xE9.plt";
   const std::string name = (folder.Path() / "odd.svg").string();
-  for (const tEarthShape& outline : {tEarthShape{}, one.Points}) {
-    const Corridor corridor = testing::CorridorOf(outline, {5, EndShape::Flat, false, false});
-    WriteSvgPicture(name, CorridorDrawing(one, &corridor));
+  for (const geo::tEarthShape& outline : {geo::tEarthShape{}, one.Points}) {
+    const geo::Corridor corridor = testing::CorridorOf(outline, {5, geo::EndShape::Flat, false, false});
+    picture::WriteSvgPicture(name, picture::CorridorDrawing(one, &corridor));
     const XmlDocument svg(name);
     EXPECT_TRUE(svg.WellFormed()) << (svg.Errors().empty() ? "" : svg.Errors()[0]);
     Rendered(name, folder);
@@ -239,7 +239,7 @@ TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
   testing::TempFolder folder;
   const TrackAndCorridor c = RealCorridor("vezelay-short.plt", 25);
   const std::string single = (folder.Path() / "single.geojson").string();
-  WriteCorridorGeoJson(single, c.track, c.corridor);
+  picture::WriteCorridorGeoJson(single, c.track, c.corridor);
   std::string listing = OgrListing(single);
   EXPECT_EQ(Count(listing, "OGRFeature("), 2u) << listing.substr(0, 2000);
   EXPECT_EQ(Count(listing, "  POLYGON (("), 1u);
@@ -247,15 +247,15 @@ TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
   EXPECT_NE(listing.find("source_file (String) = vezelay-short.plt"), std::string::npos);
 
   // Two parts and two segments, the second a degree north of the first.
-  Corridor corridor = c.corridor;
-  Track track = c.track;
-  CorridorPart north = corridor.Parts[0];
-  for (tGeoPoint& p : north.Outer) p.Lat += 1;
+  geo::Corridor corridor = c.corridor;
+  geo::Track track = c.track;
+  geo::CorridorPart north = corridor.Parts[0];
+  for (geo::tGeoPoint& p : north.Outer) p.Lat += 1;
   corridor.Parts.push_back(north);
   for (std::size_t i = 0, n = track.Points.size(); i < n; ++i)
     track.Points.push_back({c.track.Points[i].Lat + 1, c.track.Points[i].Lon, i == 0 ? 1.0 : 0.0});
   const std::string multi = (folder.Path() / "multi.geojson").string();
-  WriteCorridorGeoJson(multi, track, corridor);
+  picture::WriteCorridorGeoJson(multi, track, corridor);
   listing = OgrListing(multi);
   EXPECT_EQ(Count(listing, "OGRFeature("), 2u);
   EXPECT_EQ(Count(listing, "  MULTIPOLYGON ((("), 1u);
@@ -263,27 +263,27 @@ TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
 }
 
 // The merged corridor around a closed circular track: one part with one hole.
-Corridor IslandCorridor(const Track& loop) {
-  Corridor corridor = BuildMergedCorridor(loop, {250, EndShape::Round, false, true});
+geo::Corridor IslandCorridor(const geo::Track& loop) {
+  geo::Corridor corridor = geo::BuildMergedCorridor(loop, {250, geo::EndShape::Round, false, true});
   EXPECT_EQ(corridor.Parts.size(), 1u);
   EXPECT_EQ(corridor.Parts.at(0).Holes.size(), 1u);
   return corridor;
 }
 
 TEST(SvgPicture, a_hole_is_a_ring_of_its_own_without_a_cut) {
-  const Track loop = testing::LoopTrack({45.8L, 6.9L, 0}, 1500);
-  const Corridor corridor = IslandCorridor(loop);
+  const geo::Track loop = testing::LoopTrack({45.8L, 6.9L, 0}, 1500);
+  const geo::Corridor corridor = IslandCorridor(loop);
   testing::TempFolder folder;
   const std::string name = (folder.Path() / "island.svg").string();
-  WriteSvgPicture(name, CorridorDrawing(loop, &corridor));
+  picture::WriteSvgPicture(name, picture::CorridorDrawing(loop, &corridor));
   const XmlDocument svg(name);
   ASSERT_TRUE(svg.WellFormed());
   const std::string d = svg.Attribute("corridor", "d");
   EXPECT_EQ(Count(d, "M"), 2u) << "the outer ring and the hole";
-  const std::vector<ViewPoint> points = PathPoints(d);
+  const std::vector<picture::ViewPoint> points = PathPoints(d);
   EXPECT_EQ(points.size(), corridor.PointCount());
   std::set<std::pair<double, double>> distinct;
-  for (const ViewPoint& p : points)
+  for (const picture::ViewPoint& p : points)
     EXPECT_TRUE(distinct.insert({p.x, p.y}).second) << "repeated: " << p.x << "," << p.y;
 }
 
@@ -319,10 +319,10 @@ std::string GeosInvalidity(const nlohmann::json& polygon) {
 }
 
 TEST(GeoJsonFile, a_hole_is_an_interior_ring_that_geos_holds_valid) {
-  const Track loop = testing::LoopTrack({45.8L, 6.9L, 0}, 1500);
+  const geo::Track loop = testing::LoopTrack({45.8L, 6.9L, 0}, 1500);
   testing::TempFolder folder;
   const std::string name = (folder.Path() / "island.geojson").string();
-  WriteCorridorGeoJson(name, loop, IslandCorridor(loop));
+  picture::WriteCorridorGeoJson(name, loop, IslandCorridor(loop));
   const nlohmann::json geometry = nlohmann::json::parse(testing::ReadBytes(name))["features"][0]["geometry"];
   EXPECT_EQ(geometry["type"], "Polygon");
   const nlohmann::json& polygon = geometry["coordinates"];

@@ -12,8 +12,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 // A wavy ring of `count` points about the plane's origin (metres).
-PlanePath WavyRing(std::size_t count, double radius) {
-  PlanePath ring;
+picture::PlanePath WavyRing(std::size_t count, double radius) {
+  picture::PlanePath ring;
   for (std::size_t i = 0; i < count; ++i) {
     const double a = 2 * kPi * static_cast<double>(i) / static_cast<double>(count);
     const double r = radius * (1 + 0.2 * std::sin(40 * a));
@@ -22,19 +22,19 @@ PlanePath WavyRing(std::size_t count, double radius) {
   return ring;
 }
 
-ViewTransform FittedTo(const PlanePath& path, ViewSize size, double margin) {
-  PlaneBox box;
-  for (const PlanePoint& p : path) box.Add(p);
-  ViewTransform view;
+picture::ViewTransform FittedTo(const picture::PlanePath& path, picture::ViewSize size, double margin) {
+  picture::PlaneBox box;
+  for (const picture::PlanePoint& p : path) box.Add(p);
+  picture::ViewTransform view;
   view.Fit(box, size, margin);
   return view;
 }
 
 // Nonzero winding number of the closed path about p.
-int Winding(const ViewPath& path, ViewPoint p) {
+int Winding(const picture::ViewPath& path, picture::ViewPoint p) {
   int winding = 0;
   for (std::size_t i = 0; i < path.size(); ++i) {
-    const ViewPoint a = path[i], b = path[(i + 1) % path.size()];
+    const picture::ViewPoint a = path[i], b = path[(i + 1) % path.size()];
     const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
     if (a.y <= p.y && b.y > p.y && cross > 0) ++winding;
     if (a.y > p.y && b.y <= p.y && cross < 0) --winding;
@@ -42,17 +42,17 @@ int Winding(const ViewPath& path, ViewPoint p) {
   return winding;
 }
 
-double DistanceToSegment(ViewPoint p, ViewPoint a, ViewPoint b) {
+double DistanceToSegment(picture::ViewPoint p, picture::ViewPoint a, picture::ViewPoint b) {
   const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
   const double t = length2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
   return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
 TEST(ViewPath, full_detail_keeps_every_point_where_the_view_puts_it) {
-  const PlanePath ring = WavyRing(1000, 500);
-  ViewTransform view;
+  const picture::PlanePath ring = WavyRing(1000, 500);
+  picture::ViewTransform view;
   view.Resize({400, 300});
-  const ViewPath path = ToViewPath(ring, view, PathDetail::Full);
+  const picture::ViewPath path = picture::ToViewPath(ring, view, picture::PathDetail::Full);
   ASSERT_EQ(path.size(), ring.size());
   for (std::size_t i = 0; i < ring.size(); ++i) {
     EXPECT_EQ(path[i].x, view.ToView(ring[i]).x);
@@ -61,9 +61,9 @@ TEST(ViewPath, full_detail_keeps_every_point_where_the_view_puts_it) {
 }
 
 TEST(ViewPath, a_million_points_fitted_are_painted_as_a_few_thousand_within_a_pixel) {
-  const PlanePath ring = WavyRing(1'000'000, 5000);
-  const ViewTransform view = FittedTo(ring, {800, 600}, 20);
-  const ViewPath path = ToViewPath(ring, view, PathDetail::Screen);
+  const picture::PlanePath ring = WavyRing(1'000'000, 5000);
+  const picture::ViewTransform view = FittedTo(ring, {800, 600}, 20);
+  const picture::ViewPath path = picture::ToViewPath(ring, view, picture::PathDetail::Screen);
   EXPECT_LT(path.size(), 20'000u);
   EXPECT_EQ(path.front().x, view.ToView(ring.front()).x);
   EXPECT_EQ(path.back().y, view.ToView(ring.back()).y);
@@ -71,7 +71,7 @@ TEST(ViewPath, a_million_points_fitted_are_painted_as_a_few_thousand_within_a_pi
   // in order, so each lies near the segment between the kept points around it).
   std::size_t k = 0;
   for (std::size_t i = 0; i < ring.size(); ++i) {
-    const ViewPoint p = view.ToView(ring[i]);
+    const picture::ViewPoint p = view.ToView(ring[i]);
     while (k + 1 < path.size() && DistanceToSegment(p, path[k], path[k + 1]) > 1 &&
            DistanceToSegment(p, path[k + 1], path[std::min(k + 2, path.size() - 1)]) <= 1)
       ++k;
@@ -80,17 +80,17 @@ TEST(ViewPath, a_million_points_fitted_are_painted_as_a_few_thousand_within_a_pi
 }
 
 TEST(ViewPath, zoomed_in_it_leaves_out_what_lies_beyond_the_view_and_fills_the_same) {
-  const PlanePath ring = WavyRing(50'000, 5000);
-  ViewTransform view = FittedTo(ring, {400, 300}, 0);
+  const picture::PlanePath ring = WavyRing(50'000, 5000);
+  picture::ViewTransform view = FittedTo(ring, {400, 300}, 0);
   // About a point on the ring's edge, where the view is partly inside it.
   view.ZoomAbout(view.ToView(ring[1234]), 200);
-  const ViewPath full = ToViewPath(ring, view, PathDetail::Full);
-  const ViewPath screen = ToViewPath(ring, view, PathDetail::Screen);
+  const picture::ViewPath full = picture::ToViewPath(ring, view, picture::PathDetail::Full);
+  const picture::ViewPath screen = picture::ToViewPath(ring, view, picture::PathDetail::Screen);
   EXPECT_LT(screen.size(), 2'000u);
   int inside = 0;
   for (double y = 0.5; y < 300; y += 9)
     for (double x = 0.5; x < 400; x += 9) {
-      const ViewPoint p{x, y};
+      const picture::ViewPoint p{x, y};
       bool nearLine = false;
       for (std::size_t i = 0; i + 1 < screen.size() && !nearLine; ++i)
         nearLine = DistanceToSegment(p, screen[i], screen[i + 1]) < 1;

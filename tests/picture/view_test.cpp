@@ -37,39 +37,39 @@ const std::vector<MappingCase> kMappingCases = {
 };
 
 // The track: the centre, then a point at each of eight bearings from it.
-tEarthShape StarTrack(const MappingCase& c) {
-  tEarthShape track{{c.lat, c.lon, 0}};
-  for (int bearing = 0; bearing < 360; bearing += 45) track.push_back(ReachOnWgs84(track[0], bearing, c.distance));
+geo::tEarthShape StarTrack(const MappingCase& c) {
+  geo::tEarthShape track{{c.lat, c.lon, 0}};
+  for (int bearing = 0; bearing < 360; bearing += 45) track.push_back(geo::ReachOnWgs84(track[0], bearing, c.distance));
   return track;
 }
 
 TEST(LocalView, points_land_at_their_distance_and_bearing_from_the_centre_north_up) {
   for (const MappingCase& c : kMappingCases) {
     SCOPED_TRACE(c.name);
-    const tEarthShape track = StarTrack(c);
-    const CorridorDrawing drawing(TrackOf(track), nullptr);
-    const LocalProjection& projection = drawing.Projection();
-    const PlanePoint centre = projection.ToPlane(track[0]);
+    const geo::tEarthShape track = StarTrack(c);
+    const picture::CorridorDrawing drawing(TrackOf(track), nullptr);
+    const picture::LocalProjection& projection = drawing.Projection();
+    const picture::PlanePoint centre = projection.ToPlane(track[0]);
     for (std::size_t i = 1; i < track.size(); ++i) {
       const double bearing = (static_cast<double>(i) - 1) * 45 * kPi / 180;
-      const PlanePoint p = projection.ToPlane(track[i]);
+      const picture::PlanePoint p = projection.ToPlane(track[i]);
       // Lengths are true within 1 % this close to the centre (metres).
       EXPECT_NEAR(p.x - centre.x, c.distance * std::sin(bearing), 0.01 * c.distance) << "bearing " << (i - 1) * 45;
       EXPECT_NEAR(p.y - centre.y, c.distance * std::cos(bearing), 0.01 * c.distance) << "bearing " << (i - 1) * 45;
     }
     // The view puts north up and east to the right, everything within the margin.
-    const PictureLook look;
-    const ViewSize size{800, 600};
-    const ViewTransform view = FittedView(drawing, size, look);
-    const ViewPoint middle = view.ToView(centre);
-    const ViewPoint north = view.ToView(projection.ToPlane(track[1]));
-    const ViewPoint east = view.ToView(projection.ToPlane(track[3]));
+    const picture::PictureLook look;
+    const picture::ViewSize size{800, 600};
+    const picture::ViewTransform view = picture::FittedView(drawing, size, look);
+    const picture::ViewPoint middle = view.ToView(centre);
+    const picture::ViewPoint north = view.ToView(projection.ToPlane(track[1]));
+    const picture::ViewPoint east = view.ToView(projection.ToPlane(track[3]));
     EXPECT_NEAR(north.x, middle.x, 0.01 * (middle.y - north.y));
     EXPECT_LT(north.y, middle.y);
     EXPECT_GT(east.x, middle.x);
     EXPECT_NEAR(east.y, middle.y, 0.01 * (east.x - middle.x));
-    for (const tGeoPoint& point : track) {
-      const ViewPoint v = view.ToView(projection.ToPlane(point));
+    for (const geo::tGeoPoint& point : track) {
+      const picture::ViewPoint v = view.ToView(projection.ToPlane(point));
       EXPECT_GE(v.x, look.margin - 1e-6);
       EXPECT_LE(v.x, size.width - look.margin + 1e-6);
       EXPECT_GE(v.y, look.margin - 1e-6);
@@ -81,14 +81,15 @@ TEST(LocalView, points_land_at_their_distance_and_bearing_from_the_centre_north_
 TEST(LocalView, a_corridor_across_the_180_degree_meridian_stays_kilometres_wide) {
   // Outline longitudes a little beyond 180, as corridor files there hold, sit beside
   // the track's points just west of -180.
-  const tEarthShape track{{-16.80, 179.99, 0}, {-16.80, -179.99, 0}};
-  const tEarthShape outline{{-16.81, 179.98, 0}, {-16.81, 180.02, 0}, {-16.79, 180.02, 0}, {-16.79, 179.98, 0}};
-  const Corridor corridor = CorridorOf(outline);
-  const CorridorDrawing drawing(TrackOf(track), &corridor);
-  const PlaneBox& box = drawing.Bounds();
+  const geo::tEarthShape track{{-16.80, 179.99, 0}, {-16.80, -179.99, 0}};
+  const geo::tEarthShape outline{{-16.81, 179.98, 0}, {-16.81, 180.02, 0}, {-16.79, 180.02, 0}, {-16.79, 179.98, 0}};
+  const geo::Corridor corridor = CorridorOf(outline);
+  const picture::CorridorDrawing drawing(TrackOf(track), &corridor);
+  const picture::PlaneBox& box = drawing.Bounds();
   EXPECT_LT(box.maxX - box.minX, 5000) << "metres";
   EXPECT_GT(box.maxX - box.minX, 4000) << "metres";
-  const PlanePoint west = drawing.Projection().ToPlane(track[0]), east = drawing.Projection().ToPlane(track[1]);
+  const picture::PlanePoint west = drawing.Projection().ToPlane(track[0]),
+                            east = drawing.Projection().ToPlane(track[1]);
   EXPECT_NEAR(east.x - west.x, 2 * 0.01 * 111320 * std::cos(16.8 * kPi / 180), 30) << "metres";
 }
 
@@ -104,13 +105,13 @@ TEST(ScaleBar, round_lengths_that_fit) {
       {1000, 300, 0.2, "0.2 m"}, {0.001, 600, 500000, "500 km"}, {5000, 300, 0.05, "0.05 m"},
   };
   for (const Case& c : cases) {
-    const ScaleLength length = RoundScaleLength(c.scale, c.longest);
+    const picture::ScaleLength length = picture::RoundScaleLength(c.scale, c.longest);
     EXPECT_EQ(length.metres, c.metres) << c.scale << " " << c.longest;
     EXPECT_EQ(length.label, c.label) << c.scale << " " << c.longest;
   }
   // Over a sweep of scales the bar is never longer than allowed nor under 40 % of it.
   for (double scale = 1e-6; scale < 1e3; scale *= 1.37) {
-    const ScaleLength length = RoundScaleLength(scale, 300);
+    const picture::ScaleLength length = picture::RoundScaleLength(scale, 300);
     EXPECT_LE(length.metres * scale, 300 * (1 + 1e-12)) << scale;
     EXPECT_GE(length.metres * scale, 300 * 0.4) << scale;
   }
@@ -118,22 +119,23 @@ TEST(ScaleBar, round_lengths_that_fit) {
 
 // The distance in the view (view units) between the view's centre of true scale and the
 // point `metres` along the ground from it at `bearing` (degrees).
-double ViewLengthOfGround(const CorridorDrawing& drawing, const ViewTransform& view, double bearing, double metres) {
-  const LocalProjection& projection = drawing.Projection();
-  const tGeoPoint centre{projection.CentreLat(), projection.CentreLon(), 0};
-  const ViewPoint a = view.ToView(projection.ToPlane(centre));
-  const ViewPoint b = view.ToView(projection.ToPlane(ReachOnWgs84(centre, bearing, metres)));
+double ViewLengthOfGround(const picture::CorridorDrawing& drawing, const picture::ViewTransform& view, double bearing,
+                          double metres) {
+  const picture::LocalProjection& projection = drawing.Projection();
+  const geo::tGeoPoint centre{projection.CentreLat(), projection.CentreLon(), 0};
+  const picture::ViewPoint a = view.ToView(projection.ToPlane(centre));
+  const picture::ViewPoint b = view.ToView(projection.ToPlane(geo::ReachOnWgs84(centre, bearing, metres)));
   return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 TEST(ScaleBar, its_length_on_the_ground_is_its_label_within_one_percent) {
   for (const MappingCase& c : kMappingCases) {
-    const CorridorDrawing drawing(TrackOf(StarTrack(c)), nullptr);
+    const picture::CorridorDrawing drawing(TrackOf(StarTrack(c)), nullptr);
     for (const double zoom : {1.0, 0.02, 30.0}) {
       SCOPED_TRACE(c.name + ", zoom " + std::to_string(zoom));
-      ViewTransform view = FittedView(drawing, {1200, 800}, PictureLook{});
+      picture::ViewTransform view = picture::FittedView(drawing, {1200, 800}, picture::PictureLook{});
       view.ZoomAbout(view.ToView({0, 0}), zoom);
-      const ScaleBar bar = SceneFor(drawing, view, PathDetail::Screen).scaleBar;
+      const picture::ScaleBar bar = picture::SceneFor(drawing, view, picture::PathDetail::Screen).scaleBar;
       const double length = bar.to.x - bar.from.x;  // view units
       EXPECT_EQ(bar.from.y, bar.to.y);
       // The bar's length on the ground, laid east and north from the view's centre of
@@ -145,53 +147,53 @@ TEST(ScaleBar, its_length_on_the_ground_is_its_label_within_one_percent) {
 }
 
 TEST(ViewTransform, fit_shows_the_whole_box_within_the_margin_and_fills_one_side) {
-  PlaneBox box;
+  picture::PlaneBox box;
   box.Add({-500, 200});
   box.Add({1500, 700});
-  ViewTransform view;
+  picture::ViewTransform view;
   view.Fit(box, {1000, 600}, 50);
-  const ViewPoint lowLeft = view.ToView({box.minX, box.minY}), highRight = view.ToView({box.maxX, box.maxY});
+  const picture::ViewPoint lowLeft = view.ToView({box.minX, box.minY}), highRight = view.ToView({box.maxX, box.maxY});
   EXPECT_NEAR(lowLeft.x, 50, 1e-9);
   EXPECT_NEAR(highRight.x, 950, 1e-9);
   EXPECT_NEAR((lowLeft.y + highRight.y) / 2, 300, 1e-9);
   EXPECT_GT(lowLeft.y, highRight.y) << "north up";
   // A single point is shown as if 100 metres across.
-  PlaneBox point;
+  picture::PlaneBox point;
   point.Add({10, 10});
   view.Fit(point, {1000, 600}, 50);
   EXPECT_NEAR(view.Scale(), 500.0 / 100, 1e-12);
   EXPECT_NEAR(view.ToView({10, 10}).x, 500, 1e-9);
-  view.Fit(PlaneBox{}, {1000, 600}, 50);
+  view.Fit(picture::PlaneBox{}, {1000, 600}, 50);
   EXPECT_TRUE(std::isfinite(view.Scale()));
 }
 
 TEST(ViewTransform, zoom_keeps_the_point_under_the_anchor_and_pan_moves_by_view_units) {
-  ViewTransform view;
-  PlaneBox box;
+  picture::ViewTransform view;
+  picture::PlaneBox box;
   box.Add({0, 0});
   box.Add({4000, 3000});
   view.Fit(box, {800, 600}, 20);
-  const ViewPoint anchor{123, 456};
-  const PlanePoint under = view.ToPlane(anchor);
+  const picture::ViewPoint anchor{123, 456};
+  const picture::PlanePoint under = view.ToPlane(anchor);
   const double scale = view.Scale();
   view.ZoomAbout(anchor, 2.5);
   EXPECT_NEAR(view.Scale(), 2.5 * scale, 1e-12);
   EXPECT_NEAR(view.ToView(under).x, anchor.x, 1e-9);
   EXPECT_NEAR(view.ToView(under).y, anchor.y, 1e-9);
-  const ViewPoint before = view.ToView({1000, 1000});
+  const picture::ViewPoint before = view.ToView({1000, 1000});
   view.Pan(30, -20);
   EXPECT_NEAR(view.ToView({1000, 1000}).x, before.x + 30, 1e-9);
   EXPECT_NEAR(view.ToView({1000, 1000}).y, before.y - 20, 1e-9);
   // Resizing keeps the plane point at the view's centre there.
-  const PlanePoint middle = view.ToPlane({400, 300});
+  const picture::PlanePoint middle = view.ToPlane({400, 300});
   view.Resize({1000, 200});
   EXPECT_NEAR(view.ToView(middle).x, 500, 1e-9);
   EXPECT_NEAR(view.ToView(middle).y, 100, 1e-9);
   // Zooming stops at its limits.
   view.ZoomAbout(anchor, 1e30);
-  EXPECT_EQ(view.Scale(), ViewTransform::kMaxScale);
+  EXPECT_EQ(view.Scale(), picture::ViewTransform::kMaxScale);
   view.ZoomAbout(anchor, 1e-60);
-  EXPECT_EQ(view.Scale(), ViewTransform::kMinScale);
+  EXPECT_EQ(view.Scale(), picture::ViewTransform::kMinScale);
 }
 
 }  // namespace

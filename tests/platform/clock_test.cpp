@@ -11,7 +11,7 @@ TEST(SystemClock, agrees_with_the_c_library_local_time) {
   // Retried when a second boundary falls between the readings.
   for (int attempt = 0; attempt < 10; ++attempt) {
     const std::time_t before = std::time(nullptr);
-    const LocalDateTime now = SystemClock().Now();
+    const platform::LocalDateTime now = platform::SystemClock().Now();
     if (std::time(nullptr) != before) continue;
     const std::tm local = *std::localtime(&before);
     EXPECT_EQ(now.Year, local.tm_year + 1900);
@@ -28,11 +28,11 @@ TEST(SystemClock, agrees_with_the_c_library_local_time) {
 }
 
 TEST(FixedClock, answers_its_moment_to_the_millisecond) {
-  const LocalDateTime moment{2024, 3, 15, 12, 34, 56, 789};
-  EXPECT_EQ(FixedClock(moment).Now(), moment);
-  LocalDateTime later = moment;
+  const platform::LocalDateTime moment{2024, 3, 15, 12, 34, 56, 789};
+  EXPECT_EQ(platform::FixedClock(moment).Now(), moment);
+  platform::LocalDateTime later = moment;
   later.Millisecond = 790;
-  EXPECT_NE(FixedClock(later).Now(), moment);
+  EXPECT_NE(platform::FixedClock(later).Now(), moment);
 }
 
 }  // namespace

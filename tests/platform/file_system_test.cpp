@@ -44,8 +44,8 @@ TEST_F(FileSystemTest, tells_files_from_folders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FileExists(c.name), c.file);
-    EXPECT_EQ(DirectoryExists(c.name), c.folder);
+    EXPECT_EQ(platform::FileExists(c.name), c.file);
+    EXPECT_EQ(platform::DirectoryExists(c.name), c.folder);
   }
 }
 
@@ -53,7 +53,7 @@ TEST_F(FileSystemTest, reading_file_gives_every_byte_then_the_end) {
   std::string bytes(3 * (1 << 20) + 17, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
   WriteBytes(target_, bytes);
-  ReadingFile file(target_);
+  platform::ReadingFile file(target_);
   std::string read;
   std::vector<char> block(1 << 20);
   for (std::size_t got; (got = file.Read(block.data(), block.size())) > 0;) read.append(block.data(), got);
@@ -65,7 +65,7 @@ TEST_F(FileSystemTest, reading_file_opened_for_writing_too_refuses_what_cannot_b
   WriteBytes(target_, "record");
   std::filesystem::create_directory(folder_.Path() / "sub");
   char byte = 0;
-  ReadingFile writable(target_, ReadingFile::Access::ReadAndWrite);
+  platform::ReadingFile writable(target_, platform::ReadingFile::Access::ReadAndWrite);
   EXPECT_EQ(writable.Read(&byte, 1), 1u);
   EXPECT_EQ(byte, 'r');
   std::filesystem::permissions(target_, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
@@ -73,27 +73,27 @@ TEST_F(FileSystemTest, reading_file_opened_for_writing_too_refuses_what_cannot_b
     std::filesystem::path name;
     int code;
   } cases[] = {
-      {target_, InOutError::kAccessDenied},  // also for a user whom the system would let write it
-      {folder_.Path() / "sub", InOutError::kAccessDenied},
-      {folder_.Path() / "missing.plt", InOutError::kFileNotFound},
+      {target_, errors::InOutError::kAccessDenied},  // also for a user whom the system would let write it
+      {folder_.Path() / "sub", errors::InOutError::kAccessDenied},
+      {folder_.Path() / "missing.plt", errors::InOutError::kFileNotFound},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      ReadingFile file(c.name, ReadingFile::Access::ReadAndWrite);
+      platform::ReadingFile file(c.name, platform::ReadingFile::Access::ReadAndWrite);
       ADD_FAILURE() << "opened";
-    } catch (const InOutError& error) {
+    } catch (const errors::InOutError& error) {
       EXPECT_EQ(error.Code(), c.code);
     }
   }
-  ReadingFile readable(target_);  // for reading only, it opens
+  platform::ReadingFile readable(target_);  // for reading only, it opens
   EXPECT_EQ(readable.Read(&byte, 1), 1u);
 }
 
 TEST_F(FileSystemTest, replacing_file_changes_nothing_until_committed) {
   WriteBytes(target_, "earlier");
   {
-    ReplacingFile file(target_);
+    platform::ReplacingFile file(target_);
     file.Write("later");
     EXPECT_EQ(ReadBytes(target_), "earlier");
   }
@@ -104,7 +104,7 @@ TEST_F(FileSystemTest, replacing_file_changes_nothing_until_committed) {
 TEST_F(FileSystemTest, replacing_file_replaces_whole_when_committed) {
   for (const bool existed : {false, true}) {
     if (existed) WriteBytes(target_, std::string(100000, 'e'));
-    ReplacingFile file(target_);
+    platform::ReplacingFile file(target_);
     file.Write("new ");
     file.Write("text");
     file.Commit();
@@ -116,11 +116,11 @@ TEST_F(FileSystemTest, replacing_file_replaces_whole_when_committed) {
 TEST_F(FileSystemTest, a_failed_commit_leaves_no_temporary_file) {
   std::filesystem::path inner = target_ / "inner";
   {
-    ReplacingFile file(target_);
+    platform::ReplacingFile file(target_);
     file.Write("text");
     // The target becomes a folder that is not empty before the move.
     std::filesystem::create_directories(inner);
-    EXPECT_THROW(file.Commit(), InOutError);
+    EXPECT_THROW(file.Commit(), errors::InOutError);
   }
   EXPECT_TRUE(std::filesystem::exists(inner));
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"target.plt"});
@@ -136,14 +136,14 @@ mode_t ModeOf(const std::filesystem::path& name) {
 TEST_F(FileSystemTest, replacing_file_keeps_the_permissions_of_the_file_it_replaces) {
   WriteBytes(target_, "earlier");
   ::chmod(target_.c_str(), 0640);
-  ReplacingFile file(target_);
+  platform::ReplacingFile file(target_);
   file.Write("later");
   file.Commit();
   EXPECT_EQ(ModeOf(target_), 0640u);
 
   const std::filesystem::path fresh = folder_.Path() / "fresh.plt";
   const mode_t mask = ::umask(022);
-  ReplacingFile freshFile(fresh);
+  platform::ReplacingFile freshFile(fresh);
   freshFile.Commit();
   ::umask(mask);
   EXPECT_EQ(ModeOf(fresh), 0644u);
@@ -168,7 +168,7 @@ TEST_F(FileSystemTest, replacing_through_a_symbolic_link_keeps_the_link) {
     std::filesystem::remove(target_);
     if (c.fileExists) WriteBytes(real, "earlier");
     std::filesystem::create_symlink(c.linkTo, target_);
-    ReplacingFile file(target_);
+    platform::ReplacingFile file(target_);
     file.Write("later");
     file.Commit();
     EXPECT_TRUE(std::filesystem::is_symlink(target_));
@@ -179,7 +179,7 @@ TEST_F(FileSystemTest, replacing_through_a_symbolic_link_keeps_the_link) {
   std::filesystem::remove(target_);
   std::filesystem::create_symlink(real, folder_.Path() / "first.plt");
   std::filesystem::create_symlink("first.plt", target_);
-  ReplacingFile file(target_);
+  platform::ReplacingFile file(target_);
   file.Write("chained");
   file.Commit();
   EXPECT_TRUE(std::filesystem::is_symlink(target_));
@@ -190,7 +190,7 @@ TEST_F(FileSystemTest, replacing_through_a_symbolic_link_keeps_the_link) {
 TEST_F(FileSystemTest, a_loop_of_links_is_an_error) {
   std::filesystem::create_symlink("other.plt", target_);
   std::filesystem::create_symlink("target.plt", folder_.Path() / "other.plt");
-  EXPECT_THROW(ReplacingFile{target_}, InOutError);
+  EXPECT_THROW(platform::ReplacingFile{target_}, errors::InOutError);
 }
 
 // A pipe and a device are written to, never replaced by a file.
@@ -200,7 +200,7 @@ TEST_F(FileSystemTest, outputs_that_are_no_regular_file_are_written_in_place) {
   std::string received;
   std::thread reader([&] { received = ReadBytes(fifo); });
   {
-    ReplacingFile file(fifo);
+    platform::ReplacingFile file(fifo);
     file.Write("through ");
     file.Write("the pipe");
     file.Commit();
@@ -210,7 +210,7 @@ TEST_F(FileSystemTest, outputs_that_are_no_regular_file_are_written_in_place) {
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"pipe.plt"});
 
-  ReplacingFile null("/dev/null");
+  platform::ReplacingFile null("/dev/null");
   null.Write("nothing");
   null.Commit();
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
@@ -237,7 +237,7 @@ TEST_F(FileSystemTest, names_at_the_length_limit_are_replaced) {
     SCOPED_TRACE(c.what);
     const std::filesystem::path target = folder_.Path() / c.name;
     WriteBytes(target, "earlier");
-    ReplacingFile file(target);
+    platform::ReplacingFile file(target);
     file.Write("later");
     file.Commit();
     EXPECT_EQ(ReadBytes(target), "later");
@@ -248,12 +248,12 @@ TEST_F(FileSystemTest, names_at_the_length_limit_are_replaced) {
 
 TEST_F(FileSystemTest, standard_output_is_told_from_other_files) {
   WriteBytes(target_, "x");
-  EXPECT_FALSE(IsStandardOutput(target_));
-  EXPECT_FALSE(IsStandardOutput(folder_.Path() / "missing"));
+  EXPECT_FALSE(platform::IsStandardOutput(target_));
+  EXPECT_FALSE(platform::IsStandardOutput(folder_.Path() / "missing"));
   const int saved = ::dup(STDOUT_FILENO);
   const int fd = ::open(target_.c_str(), O_WRONLY);
   ::dup2(fd, STDOUT_FILENO);
-  const bool redirected = IsStandardOutput(target_) && IsStandardOutput("/dev/stdout");
+  const bool redirected = platform::IsStandardOutput(target_) && platform::IsStandardOutput("/dev/stdout");
   ::dup2(saved, STDOUT_FILENO);
   ::close(fd);
   ::close(saved);

@@ -12,7 +12,7 @@
 namespace brellum {
 namespace {
 
-void ExpectSeparators(const RegionalSettings& settings, char decimal, char date, char time) {
+void ExpectSeparators(const platform::RegionalSettings& settings, char decimal, char date, char time) {
   EXPECT_EQ(settings.DecimalSeparator, decimal);
   EXPECT_EQ(settings.DateSeparator, date);
   EXPECT_EQ(settings.TimeSeparator, time);
@@ -33,7 +33,7 @@ TEST(RegionalSettings, named_locales_give_their_own_separators) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    ExpectSeparators(ReadRegionalSettingsOf(c.locale), c.decimal, c.date, c.time);
+    ExpectSeparators(platform::ReadRegionalSettingsOf(c.locale), c.decimal, c.date, c.time);
   }
 }
 
@@ -67,15 +67,15 @@ TEST(RegionalSettings, the_users_locale_comes_from_the_environment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     const ScopedEnvironment all("LC_ALL", c.locale);
-    ExpectSeparators(ReadRegionalSettings(), c.decimal, c.date, c.time);
+    ExpectSeparators(platform::ReadRegionalSettings(), c.decimal, c.date, c.time);
   }
 }
 
 TEST(RegionalSettings, reading_leaves_the_process_locale_alone) {
   const std::string before = std::setlocale(LC_ALL, nullptr);
   const ScopedEnvironment all("LC_ALL", testing::kFinnishLocale);
-  ReadRegionalSettings();
-  ReadRegionalSettingsOf(testing::kGermanLocale);
+  platform::ReadRegionalSettings();
+  platform::ReadRegionalSettingsOf(testing::kGermanLocale);
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
 }
 #endif

@@ -28,24 +28,24 @@ std::string RandomBytes(std::size_t count, unsigned seed) {
   return bytes;
 }
 
-std::string RecordBytes(const tConfig& config) {
+std::string RecordBytes(const shell::tConfig& config) {
   return std::string(reinterpret_cast<const char*>(&config), sizeof config);
 }
 
 class ConfigFileTest : public ::testing::Test {
  protected:
   std::filesystem::path File() const { return folder.Path() / "Brellum.Cfg"; }
-  std::string FolderText() const { return ExeFolderText(folder.Path()); }
+  std::string FolderText() const { return shell::ExeFolderText(folder.Path()); }
   TempFolder folder;
 };
 
 TEST_F(ConfigFileTest, without_a_file_only_the_two_folders_are_set) {
-  tConfig config;
-  LoadConfigFile(config, folder.Path());
-  EXPECT_EQ(ConfigText(config.ExeFolder), FolderText());
-  EXPECT_EQ(ConfigText(config.LastFolder), FolderText());
-  EXPECT_EQ(ConfigText(config.TrackIn), "");
-  EXPECT_EQ(ConfigText(config.TrackOut), "");
+  shell::tConfig config;
+  shell::LoadConfigFile(config, folder.Path());
+  EXPECT_EQ(shell::ConfigText(config.ExeFolder), FolderText());
+  EXPECT_EQ(shell::ConfigText(config.LastFolder), FolderText());
+  EXPECT_EQ(shell::ConfigText(config.TrackIn), "");
+  EXPECT_EQ(shell::ConfigText(config.TrackOut), "");
   EXPECT_EQ(config.CorridorWidth, 0);
   EXPECT_EQ(config.TrackNo, 0);
   EXPECT_EQ(config.EndShape, 0);
@@ -55,16 +55,16 @@ TEST_F(ConfigFileTest, without_a_file_only_the_two_folders_are_set) {
 }
 
 TEST_F(ConfigFileTest, saved_record_has_every_field_at_its_offset) {
-  tConfig config;
-  SetConfigText(config.LastFolder, "/data/tracks");
-  SetConfigText(config.TrackIn, "/data/tracks/in.plt");
-  SetConfigText(config.TrackOut, "out.plt");
+  shell::tConfig config;
+  shell::SetConfigText(config.LastFolder, "/data/tracks");
+  shell::SetConfigText(config.TrackIn, "/data/tracks/in.plt");
+  shell::SetConfigText(config.TrackOut, "out.plt");
   config.CorridorWidth = -250;
   config.TrackNo = 75;
   config.EndShape = -1;
   config.AutoLoad = 1;
   config.BufferEnds = 0;
-  SaveConfigFile(config, folder.Path());
+  shell::SaveConfigFile(config, folder.Path());
 
   const std::string bytes = ReadBytes(File());
   ASSERT_EQ(bytes.size(), 532u);
@@ -89,9 +89,9 @@ TEST_F(ConfigFileTest, bytes_behind_the_texts_and_the_padding_survive_load_and_s
   for (std::size_t offset : {0u, 129u, 258u, 387u}) original[offset] = 5;
   WriteBytes(File(), original);
 
-  tConfig config;
-  LoadConfigFile(config, folder.Path());
-  SaveConfigFile(config, folder.Path());
+  shell::tConfig config;
+  shell::LoadConfigFile(config, folder.Path());
+  shell::SaveConfigFile(config, folder.Path());
 
   const std::string saved = ReadBytes(File());
   ASSERT_EQ(saved.size(), 532u);
@@ -103,18 +103,18 @@ TEST_F(ConfigFileTest, bytes_behind_the_texts_and_the_padding_survive_load_and_s
 }
 
 TEST_F(ConfigFileTest, a_written_record_reads_back_whole) {
-  tConfig written;
-  SetConfigText(written.TrackIn, "in.plt");
+  shell::tConfig written;
+  shell::SetConfigText(written.TrackIn, "in.plt");
   written.CorridorWidth = 40;
   written.TrackNo = 12;
   written.EndShape = 2;
   written.BufferEnds = 1;
   written.Merge = 1;
   written.Padding = 0xCD;
-  SaveConfigFile(written, folder.Path());
+  shell::SaveConfigFile(written, folder.Path());
 
-  tConfig read;
-  LoadConfigFile(read, folder.Path());
+  shell::tConfig read;
+  shell::LoadConfigFile(read, folder.Path());
   EXPECT_EQ(RecordBytes(read), RecordBytes(written));
 }
 
@@ -122,17 +122,17 @@ TEST_F(ConfigFileTest, short_files_fail_naming_the_file_and_leave_the_record_as_
   for (std::size_t size : {0u, 1u, 531u}) {
     SCOPED_TRACE(size);
     WriteBytes(File(), RandomBytes(size, 3));
-    tConfig config;
+    shell::tConfig config;
     config.TrackNo = 9;
     try {
-      LoadConfigFile(config, folder.Path());
+      shell::LoadConfigFile(config, folder.Path());
       ADD_FAILURE() << "no error";
-    } catch (const SettingsFileError& error) {
+    } catch (const shell::SettingsFileError& error) {
       EXPECT_EQ(error.Code(), 100);
       EXPECT_EQ(error.what(), "The settings file '" + File().string() + "' cannot be read: Read beyond end of file");
     }
     EXPECT_EQ(config.TrackNo, 9);
-    EXPECT_EQ(ConfigText(config.LastFolder), FolderText());
+    EXPECT_EQ(shell::ConfigText(config.LastFolder), FolderText());
     EXPECT_EQ(ReadBytes(File()).size(), size);  // loading never writes
   }
 }
@@ -143,12 +143,12 @@ TEST_F(ConfigFileTest, a_longer_file_loads_its_first_record_and_is_one_record_af
   std::memcpy(&bytes[388], "abc", 3);
   WriteBytes(File(), bytes);
 
-  tConfig config;
-  LoadConfigFile(config, folder.Path());
-  EXPECT_EQ(ConfigText(config.TrackOut), "abc");
+  shell::tConfig config;
+  shell::LoadConfigFile(config, folder.Path());
+  EXPECT_EQ(shell::ConfigText(config.TrackOut), "abc");
   EXPECT_EQ(RecordBytes(config).substr(129), bytes.substr(129, 532 - 129));
 
-  SaveConfigFile(config, folder.Path());
+  shell::SaveConfigFile(config, folder.Path());
   EXPECT_EQ(ReadBytes(File()).size(), 532u);
 }
 
@@ -156,17 +156,17 @@ TEST_F(ConfigFileTest, a_read_only_file_is_refused_for_loading_and_saving) {
   const std::string original = RandomBytes(532, 5);
   WriteBytes(File(), original);
   std::filesystem::permissions(File(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  tConfig config;
+  shell::tConfig config;
   try {
-    LoadConfigFile(config, folder.Path());
+    shell::LoadConfigFile(config, folder.Path());
     ADD_FAILURE() << "loaded";
-  } catch (const SettingsFileError& error) {
+  } catch (const shell::SettingsFileError& error) {
     EXPECT_EQ(error.what(), "The settings file '" + File().string() + "' cannot be read: File access denied");
   }
   try {
-    SaveConfigFile(config, folder.Path());
+    shell::SaveConfigFile(config, folder.Path());
     ADD_FAILURE() << "saved";
-  } catch (const SettingsFileError& error) {
+  } catch (const shell::SettingsFileError& error) {
     EXPECT_EQ(error.what(), "The settings file '" + File().string() + "' cannot be written: File access denied");
   }
   EXPECT_EQ(ReadBytes(File()), original);
@@ -174,10 +174,10 @@ TEST_F(ConfigFileTest, a_read_only_file_is_refused_for_loading_and_saving) {
 
 TEST_F(ConfigFileTest, a_folder_named_like_the_file_is_no_settings_file) {
   std::filesystem::create_directory(File());
-  tConfig config;
-  LoadConfigFile(config, folder.Path());
-  EXPECT_EQ(ConfigText(config.LastFolder), FolderText());
-  EXPECT_THROW(SaveConfigFile(config, folder.Path()), SettingsFileError);
+  shell::tConfig config;
+  shell::LoadConfigFile(config, folder.Path());
+  EXPECT_EQ(shell::ConfigText(config.LastFolder), FolderText());
+  EXPECT_THROW(shell::SaveConfigFile(config, folder.Path()), shell::SettingsFileError);
 }
 
 TEST_F(ConfigFileTest, a_folder_longer_than_a_text_field_still_holds_the_file) {
@@ -185,30 +185,30 @@ TEST_F(ConfigFileTest, a_folder_longer_than_a_text_field_still_holds_the_file) {
   while (deep.string().size() <= 200) deep /= "a-rather-long-folder-name";
   std::filesystem::create_directories(deep);
 
-  tConfig written;
+  shell::tConfig written;
   written.TrackNo = 33;
-  SaveConfigFile(written, deep);
+  shell::SaveConfigFile(written, deep);
   EXPECT_TRUE(std::filesystem::exists(deep / "Brellum.Cfg"));
-  EXPECT_EQ(ConfigText(written.ExeFolder), (deep / "").string().substr(0, 128));
+  EXPECT_EQ(shell::ConfigText(written.ExeFolder), (deep / "").string().substr(0, 128));
 
-  tConfig read;
-  LoadConfigFile(read, deep);
+  shell::tConfig read;
+  shell::LoadConfigFile(read, deep);
   EXPECT_EQ(read.TrackNo, 33);
 }
 
 TEST(ConfigText, the_exe_folder_ends_in_one_separator) {
   const std::filesystem::path folder = std::filesystem::path("data") / "bin";
   const std::string expected = folder.string() + static_cast<char>(std::filesystem::path::preferred_separator);
-  EXPECT_EQ(ExeFolderText(folder), expected);
-  EXPECT_EQ(ExeFolderText(folder / ""), expected);
+  EXPECT_EQ(shell::ExeFolderText(folder), expected);
+  EXPECT_EQ(shell::ExeFolderText(folder / ""), expected);
 }
 
 TEST(ConfigText, a_length_byte_above_the_field_reads_as_the_whole_field) {
-  tConfigText field;
+  shell::tConfigText field;
   field.Chars.fill('x');
   for (int length : {129, 200, 255}) {
     field.Length = static_cast<std::uint8_t>(length);
-    EXPECT_EQ(ConfigText(field), std::string(128, 'x'));
+    EXPECT_EQ(shell::ConfigText(field), std::string(128, 'x'));
   }
 }
 
@@ -232,17 +232,17 @@ TEST(ConfigText, long_texts_keep_their_first_128_bytes_of_whole_characters) {
 #endif
   };
   for (const Case& c : cases) {
-    tConfigText field;
-    SetConfigText(field, c.text);
-    EXPECT_EQ(ConfigText(field), c.stored);
+    shell::tConfigText field;
+    shell::SetConfigText(field, c.text);
+    EXPECT_EQ(shell::ConfigText(field), c.stored);
   }
 }
 
 TEST(ConfigText, a_shorter_text_leaves_the_bytes_behind_it) {
-  tConfigText field;
-  SetConfigText(field, "a-longer-earlier-text");
-  SetConfigText(field, "short");
-  EXPECT_EQ(ConfigText(field), "short");
+  shell::tConfigText field;
+  shell::SetConfigText(field, "a-longer-earlier-text");
+  shell::SetConfigText(field, "short");
+  EXPECT_EQ(shell::ConfigText(field), "short");
   EXPECT_EQ(std::string(field.Chars.data(), 21), "shortger-earlier-text");
 }
 

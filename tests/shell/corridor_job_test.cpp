@@ -37,7 +37,7 @@ const std::string kThreePoints = kHeader +
                                  "  47.466130,   3.747113,0, 1236.5,39307.3282291, 13-aou-07, 07:52:38\r\n";
 
 // The same corridor: the same choices, and ring for ring the same points.
-void ExpectSameCorridor(const Corridor& actual, const Corridor& expected) {
+void ExpectSameCorridor(const geo::Corridor& actual, const geo::Corridor& expected) {
   EXPECT_EQ(actual.Choices.Width, expected.Choices.Width);
   EXPECT_EQ(actual.Choices.Ends, expected.Choices.Ends);
   EXPECT_EQ(actual.Choices.Extended, expected.Choices.Extended);
@@ -53,9 +53,9 @@ void ExpectSameCorridor(const Corridor& actual, const Corridor& expected) {
 }
 
 // The points a track file of the corridor holds: each part one ring, its holes joined to it.
-std::size_t PointsInFileOf(const Corridor& corridor) {
+std::size_t PointsInFileOf(const geo::Corridor& corridor) {
   std::size_t points = 0;
-  for (const CorridorPart& part : corridor.Parts) points += JoinedRing(part, corridor).size();
+  for (const geo::CorridorPart& part : corridor.Parts) points += geo::JoinedRing(part, corridor).size();
   return points;
 }
 
@@ -64,25 +64,26 @@ class CorridorJob : public ::testing::Test {
   CorridorJob() {
     choices.TrackIn = Name("in.plt");
     choices.TrackOut = Name("out.plt");
-    choices.Corridor = {20, EndShape::Round, false, false};
+    choices.Corridor = {20, geo::EndShape::Round, false, false};
     choices.AutoLoad = true;
     choices.TrackSlot = 12;
     WriteBytes(folder.Path() / "in.plt", kThreePoints);
   }
 
   std::string Name(const std::string& file) const { return (folder.Path() / file).string(); }
-  CorridorJobResult Run(const WorkProgress& progress = {}, std::stop_token stop = {}) {
-    return RunCorridorJob(choices, {ozi, oziAvailable}, RegionalSettings{}, clock, progress, std::move(stop));
+  shell::CorridorJobResult Run(const geo::WorkProgress& progress = {}, std::stop_token stop = {}) {
+    return shell::RunCorridorJob(choices, {ozi, oziAvailable}, platform::RegionalSettings{}, clock, progress,
+                                 std::move(stop));
   }
-  CorridorJobEnd RunEnd() { return Run().Outcome.End; }
+  shell::CorridorJobEnd RunEnd() { return Run().Outcome.End; }
 
   // The input becomes a track long enough that every step reports before it ends: the
   // reader every 65,536 points, the writer about every 13,000 points, the merged build
   // every 256 edges; its output goes to a folder of its own.
   void UseLongTrack() {
-    tEarthShape track = bench::SyntheticTrack(70'000);
-    track.push_back(kTerminator);
-    WriteCorridorFile(Name("long.plt"), track, RegionalSettings{}, clock);
+    geo::tEarthShape track = bench::SyntheticTrack(70'000);
+    track.push_back(geo::kTerminator);
+    trackfile::WriteCorridorFile(Name("long.plt"), track, platform::RegionalSettings{}, clock);
     choices.TrackIn = Name("long.plt");
     std::filesystem::create_directory(Name("long-out"));
     choices.TrackOut = Name("long-out/out.plt");
@@ -90,34 +91,34 @@ class CorridorJob : public ::testing::Test {
   }
 
   testing::TempFolder folder;
-  CorridorJobChoices choices;
-  RecordingOziLink ozi;
+  shell::CorridorJobChoices choices;
+  ozi::RecordingOziLink ozi;
   bool oziAvailable = true;
-  FixedClock clock{{2024, 3, 15, 12, 0, 0, 0}};
+  platform::FixedClock clock{{2024, 3, 15, 12, 0, 0, 0}};
 };
 
 TEST_F(CorridorJob, writes_the_corridor_and_asks_ozi_to_load_it) {
   choices.TrackOut = "  " + Name("out.plt") + " \t";
-  const CorridorJobResult result = Run();
-  EXPECT_EQ(result.Outcome.End, CorridorJobEnd::Written);
+  const shell::CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.End, shell::CorridorJobEnd::Written);
   EXPECT_EQ(result.Outcome.OutputName, Name("out.plt"));
   EXPECT_EQ(result.Choices.TrackOut, choices.TrackOut);
   ASSERT_TRUE(result.Track);
   ASSERT_TRUE(result.Corridor);
   EXPECT_EQ(result.Track->Points.size(), 3u);
   EXPECT_EQ(result.Outcome.PointsRead, 3u);
-  const Corridor expected = BuildOutline(result.Track->Points, choices.Corridor);
+  const geo::Corridor expected = geo::BuildOutline(result.Track->Points, choices.Corridor);
   ExpectSameCorridor(*result.Corridor, expected);
 
-  const std::optional<Track> written = ReadTrack(Name("out.plt"));
+  const std::optional<geo::Track> written = trackfile::ReadTrack(Name("out.plt"));
   ASSERT_TRUE(written);
-  const GeoRing& outline = expected.Parts.at(0).Outer;
+  const geo::GeoRing& outline = expected.Parts.at(0).Outer;
   EXPECT_GT(outline.size(), 362u);  // both round ends and an arc at the bend
   EXPECT_EQ(written->Points.size(), outline.size());
   EXPECT_EQ(result.Outcome.PointsWritten, outline.size());
   EXPECT_NEAR(static_cast<double>(written->Points[100].Lat), static_cast<double>(outline[100].Lat),
               0.5e-6);  // tolerance in degrees
-  EXPECT_EQ(ozi.loads, (std::vector<RecordingOziLink::LoadRequest>{{12, Name("out.plt")}}));
+  EXPECT_EQ(ozi.loads, (std::vector<ozi::RecordingOziLink::LoadRequest>{{12, Name("out.plt")}}));
 }
 
 TEST_F(CorridorJob, missing_input_ends_silently_without_a_load_request) {
@@ -125,8 +126,8 @@ TEST_F(CorridorJob, missing_input_ends_silently_without_a_load_request) {
   for (const std::string& name : typed) {
     SCOPED_TRACE(name);
     choices.TrackIn = name;
-    const CorridorJobResult result = Run();
-    EXPECT_EQ(result.Outcome.End, CorridorJobEnd::NoInputFile);
+    const shell::CorridorJobResult result = Run();
+    EXPECT_EQ(result.Outcome.End, shell::CorridorJobEnd::NoInputFile);
     EXPECT_FALSE(result.Track);
     EXPECT_FALSE(result.Corridor);
   }
@@ -137,8 +138,8 @@ TEST_F(CorridorJob, missing_input_ends_silently_without_a_load_request) {
 TEST_F(CorridorJob, refused_header_leaves_the_output_untouched) {
   WriteBytes(Name("in.plt"), "OziExplorer Tracks\r\n");
   WriteBytes(Name("out.plt"), "earlier");
-  const CorridorJobResult result = Run();
-  EXPECT_EQ(result.Outcome.End, CorridorJobEnd::NotATrackFile);
+  const shell::CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.End, shell::CorridorJobEnd::NotATrackFile);
   EXPECT_FALSE(result.Track);
   EXPECT_EQ(ReadBytes(Name("out.plt")), "earlier");
   EXPECT_TRUE(ozi.loads.empty());
@@ -149,11 +150,11 @@ TEST_F(CorridorJob, no_output_folder_writes_nothing_but_still_asks_ozi) {
     SCOPED_TRACE(name);
     ozi.loads.clear();
     choices.TrackOut = name;
-    const CorridorJobResult result = Run();
-    EXPECT_EQ(result.Outcome.End, CorridorJobEnd::NoOutputFolder);
+    const shell::CorridorJobResult result = Run();
+    EXPECT_EQ(result.Outcome.End, shell::CorridorJobEnd::NoOutputFolder);
     EXPECT_EQ(result.Outcome.PointsWritten, 0u);
     EXPECT_TRUE(result.Corridor);  // built, for the picture
-    EXPECT_EQ(ozi.loads, (std::vector<RecordingOziLink::LoadRequest>{{12, name}}));
+    EXPECT_EQ(ozi.loads, (std::vector<ozi::RecordingOziLink::LoadRequest>{{12, name}}));
   }
   EXPECT_FALSE(std::filesystem::exists(Name("missing")));
   EXPECT_FALSE(std::filesystem::exists("relative.plt"));
@@ -161,19 +162,19 @@ TEST_F(CorridorJob, no_output_folder_writes_nothing_but_still_asks_ozi) {
 
 TEST_F(CorridorJob, ozi_absent_means_no_load_request_but_the_file_is_written) {
   oziAvailable = false;
-  EXPECT_EQ(RunEnd(), CorridorJobEnd::Written);
+  EXPECT_EQ(RunEnd(), shell::CorridorJobEnd::Written);
   EXPECT_TRUE(std::filesystem::exists(Name("out.plt")));
   EXPECT_TRUE(ozi.loads.empty());
 
   oziAvailable = true;
   choices.AutoLoad = false;
-  EXPECT_EQ(RunEnd(), CorridorJobEnd::Written);
+  EXPECT_EQ(RunEnd(), shell::CorridorJobEnd::Written);
   EXPECT_TRUE(ozi.loads.empty());
 }
 
 TEST_F(CorridorJob, output_named_as_the_input_replaces_the_input) {
   choices.TrackOut = choices.TrackIn;
-  EXPECT_EQ(RunEnd(), CorridorJobEnd::Written);
+  EXPECT_EQ(RunEnd(), shell::CorridorJobEnd::Written);
   EXPECT_NE(ReadBytes(Name("in.plt")).find("Corridor ,0,10,3,255"), std::string::npos);
 }
 
@@ -188,28 +189,28 @@ TEST_F(CorridorJob, a_failed_job_raises_its_error_and_leaves_the_last_result_who
   };
   const std::string in = Name("in.plt"), out = Name("out.plt"), taken = Name("taken");
   const Failure failures[] = {
-      {"a bad point line", kHeader + "  48.5,   4.5,0\r\n49.0,x,0\r\n", out, 20, typeid(ConversionError),
+      {"a bad point line", kHeader + "  48.5,   4.5,0\r\n49.0,x,0\r\n", out, 20, typeid(errors::ConversionError),
        "'" + in + "', line 8, longitude: 'x' is not a valid floating point value"},
-      {"a single point", kHeader + "  48.5,   4.5,0\r\n", out, 20, typeid(TrackShapeError),
+      {"a single point", kHeader + "  48.5,   4.5,0\r\n", out, 20, typeid(geo::TrackShapeError),
        "The track needs at least two different points"},
-      {"an output name that is a folder", kThreePoints, taken, 20, typeid(InOutError),
+      {"an output name that is a folder", kThreePoints, taken, 20, typeid(errors::InOutError),
        "'" + taken + "': File access denied"},
-      {"a width the method cannot serve", kThreePoints, out, INT32_MAX, typeid(CorridorWidthError),
+      {"a width the method cannot serve", kThreePoints, out, INT32_MAX, typeid(geo::CorridorWidthError),
        "A corridor width of 2147483647 m cannot be built: the method serves widths up to 10,000 km either way"},
   };
   std::filesystem::create_directory(taken);
-  MainWindowLogic logic(folder.Path(), ozi, clock, RegionalSettings{}, true);
+  shell::MainWindowLogic logic(folder.Path(), ozi, clock, platform::RegionalSettings{}, true);
   testing::FakeMainWindowView view;
   logic.FormCreate(view);
   EXPECT_EQ(logic.LastResult(), nullptr);
-  view.controls = {in, out, 20, true, 12, kRound, false, false};
-  const CorridorJobResult& first = logic.btnExecuteClick(view);
-  const std::shared_ptr<const CorridorJobResult> earlier = logic.LastResult();
+  view.controls = {in, out, 20, true, 12, geo::kRound, false, false};
+  const shell::CorridorJobResult& first = logic.btnExecuteClick(view);
+  const std::shared_ptr<const shell::CorridorJobResult> earlier = logic.LastResult();
   ASSERT_EQ(earlier.get(), &first);
   ASSERT_TRUE(earlier->Track);
   ASSERT_TRUE(earlier->Corridor);
-  const Track earlierTrack = *earlier->Track;
-  const Corridor earlierCorridor = *earlier->Corridor;
+  const geo::Track earlierTrack = *earlier->Track;
+  const geo::Corridor earlierCorridor = *earlier->Corridor;
   ozi.loads.clear();
 
   for (const Failure& failure : failures) {
@@ -225,7 +226,7 @@ TEST_F(CorridorJob, a_failed_job_raises_its_error_and_leaves_the_last_result_who
     } catch (const std::exception& error) {
       EXPECT_TRUE(typeid(error) == failure.error) << typeid(error).name();
       EXPECT_EQ(error.what(), failure.message);
-      EXPECT_EQ(view.status, StatusLineForError(error.what()));
+      EXPECT_EQ(view.status, shell::StatusLineForError(error.what()));
     }
     EXPECT_EQ(logic.LastResult(), earlier);
     EXPECT_EQ(earlier->Track->Points, earlierTrack.Points);
@@ -241,13 +242,13 @@ TEST_F(CorridorJob, a_failed_job_raises_its_error_and_leaves_the_last_result_who
   WriteBytes(in, kThreePoints);
   view.controls.TrackOut = out;
   view.controls.CorridorWidth = 35;
-  const CorridorJobResult& later = logic.btnExecuteClick(view);
+  const shell::CorridorJobResult& later = logic.btnExecuteClick(view);
   EXPECT_EQ(logic.LastResult().get(), &later);
   EXPECT_NE(logic.LastResult(), earlier);
   EXPECT_EQ(later.Choices.Corridor.Width, 35);
   ASSERT_TRUE(later.Track);
   ASSERT_TRUE(later.Corridor);
-  ExpectSameCorridor(*later.Corridor, BuildOutline(later.Track->Points, later.Choices.Corridor));
+  ExpectSameCorridor(*later.Corridor, geo::BuildOutline(later.Track->Points, later.Choices.Corridor));
   ExpectSameCorridor(*earlier->Corridor, earlierCorridor);
   EXPECT_EQ(ozi.loads.size(), 1u);
 }
@@ -265,13 +266,13 @@ TEST_F(CorridorJob, widths_the_method_cannot_serve_are_refused_before_any_work) 
   };
   WriteBytes(Name("out.plt"), "earlier");
   int reports = 0;
-  const WorkProgress count = [&](WorkStep, std::size_t, std::size_t) { ++reports; };
+  const geo::WorkProgress count = [&](geo::WorkStep, std::size_t, std::size_t) { ++reports; };
   for (const auto& c : cases) {
     choices.Corridor.Width = c.width;
     try {
       Run(count);
       ADD_FAILURE() << "no error for " << c.width;
-    } catch (const CorridorWidthError& e) {
+    } catch (const geo::CorridorWidthError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
@@ -279,22 +280,23 @@ TEST_F(CorridorJob, widths_the_method_cannot_serve_are_refused_before_any_work) 
   EXPECT_EQ(ReadBytes(Name("out.plt")), "earlier");
   EXPECT_TRUE(ozi.loads.empty());
 
-  choices.Corridor.Width = -kWidestCorridor;
-  EXPECT_EQ(RunEnd(), CorridorJobEnd::Written);
+  choices.Corridor.Width = -geo::kWidestCorridor;
+  EXPECT_EQ(RunEnd(), shell::CorridorJobEnd::Written);
 }
 
 TEST_F(CorridorJob, width_and_end_shape_pass_through_unchanged) {
-  choices.Corridor = {-15, EndShape::None, true, false};
-  const CorridorJobResult result = Run();
-  EXPECT_EQ(result.Outcome.End, CorridorJobEnd::Written);
+  choices.Corridor = {-15, geo::EndShape::None, true, false};
+  const shell::CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.End, shell::CorridorJobEnd::Written);
   ASSERT_TRUE(result.Corridor);
-  ExpectSameCorridor(*result.Corridor, BuildOutline(result.Track->Points, {-15, EndShape::None, true, false}));
+  ExpectSameCorridor(*result.Corridor,
+                     geo::BuildOutline(result.Track->Points, {-15, geo::EndShape::None, true, false}));
 }
 
 TEST_F(CorridorJob, carries_the_input_datum_line_to_the_output) {
   const std::string europe = "OziExplorer Track Point File Version 2.1\r\nEuropean 1950\r\n";
   WriteBytes(Name("in.plt"), europe + kThreePoints.substr(kThreePoints.find("Altitude")));
-  const CorridorJobResult result = Run();
+  const shell::CorridorJobResult result = Run();
   EXPECT_EQ(result.Outcome.Datum, "European 1950");
   ASSERT_TRUE(result.Track);
   EXPECT_EQ(result.Track->Datum, "European 1950");
@@ -339,13 +341,13 @@ TEST_F(CorridorJob, status_line_tells_what_each_job_did) {
     choices.TrackOut = c.trackOut;
     choices.AutoLoad = c.autoLoad;
     oziAvailable = c.oziAvailable;
-    const CorridorJobResult result = Run();
+    const shell::CorridorJobResult result = Run();
     std::string expected = c.expected;
     if (const std::size_t n = expected.find("{N}"); n != std::string::npos) {
       ASSERT_TRUE(result.Corridor);
       expected.replace(n, 3, std::to_string(result.Corridor->PointCount()));
     }
-    EXPECT_EQ(StatusLineText(result.Outcome), expected);
+    EXPECT_EQ(shell::StatusLineText(result.Outcome), expected);
   }
 }
 
@@ -355,25 +357,26 @@ TEST_F(CorridorJob, status_line_of_an_error_says_nothing_was_written) {
     Run();
     ADD_FAILURE() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(StatusLineForError(e.what()), "Nothing was written: The track needs at least two different points.");
+    EXPECT_EQ(shell::StatusLineForError(e.what()),
+              "Nothing was written: The track needs at least two different points.");
   }
 }
 
 TEST_F(CorridorJob, merge_choice_builds_and_writes_the_merged_corridor) {
   choices.Corridor.Merged = true;
-  const CorridorJobResult result = Run();
-  EXPECT_EQ(result.Outcome.End, CorridorJobEnd::Written);
+  const shell::CorridorJobResult result = Run();
+  EXPECT_EQ(result.Outcome.End, shell::CorridorJobEnd::Written);
   ASSERT_TRUE(result.Track);
   ASSERT_TRUE(result.Corridor);
   EXPECT_TRUE(result.Corridor->Frame);
-  ExpectSameCorridor(*result.Corridor, BuildMergedCorridor(*result.Track, choices.Corridor));
-  const std::optional<Track> written = ReadTrack(Name("out.plt"));
+  ExpectSameCorridor(*result.Corridor, geo::BuildMergedCorridor(*result.Track, choices.Corridor));
+  const std::optional<geo::Track> written = trackfile::ReadTrack(Name("out.plt"));
   ASSERT_TRUE(written);
   EXPECT_EQ(written->Points.size(), PointsInFileOf(*result.Corridor));
   EXPECT_EQ(result.Outcome.PointsWritten, written->Points.size());
 
   choices.Corridor.Width = -15;
-  EXPECT_THROW(Run(), MergedCorridorError);
+  EXPECT_THROW(Run(), geo::MergedCorridorError);
 }
 
 // Stopped while it reads, builds, merges or writes, a job raises JobCancelled at once:
@@ -381,14 +384,14 @@ TEST_F(CorridorJob, merge_choice_builds_and_writes_the_merged_corridor) {
 TEST_F(CorridorJob, a_job_stopped_in_any_step_writes_nothing_and_loads_nothing) {
   const struct {
     const char* what;
-    WorkStep step;
+    geo::WorkStep step;
     bool merged;
   } cases[] = {
-      {"reading", WorkStep::Reading, false},
-      {"building the outline", WorkStep::Building, false},
-      {"building the merged corridor", WorkStep::Building, true},
-      {"merging", WorkStep::Merging, true},
-      {"writing", WorkStep::Writing, false},
+      {"reading", geo::WorkStep::Reading, false},
+      {"building the outline", geo::WorkStep::Building, false},
+      {"building the merged corridor", geo::WorkStep::Building, true},
+      {"merging", geo::WorkStep::Merging, true},
+      {"writing", geo::WorkStep::Writing, false},
   };
   UseLongTrack();
   const std::filesystem::path outFolder = Name("long-out");
@@ -397,12 +400,12 @@ TEST_F(CorridorJob, a_job_stopped_in_any_step_writes_nothing_and_loads_nothing) 
     SCOPED_TRACE(c.what);
     choices.Corridor.Merged = c.merged;
     std::stop_source stop;
-    std::vector<WorkStep> heard;
-    const WorkProgress stopInStep = [&](WorkStep step, std::size_t, std::size_t) {
+    std::vector<geo::WorkStep> heard;
+    const geo::WorkProgress stopInStep = [&](geo::WorkStep step, std::size_t, std::size_t) {
       heard.push_back(step);
       if (step == c.step) stop.request_stop();
     };
-    EXPECT_THROW(Run(stopInStep, stop.get_token()), JobCancelled);
+    EXPECT_THROW(Run(stopInStep, stop.get_token()), shell::JobCancelled);
     EXPECT_TRUE(stop.stop_requested()) << "the step never reported";
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), c.step) << "the job went on to a later step";
@@ -415,36 +418,38 @@ TEST_F(CorridorJob, a_job_stopped_in_any_step_writes_nothing_and_loads_nothing) 
 TEST_F(CorridorJob, progress_names_the_steps_in_order_with_counts_that_never_go_down) {
   const struct {
     bool merged;
-    std::vector<WorkStep> steps;
+    std::vector<geo::WorkStep> steps;
   } cases[] = {
-      {false, {WorkStep::Reading, WorkStep::Building, WorkStep::Writing}},
-      {true, {WorkStep::Reading, WorkStep::Building, WorkStep::Merging, WorkStep::Writing}},
+      {false, {geo::WorkStep::Reading, geo::WorkStep::Building, geo::WorkStep::Writing}},
+      {true, {geo::WorkStep::Reading, geo::WorkStep::Building, geo::WorkStep::Merging, geo::WorkStep::Writing}},
   };
   UseLongTrack();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.merged ? "merged" : "outline");
     choices.Corridor.Merged = c.merged;
-    std::vector<JobProgressReport> heard;
-    const CorridorJobResult result = Run([&](WorkStep step, std::size_t done, std::size_t all) {
+    std::vector<shell::JobProgressReport> heard;
+    const shell::CorridorJobResult result = Run([&](geo::WorkStep step, std::size_t done, std::size_t all) {
       heard.push_back({step, done, all});
     });
-    std::vector<WorkStep> steps;
+    std::vector<geo::WorkStep> steps;
     for (std::size_t i = 0; i < heard.size(); ++i) {
       if (i == 0 || heard[i].step != heard[i - 1].step) {
         steps.push_back(heard[i].step);
         continue;
       }
-      EXPECT_GE(heard[i].done, heard[i - 1].done) << ProgressText(heard[i]) << " after " << ProgressText(heard[i - 1]);
-      EXPECT_EQ(heard[i].all, heard[i - 1].all) << ProgressText(heard[i]) << " after " << ProgressText(heard[i - 1]);
+      EXPECT_GE(heard[i].done, heard[i - 1].done)
+          << shell::ProgressText(heard[i]) << " after " << shell::ProgressText(heard[i - 1]);
+      EXPECT_EQ(heard[i].all, heard[i - 1].all)
+          << shell::ProgressText(heard[i]) << " after " << shell::ProgressText(heard[i - 1]);
     }
     EXPECT_EQ(steps, c.steps);
     const auto lastBuilding = std::find_if(heard.rbegin(), heard.rend(),
-                                           [](const auto& report) { return report.step == WorkStep::Building; });
+                                           [](const auto& report) { return report.step == geo::WorkStep::Building; });
     ASSERT_NE(lastBuilding, heard.rend());
     EXPECT_EQ(lastBuilding->done, lastBuilding->all);
     EXPECT_EQ(lastBuilding->all, result.Outcome.PointsRead);
-    EXPECT_EQ(heard.back(),
-              (JobProgressReport{WorkStep::Writing, result.Outcome.PointsWritten, result.Outcome.PointsWritten}));
+    EXPECT_EQ(heard.back(), (shell::JobProgressReport{geo::WorkStep::Writing, result.Outcome.PointsWritten,
+                                                      result.Outcome.PointsWritten}));
   }
 }
 

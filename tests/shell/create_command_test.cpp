@@ -13,11 +13,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // A window without a display: records what the command asked of it.
-class FakeWindow : public CreateCommand::Window {
+class FakeWindow : public shell::CreateCommand::Window {
  public:
   void SetStatus(const std::string& text) override { status = text; }
   void EnableControlsForJob(bool enabled) override { controlsEnabled = enabled; }
-  void EndCreate(BackgroundJob& job) override {
+  void EndCreate(shell::BackgroundJob& job) override {
     ++ends;
     try {
       pointsWritten = job.TakeResult().Outcome.PointsWritten;
@@ -52,8 +52,8 @@ class Wakes {
   int count_ = 0;
 };
 
-CorridorJobResult Written(std::size_t points) {
-  CorridorJobResult result;
+shell::CorridorJobResult Written(std::size_t points) {
+  shell::CorridorJobResult result;
   result.Outcome.PointsWritten = points;
   return result;
 }
@@ -61,8 +61,8 @@ CorridorJobResult Written(std::size_t points) {
 TEST(CreateCommand, AShortJobIsToldAtOnceWithoutTouchingTheControls) {
   FakeWindow window;
   Wakes wakes;
-  CreateCommand create(window, 10s, [&] { wakes.Wake(); });
-  create.Start([](const WorkProgress&) { return Written(8); });
+  shell::CreateCommand create(window, 10s, [&] { wakes.Wake(); });
+  create.Start([](const geo::WorkProgress&) { return Written(8); });
   EXPECT_EQ(window.ends, 1);
   EXPECT_EQ(window.pointsWritten, 8u);
   EXPECT_TRUE(window.controlsEnabled);
@@ -76,9 +76,9 @@ TEST(CreateCommand, ALongJobShowsItsProgressWithTheControlsDisabledUntilItEnds) 
   FakeWindow window;
   Wakes wakes;
   std::promise<void> release;
-  CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
-  create.Start([finish = release.get_future().share()](const WorkProgress& progress) {
-    progress(WorkStep::Building, 250, 1000);
+  shell::CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
+  create.Start([finish = release.get_future().share()](const geo::WorkProgress& progress) {
+    progress(geo::WorkStep::Building, 250, 1000);
     finish.wait();
     return Written(600);
   });
@@ -104,9 +104,9 @@ TEST(CreateCommand, ALongJobShowsItsProgressWithTheControlsDisabledUntilItEnds) 
 TEST(CreateCommand, AnErrorThatEndsALongJobReachesTheWindowsEnd) {
   FakeWindow window;
   Wakes wakes;
-  CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
+  shell::CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
   std::promise<void> release;
-  create.Start([finish = release.get_future().share()](const WorkProgress&) -> CorridorJobResult {
+  create.Start([finish = release.get_future().share()](const geo::WorkProgress&) -> shell::CorridorJobResult {
     finish.wait();
     throw std::runtime_error("'x.plt': File access denied");
   });
@@ -119,9 +119,9 @@ TEST(CreateCommand, AnErrorThatEndsALongJobReachesTheWindowsEnd) {
 
 TEST(CreateCommand, FinishWaitsForARunningJobAndTellsItsEnd) {
   FakeWindow window;
-  CreateCommand create(window, 0ms, [] {});
+  shell::CreateCommand create(window, 0ms, [] {});
   std::promise<void> release;
-  create.Start([finish = release.get_future().share()](const WorkProgress&) {
+  create.Start([finish = release.get_future().share()](const geo::WorkProgress&) {
     finish.wait();
     return Written(4);
   });
@@ -139,19 +139,19 @@ TEST(CreateCommand, FinishWaitsForARunningJobAndTellsItsEnd) {
 
 TEST(ProgressText, TellsTheJobsStepAndItsCounts) {
   const struct {
-    JobProgressReport report;
+    shell::JobProgressReport report;
     const char* text;
   } cases[] = {
-      {{WorkStep::Reading, 0, 0}, "Reading the track"},
-      {{WorkStep::Reading, 65536, 0}, "Reading the track: 65536 track points"},
-      {{WorkStep::Building, 0, 1000}, "Building the corridor: 0 of 1000 track points"},
-      {{WorkStep::Building, 999, 1000}, "Building the corridor: 999 of 1000 track points"},
-      {{WorkStep::Merging, 0, 0}, "Merging the corridor"},
-      {{WorkStep::Merging, 3, 5}, "Merging the corridor: 3 of 5 unions"},
-      {{WorkStep::Writing, 0, 0}, "Writing the corridor"},
-      {{WorkStep::Writing, 8000, 20000}, "Writing the corridor: 8000 of 20000 points"},
+      {{geo::WorkStep::Reading, 0, 0}, "Reading the track"},
+      {{geo::WorkStep::Reading, 65536, 0}, "Reading the track: 65536 track points"},
+      {{geo::WorkStep::Building, 0, 1000}, "Building the corridor: 0 of 1000 track points"},
+      {{geo::WorkStep::Building, 999, 1000}, "Building the corridor: 999 of 1000 track points"},
+      {{geo::WorkStep::Merging, 0, 0}, "Merging the corridor"},
+      {{geo::WorkStep::Merging, 3, 5}, "Merging the corridor: 3 of 5 unions"},
+      {{geo::WorkStep::Writing, 0, 0}, "Writing the corridor"},
+      {{geo::WorkStep::Writing, 8000, 20000}, "Writing the corridor: 8000 of 20000 points"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ProgressText(c.report), c.text);
+  for (const auto& c : cases) EXPECT_EQ(shell::ProgressText(c.report), c.text);
 }
 
 }  // namespace

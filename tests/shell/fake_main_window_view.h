@@ -12,10 +12,10 @@
 
 namespace brellum::testing {
 
-class FakeMainWindowView : public MainWindowView {
+class FakeMainWindowView : public shell::MainWindowView {
  public:
-  MainWindowControls Controls() const override { return controls; }
-  void SetControls(const MainWindowControls& values) override { controls = values; }
+  shell::MainWindowControls Controls() const override { return controls; }
+  void SetControls(const shell::MainWindowControls& values) override { controls = values; }
   void EnableTrackNo(bool enabled) override { trackNoEnabled = enabled; }
   void SetTrackIn(const std::string& name) override { controls.TrackIn = name; }
   void SetTrackOut(const std::string& name) override { controls.TrackOut = name; }
@@ -27,9 +27,9 @@ class FakeMainWindowView : public MainWindowView {
   std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
   std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
 
-  MainWindowControls controls;
+  shell::MainWindowControls controls;
   bool trackNoEnabled = true;
-  std::string caption = std::string(kDesignCaption);
+  std::string caption = std::string(shell::kDesignCaption);
   std::string status;
   std::vector<std::string> warnings;
   std::vector<std::string> errors;

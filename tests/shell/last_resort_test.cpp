@@ -30,7 +30,7 @@ TEST(LastResortDeathTest, an_error_nothing_catches_is_reported_and_exits_1) {
     SCOPED_TRACE(c.what);
     EXPECT_EXIT(
         {
-          InstallLastResortHandler(ReportOnErrorStream);
+          shell::InstallLastResortHandler(ReportOnErrorStream);
           c.end();
         },
         ::testing::ExitedWithCode(1), c.reported);

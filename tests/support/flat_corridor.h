@@ -13,35 +13,35 @@
 
 namespace brellum::testing {
 
-inline tEarthShape FlatCorridor(const Corridor& corridor) {
-  tEarthShape points;
-  for (const CorridorPart& part : corridor.Parts) {
-    GeoRing ring = JoinedRing(part, corridor);
+inline geo::tEarthShape FlatCorridor(const geo::Corridor& corridor) {
+  geo::tEarthShape points;
+  for (const geo::CorridorPart& part : corridor.Parts) {
+    geo::GeoRing ring = geo::JoinedRing(part, corridor);
     if (!points.empty()) ring.front().Code = 1;
     points.insert(points.end(), ring.begin(), ring.end());
   }
-  points.push_back(kTerminator);
+  points.push_back(geo::kTerminator);
   return points;
 }
 
-inline Track TrackOf(const tEarthShape& points) { return {points, "WGS 84", "test.plt"}; }
+inline geo::Track TrackOf(const geo::tEarthShape& points) { return {points, "WGS 84", "test.plt"}; }
 
 // A track once anticlockwise around `centre` at `radius` metres, in 150 steps, ending where
 // it starts: a corridor narrower than the radius around it has a hole.
-inline Track LoopTrack(const tGeoPoint& centre, double radius) {
-  tEarthShape loop;
-  for (int i = 0; i <= 150; ++i) loop.push_back(ReachOnWgs84(centre, -360.0 * i / 150, radius));
+inline geo::Track LoopTrack(const geo::tGeoPoint& centre, double radius) {
+  geo::tEarthShape loop;
+  for (int i = 0; i <= 150; ++i) loop.push_back(geo::ReachOnWgs84(centre, -360.0 * i / 150, radius));
   return TrackOf(loop);
 }
 
 // A corridor of the choices whose parts are the outline's rings, split before each
 // point of Code 1 (as a .plt file starts them), without holes; outline points carry
 // Code 0.
-inline Corridor CorridorOf(const tEarthShape& outline, const CorridorChoices& choices = {}) {
-  Corridor corridor{choices, {}, std::nullopt};
-  for (const std::span<const tGeoPoint> ring : SegmentsOf(outline)) {
-    CorridorPart part{{ring.begin(), ring.end()}, {}, corridor.Parts.size()};
-    for (tGeoPoint& point : part.Outer) point.Code = 0;
+inline geo::Corridor CorridorOf(const geo::tEarthShape& outline, const geo::CorridorChoices& choices = {}) {
+  geo::Corridor corridor{choices, {}, std::nullopt};
+  for (const std::span<const geo::tGeoPoint> ring : geo::SegmentsOf(outline)) {
+    geo::CorridorPart part{{ring.begin(), ring.end()}, {}, corridor.Parts.size()};
+    for (geo::tGeoPoint& point : part.Outer) point.Code = 0;
     corridor.Parts.push_back(std::move(part));
   }
   return corridor;

@@ -14,12 +14,12 @@
 
 namespace brellum::testing {
 
-using Ring = std::vector<tGeoPoint>;
+using Ring = std::vector<geo::tGeoPoint>;
 
 // The rings of an outline: a point of Code 1 starts a new ring.
-inline std::vector<Ring> RingsOf(const tEarthShape& outline) {
+inline std::vector<Ring> RingsOf(const geo::tEarthShape& outline) {
   std::vector<Ring> rings;
-  for (std::size_t i = 0; i < OutlineLength(outline); ++i) {
+  for (std::size_t i = 0; i < geo::OutlineLength(outline); ++i) {
     if (rings.empty() || outline[i].Code == 1) rings.emplace_back();
     rings.back().push_back(outline[i]);
   }
@@ -69,11 +69,11 @@ class RingCrossings {
  private:
   using Vector = std::array<long double, 3>;
   struct Edge {
-    const tGeoPoint* from;
-    const tGeoPoint* to;
+    const geo::tGeoPoint* from;
+    const geo::tGeoPoint* to;
   };
 
-  static Vector Unit(const tGeoPoint& p) {
+  static Vector Unit(const geo::tGeoPoint& p) {
     const long double rad = 3.141592653589793238462643383279502884L / 180;
     const long double phi = p.Lat * rad, lambda = p.Lon * rad;
     return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
@@ -81,7 +81,7 @@ class RingCrossings {
   static long double Det(const Vector& p, const Vector& q, const Vector& r) {
     return p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) + p[2] * (q[0] * r[1] - q[1] * r[0]);
   }
-  static bool Same(const tGeoPoint& p, const tGeoPoint& q) { return p.Lat == q.Lat && p.Lon == q.Lon; }
+  static bool Same(const geo::tGeoPoint& p, const geo::tGeoPoint& q) { return p.Lat == q.Lat && p.Lon == q.Lon; }
   static bool ShareAnEnd(const Edge& e, const Edge& f) {
     return Same(*e.from, *f.from) || Same(*e.from, *f.to) || Same(*e.to, *f.from) || Same(*e.to, *f.to);
   }

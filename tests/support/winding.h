@@ -12,10 +12,10 @@
 namespace brellum::testing {
 
 // How often the ring winds anticlockwise around p (its first point is not repeated).
-inline int WindingAround(const std::vector<tGeoPoint>& ring, const tGeoPoint& p) {
+inline int WindingAround(const std::vector<geo::tGeoPoint>& ring, const geo::tGeoPoint& p) {
   const double rad = 3.141592653589793 / 180;
   const double phi0 = static_cast<double>(p.Lat) * rad, lambda0 = static_cast<double>(p.Lon) * rad;
-  auto view = [&](const tGeoPoint& q) {
+  auto view = [&](const geo::tGeoPoint& q) {
     const double phi = static_cast<double>(q.Lat) * rad, dl = static_cast<double>(q.Lon) * rad - lambda0;
     return std::atan2(std::cos(phi0) * std::sin(phi) - std::sin(phi0) * std::cos(phi) * std::cos(dl),
                       std::cos(phi) * std::sin(dl));

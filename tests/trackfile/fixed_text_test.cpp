@@ -14,7 +14,7 @@ namespace {
 
 std::string Fixed(long double value, int decimals, int width) {
   std::string text;
-  AppendFixed(text, value, decimals, width);
+  trackfile::AppendFixed(text, value, decimals, width);
   return text;
 }
 
@@ -65,7 +65,7 @@ TEST(AppendFixed, gives_the_digits_of_std_to_chars) {
 
 TEST(AppendFixed, appends_to_what_is_there) {
   std::string text = "a,";
-  AppendFixed(text, 1.5L, 1, 4);
+  trackfile::AppendFixed(text, 1.5L, 1, 4);
   EXPECT_EQ(text, "a, 1.5");
 }
 

@@ -42,7 +42,7 @@ TEST(TryTextToFloat, follows_the_number_grammar) {
   for (const auto& n : numbers) {
     SCOPED_TRACE(n.text);
     long double value = -1;
-    ASSERT_TRUE(TryTextToFloat(n.text, value));
+    ASSERT_TRUE(trackfile::TryTextToFloat(n.text, value));
     EXPECT_EQ(value, n.value);
   }
   const std::string notNumbers[] = {"",       " ",       "+",   "-",      "e5",  "1e",   "1e+",   "1.2.3",
@@ -51,7 +51,7 @@ TEST(TryTextToFloat, follows_the_number_grammar) {
   for (const auto& text : notNumbers) {
     SCOPED_TRACE(text);
     long double value = -1;
-    EXPECT_FALSE(TryTextToFloat(text, value));
+    EXPECT_FALSE(trackfile::TryTextToFloat(text, value));
     EXPECT_EQ(value, -1);
   }
 }
@@ -60,7 +60,7 @@ TEST(TryTextToFloat, negative_zero_keeps_its_sign) {
   for (const char* text : {"-0.000", "-1e-6000"}) {
     SCOPED_TRACE(text);
     long double value = 1;
-    ASSERT_TRUE(TryTextToFloat(text, value));
+    ASSERT_TRUE(trackfile::TryTextToFloat(text, value));
     EXPECT_TRUE(std::signbit(value));
   }
 }
@@ -81,8 +81,8 @@ TEST(TryTextToFloat, gives_the_correctly_rounded_extended_value) {
     SCOPED_TRACE(text);
     const long double expected = std::strtold(text.c_str(), nullptr);
     long double value = -1, negated = 1;
-    ASSERT_TRUE(TryTextToFloat(text, value));
-    ASSERT_TRUE(TryTextToFloat("-" + text, negated));
+    ASSERT_TRUE(trackfile::TryTextToFloat(text, value));
+    ASSERT_TRUE(trackfile::TryTextToFloat("-" + text, negated));
     EXPECT_EQ(value, expected);
     EXPECT_EQ(negated, -expected);
   }

@@ -50,8 +50,8 @@ std::vector<LatLon> ReadWithGpsbabel(const std::filesystem::path& file) {
   return points;
 }
 
-void ExpectSamePoints(const std::vector<LatLon>& read, const tEarthShape& outline) {
-  ASSERT_EQ(read.size(), OutlineLength(outline));
+void ExpectSamePoints(const std::vector<LatLon>& read, const geo::tEarthShape& outline) {
+  ASSERT_EQ(read.size(), geo::OutlineLength(outline));
   constexpr double kHalfLastDecimal = 0.5e-6 + 1e-12;  // degrees
   for (std::size_t i = 0; i < read.size(); ++i) {
     EXPECT_NEAR(read[i].lat, static_cast<double>(outline[i].Lat), kHalfLastDecimal) << i;
@@ -63,13 +63,14 @@ TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
   if (!GpsbabelInstalled()) GTEST_SKIP() << "gpsbabel is not installed";
   std::mt19937_64 random(11);
   std::uniform_real_distribution<long double> latitude(-89.9, 89.9), longitude(-179.9, 179.9);
-  tEarthShape outline;
+  geo::tEarthShape outline;
   for (int i = 0; i < 2000; ++i) outline.push_back({latitude(random), longitude(random), 0});
   outline.push_back({-0.0000004L, 179.9999996L, 0});
-  outline.push_back(kTerminator);
+  outline.push_back(geo::kTerminator);
   testing::TempFolder folder;
   const auto file = folder.Path() / "corridor.plt";
-  WriteCorridorFile(file.string(), outline, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
+  trackfile::WriteCorridorFile(file.string(), outline, platform::RegionalSettings{},
+                               platform::FixedClock({2024, 3, 15, 12, 0, 0, 0}));
 
   ExpectSamePoints(ReadWithGpsbabel(file), outline);
 }
@@ -78,13 +79,14 @@ TEST(GpsbabelReader, finds_the_points_of_a_corridor_file_that_we_wrote) {
 // segment and still finds every point, in order.
 TEST(GpsbabelReader, finds_every_ring_of_a_merged_corridor_file) {
   if (!GpsbabelInstalled()) GTEST_SKIP() << "gpsbabel is not installed";
-  const std::optional<Track> track = ReadTrack(BRELLUM_TEST_DATA "/tracks/mtk-multi.plt");
+  const std::optional<geo::Track> track = trackfile::ReadTrack(BRELLUM_TEST_DATA "/tracks/mtk-multi.plt");
   ASSERT_TRUE(track);
-  const Corridor corridor = BuildMergedCorridor(*track, {25, EndShape::Round, false, true});
+  const geo::Corridor corridor = geo::BuildMergedCorridor(*track, {25, geo::EndShape::Round, false, true});
   ASSERT_GE(corridor.Parts.size(), 2u) << "the fixture should give a corridor of several rings";
   testing::TempFolder folder;
   const auto file = folder.Path() / "merged.plt";
-  WriteCorridor(file.string(), corridor, kWgs84Datum, RegionalSettings{}, FixedClock({2024, 3, 15, 12, 0, 0, 0}));
+  trackfile::WriteCorridor(file.string(), corridor, trackfile::kWgs84Datum, platform::RegionalSettings{},
+                           platform::FixedClock({2024, 3, 15, 12, 0, 0, 0}));
 
   ExpectSamePoints(ReadWithGpsbabel(file), testing::FlatCorridor(corridor));
 }

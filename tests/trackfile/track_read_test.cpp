@@ -39,7 +39,7 @@ const std::string kHeader =
 // The array and index as a caller of ReadTrackFile holds them before a read, with marks
 // to see changes.
 struct Arrays {
-  tEarthShape points = tEarthShape(9999, tGeoPoint{7, 7, 7});
+  geo::tEarthShape points = geo::tEarthShape(9999, geo::tGeoPoint{7, 7, 7});
   std::int32_t lastPointIndex = 42;
   std::string datum = "unread";
 };
@@ -50,13 +50,13 @@ class TrackReadTest : public ::testing::Test {
   bool Read(const std::string& bytes, Arrays& track) {
     const auto file = folder_.Path() / "in.plt";
     WriteBytes(file, bytes);
-    return ReadTrackFile(file.string(), track.points, track.lastPointIndex, track.datum);
+    return trackfile::ReadTrackFile(file.string(), track.points, track.lastPointIndex, track.datum);
   }
   // The conversion error's message for reading `bytes`, or "" when reading succeeds.
   std::string ConversionMessage(const std::string& bytes, Arrays& track) {
     try {
       Read(bytes, track);
-    } catch (const ConversionError& error) {
+    } catch (const errors::ConversionError& error) {
       return error.what();
     }
     return "";
@@ -96,7 +96,7 @@ TEST_F(TrackReadTest, header_test_compares_first_18_characters_trimmed_of_contro
     EXPECT_EQ(Read(c.firstLine + "\r\nWGS 84\r\n\r\n\r\n\r\n1\r\n10,20,1\r\n", track), c.passes);
     if (c.passes) {
       EXPECT_EQ(track.lastPointIndex, 0);
-      EXPECT_EQ(track.points[0], (tGeoPoint{10, 20, 1}));
+      EXPECT_EQ(track.points[0], (geo::tGeoPoint{10, 20, 1}));
     } else {
       EXPECT_EQ(track.lastPointIndex, before.lastPointIndex);
       EXPECT_EQ(track.points, before.points);
@@ -124,7 +124,7 @@ TEST_F(TrackReadTest, files_without_point_lines_read_as_no_points) {
     Arrays track;
     EXPECT_EQ(Read(c.bytes, track), c.passes);
     EXPECT_EQ(track.lastPointIndex, c.passes ? -1 : 42);
-    EXPECT_EQ(track.points[0], (tGeoPoint{7, 7, 7}));
+    EXPECT_EQ(track.points[0], (geo::tGeoPoint{7, 7, 7}));
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(TrackReadTest, header_lines_2_to_6_are_not_looked_at) {
            "51.5,-0.12,0\r\n",
            track));
   EXPECT_EQ(track.lastPointIndex, 0);
-  EXPECT_EQ(track.points[0], (tGeoPoint{51.5L, -0.12L, 0}));
+  EXPECT_EQ(track.points[0], (geo::tGeoPoint{51.5L, -0.12L, 0}));
 }
 
 TEST_F(TrackReadTest, lines_end_at_cr_crlf_or_lf_and_the_last_needs_no_line_end) {
@@ -152,8 +152,8 @@ TEST_F(TrackReadTest, lines_end_at_cr_crlf_or_lf_and_the_last_needs_no_line_end)
       Arrays track;
       ASSERT_TRUE(Read(bytes, track));
       EXPECT_EQ(track.lastPointIndex, 1);
-      EXPECT_EQ(track.points[0], (tGeoPoint{1.5L, 2.5L, 1}));
-      EXPECT_EQ(track.points[1], (tGeoPoint{-3.25L, 40, 0}));
+      EXPECT_EQ(track.points[0], (geo::tGeoPoint{1.5L, 2.5L, 1}));
+      EXPECT_EQ(track.points[1], (geo::tGeoPoint{-3.25L, 40, 0}));
     }
   }
 }
@@ -166,14 +166,14 @@ TEST_F(TrackReadTest, code_26_ends_the_text) {
     Arrays track;
     ASSERT_TRUE(Read(kHeader + "1,2,0" + tail, track));
     EXPECT_EQ(track.lastPointIndex, 0);
-    EXPECT_EQ(track.points[1], (tGeoPoint{7, 7, 7}));
+    EXPECT_EQ(track.points[1], (geo::tGeoPoint{7, 7, 7}));
   }
 }
 
 TEST_F(TrackReadTest, point_lines_split_at_the_first_two_commas_and_take_one_code_character) {
   const struct {
     std::string line;
-    tGeoPoint point;
+    geo::tGeoPoint point;
   } cases[] = {
       {"52.5,4.25,1", {52.5L, 4.25L, 1}},
       {"52.5,4.25,10,-777,45366.5,x", {52.5L, 4.25L, 1}},
@@ -233,9 +233,9 @@ TEST_F(TrackReadTest, a_conversion_error_keeps_earlier_points_and_the_last_index
   Arrays track;
   EXPECT_EQ(ConversionMessage(kHeader + "1,2,0\r\n3,4,1\r\n\r\n5,6,0\r\n", track),
             Where(9, "latitude") + "'' is not a valid floating point value");
-  EXPECT_EQ(track.points[0], (tGeoPoint{1, 2, 0}));
-  EXPECT_EQ(track.points[1], (tGeoPoint{3, 4, 1}));
-  EXPECT_EQ(track.points[2], (tGeoPoint{7, 7, 7}));
+  EXPECT_EQ(track.points[0], (geo::tGeoPoint{1, 2, 0}));
+  EXPECT_EQ(track.points[1], (geo::tGeoPoint{3, 4, 1}));
+  EXPECT_EQ(track.points[2], (geo::tGeoPoint{7, 7, 7}));
   EXPECT_EQ(track.lastPointIndex, 42);
 }
 
@@ -250,8 +250,8 @@ TEST_F(TrackReadTest, the_array_grows_when_the_file_has_more_points_than_it_hold
     EXPECT_EQ(track.lastPointIndex, kPoints - 1);
     ASSERT_GE(track.points.size(), std::size_t{kPoints});
     for (int i = 0; i < kPoints; i += 1234)
-      EXPECT_EQ(track.points[i], (tGeoPoint{i % 90 + 0.5L, -static_cast<long double>(i % 360), 0}));
-    EXPECT_EQ(track.points[kPoints - 1], (tGeoPoint{(kPoints - 1) % 90 + 0.5L, -((kPoints - 1) % 360), 0}));
+      EXPECT_EQ(track.points[i], (geo::tGeoPoint{i % 90 + 0.5L, -static_cast<long double>(i % 360), 0}));
+    EXPECT_EQ(track.points[kPoints - 1], (geo::tGeoPoint{(kPoints - 1) % 90 + 0.5L, -((kPoints - 1) % 360), 0}));
   }
 }
 
@@ -261,7 +261,7 @@ TEST_F(TrackReadTest, a_line_of_a_megabyte_is_read_whole) {
   Arrays track;
   ASSERT_TRUE(Read(kHeader + "52.5,4.25,0," + longTail + "\r\n1,2,0\r\n", track));
   EXPECT_EQ(track.lastPointIndex, 1);
-  EXPECT_EQ(track.points[1], (tGeoPoint{1, 2, 0}));
+  EXPECT_EQ(track.points[1], (geo::tGeoPoint{1, 2, 0}));
   EXPECT_EQ(ConversionMessage(kHeader + longNumber + ",4,0\r\n", track),
             Where(7, "latitude") + "'" + longNumber + "' is not a valid floating point value");
 }
@@ -275,7 +275,7 @@ TEST_F(TrackReadTest, a_cr_lf_split_between_read_blocks_is_one_line_end) {
     Arrays track;
     ASSERT_TRUE(Read(bytes, track)) << crAt;
     EXPECT_EQ(track.lastPointIndex, 1) << crAt;
-    EXPECT_EQ(track.points[1], (tGeoPoint{3, 4, 0})) << crAt;
+    EXPECT_EQ(track.points[1], (geo::tGeoPoint{3, 4, 0})) << crAt;
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(TrackReadTest, binary_junk_is_not_a_track_file_or_fails_to_convert) {
   Arrays track;
   EXPECT_FALSE(Read(junk, track));
   EXPECT_EQ(track.lastPointIndex, 42);
-  EXPECT_THROW(Read(kHeader + junk, track), ConversionError);
+  EXPECT_THROW(Read(kHeader + junk, track), errors::ConversionError);
   EXPECT_EQ(track.lastPointIndex, 42);
 }
 
@@ -303,7 +303,7 @@ TEST_F(TrackReadTest, a_truncated_file_reads_its_whole_lines_or_fails_to_convert
       if (!read) continue;
       const std::size_t pointsStart = kHeader.size();
       EXPECT_EQ(track.lastPointIndex, length <= pointsStart ? -1 : length < whole.size() - 2 ? 0 : 1);
-    } catch (const ConversionError&) {
+    } catch (const errors::ConversionError&) {
       EXPECT_GT(length, kHeader.size());  // a point line cut before its code
       EXPECT_EQ(track.lastPointIndex, 42);
     }
@@ -312,9 +312,10 @@ TEST_F(TrackReadTest, a_truncated_file_reads_its_whole_lines_or_fails_to_convert
 
 TEST_F(TrackReadTest, a_track_is_read_whole_with_its_segments_datum_and_source) {
   const auto file = folder_.Path() / "in.plt";
-  WriteBytes(file, "OziExplorer Track Point File Version 2.1\r\nEuropean 1950\r\nA\r\nB\r\nC\r\n4\r\n"
-                   "1,2,0\r\n1,3,0\r\n5,6,1\r\n5,7,0\r\n5,8,0\r\n");
-  const std::optional<brellum::Track> track = ReadTrack(file.string());
+  WriteBytes(file,
+             "OziExplorer Track Point File Version 2.1\r\nEuropean 1950\r\nA\r\nB\r\nC\r\n4\r\n"
+             "1,2,0\r\n1,3,0\r\n5,6,1\r\n5,7,0\r\n5,8,0\r\n");
+  const std::optional<brellum::geo::Track> track = trackfile::ReadTrack(file.string());
   ASSERT_TRUE(track);
   EXPECT_EQ(track->Datum, "European 1950");
   EXPECT_EQ(track->Source, file.string());
@@ -326,14 +327,14 @@ TEST_F(TrackReadTest, a_track_is_read_whole_with_its_segments_datum_and_source) 
   EXPECT_EQ(segments[1].front().Lon, 6);
 
   WriteBytes(file, "Not a track\r\n");
-  EXPECT_FALSE(ReadTrack(file.string()));
+  EXPECT_FALSE(trackfile::ReadTrack(file.string()));
 }
 
 TEST_F(TrackReadTest, names_with_blanks_and_non_ascii_letters_are_read) {
   const std::string name = (folder_.Path() / "Tour de l’Île – Köln.plt").string();
-  WriteBytes(PathFromUtf8(name), kHeader + "1,2,0\r\n");
+  WriteBytes(platform::PathFromUtf8(name), kHeader + "1,2,0\r\n");
   Arrays track;
-  ASSERT_TRUE(ReadTrackFile(name, track.points, track.lastPointIndex, track.datum));
+  ASSERT_TRUE(trackfile::ReadTrackFile(name, track.points, track.lastPointIndex, track.datum));
   EXPECT_EQ(track.lastPointIndex, 0);
 }
 
@@ -353,9 +354,9 @@ TEST_F(TrackReadTest, failing_to_open_raises_the_input_output_error_of_its_cause
     SCOPED_TRACE(c.name);
     Arrays track;
     try {
-      ReadTrackFile(c.name, track.points, track.lastPointIndex, track.datum);
+      trackfile::ReadTrackFile(c.name, track.points, track.lastPointIndex, track.datum);
       ADD_FAILURE() << "no error";
-    } catch (const InOutError& error) {
+    } catch (const errors::InOutError& error) {
       EXPECT_EQ(error.Code(), c.code);
       EXPECT_STREQ(error.what(), ("'" + c.name + "': " + c.message).c_str());  // a NUL ends both
     }
@@ -386,8 +387,8 @@ TEST_F(TrackReadTest, awkward_but_sound_files_read_their_points) {
     Arrays track;
     ASSERT_TRUE(Read(c.bytes, track));
     EXPECT_EQ(track.lastPointIndex, 1);
-    EXPECT_EQ(track.points[0], (tGeoPoint{1, 2, 0}));
-    EXPECT_EQ(track.points[1], (tGeoPoint{3, 4, 1}));
+    EXPECT_EQ(track.points[0], (geo::tGeoPoint{1, 2, 0}));
+    EXPECT_EQ(track.points[1], (geo::tGeoPoint{3, 4, 1}));
   }
 }
 
@@ -417,7 +418,7 @@ TEST_F(TrackReadTest, reading_errors_name_file_line_and_field) {
     try {
       Read(kHeader + c.points, track);
       ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
+    } catch (const errors::Error& error) {
       EXPECT_EQ(error.what(), Where(std::stoi(line), field) + c.message);
     }
     EXPECT_EQ(track.lastPointIndex, 42);
@@ -450,7 +451,7 @@ TEST_F(TrackReadTest, an_endless_first_line_is_refused_without_reading_on) {
     ::close(fd);
   });
   Arrays track;
-  EXPECT_FALSE(ReadTrackFile(fifo.string(), track.points, track.lastPointIndex, track.datum));
+  EXPECT_FALSE(trackfile::ReadTrackFile(fifo.string(), track.points, track.lastPointIndex, track.datum));
   writer.join();
 }
 #endif

@@ -31,8 +31,8 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-const LocalDateTime kMorning{2024, 3, 15, 9, 5, 7, 250};
-const RegionalSettings kPointSlashColon{'.', '/', ':'};
+const platform::LocalDateTime kMorning{2024, 3, 15, 9, 5, 7, 250};
+const platform::RegionalSettings kPointSlashColon{'.', '/', ':'};
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -48,16 +48,16 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
-tEarthShape Outline(std::vector<tGeoPoint> points) {
-  points.push_back(kTerminator);
+geo::tEarthShape Outline(std::vector<geo::tGeoPoint> points) {
+  points.push_back(geo::kTerminator);
   return points;
 }
 
 class TrackWriteTest : public ::testing::Test {
  protected:
-  std::string Write(const tEarthShape& outline, const RegionalSettings& regional = kPointSlashColon,
-                    const Clock& clock = FixedClock(kMorning)) {
-    WriteCorridorFile(out_.string(), outline, regional, clock);
+  std::string Write(const geo::tEarthShape& outline, const platform::RegionalSettings& regional = kPointSlashColon,
+                    const platform::Clock& clock = platform::FixedClock(kMorning)) {
+    trackfile::WriteCorridorFile(out_.string(), outline, regional, clock);
     return ReadBytes(out_);
   }
   TempFolder folder_;
@@ -66,15 +66,15 @@ class TrackWriteTest : public ::testing::Test {
 
 TEST_F(TrackWriteTest, golden_small_track_gives_the_exact_corridor_bytes) {
   const std::string data = BRELLUM_TEST_DATA "/trackfile/";
-  const std::optional<Track> track = ReadTrack(data + "small.plt");
+  const std::optional<geo::Track> track = trackfile::ReadTrack(data + "small.plt");
   ASSERT_TRUE(track);
-  tEarthShape points = track->Points;
-  for (tGeoPoint& p : points) p.Code = 0;  // as the outline builder makes its points
+  geo::tEarthShape points = track->Points;
+  for (geo::tGeoPoint& p : points) p.Code = 0;  // as the outline builder makes its points
   EXPECT_EQ(Write(Outline(points)), ReadBytes(data + "small_corridor.plt"));
 }
 
 TEST_F(TrackWriteTest, point_lines_and_line_5_follow_the_patterns) {
-  const FixedClock noon({2024, 3, 15, 12, 0, 0, 0});
+  const platform::FixedClock noon({2024, 3, 15, 12, 0, 0, 0});
   const auto lines =
       Lines(Write(Outline({{52.1234567L, 4.1234567L, 1}, {-9.5L, -153.123456L, 0}}), kPointSlashColon, noon));
   ASSERT_EQ(lines.size(), 8u);
@@ -86,7 +86,7 @@ TEST_F(TrackWriteTest, point_lines_and_line_5_follow_the_patterns) {
 }
 
 TEST_F(TrackWriteTest, numbers_keep_the_point_while_dates_and_times_take_the_regional_separators) {
-  const RegionalSettings finnish{',', '.', '.'};
+  const platform::RegionalSettings finnish{',', '.', '.'};
   const auto lines = Lines(Write(Outline({{60.1699L, 24.9384L, 0}}), finnish));
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[4], "0,4,255,2024.03.15 09.05.07Corridor ,0,10,3,255");
@@ -105,7 +105,7 @@ TEST_F(TrackWriteTest, a_written_file_dates_its_header_by_the_locales_separators
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    const auto lines = Lines(Write(Outline({{60.1699L, 24.9384L, 0}}), ReadRegionalSettingsOf(c.locale)));
+    const auto lines = Lines(Write(Outline({{60.1699L, 24.9384L, 0}}), platform::ReadRegionalSettingsOf(c.locale)));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[4], c.line5);
     EXPECT_EQ(lines[6], std::string("  60.169900,  24.938400,0, -777.0,45366.3785561, 2024-03-15, ") + c.time);
@@ -114,13 +114,13 @@ TEST_F(TrackWriteTest, a_written_file_dates_its_header_by_the_locales_separators
 
 TEST_F(TrackWriteTest, writing_stops_at_the_first_terminator) {
   const struct {
-    tEarthShape outline;
+    geo::tEarthShape outline;
     std::size_t pointLines;
   } cases[] = {
-      {{kTerminator, {1, 2, 0}}, 0},
-      {{{1, 2, 0}, {3, 4, 0}, kTerminator, {5, 6, 0}, kTerminator}, 2},
-      {{{1, 2, 0}, {-999.5L, 4, 0}, {5, -999, 0}, kTerminator}, 3},  // only Lat -999 ends it
-      {{{1, 2, 0}, {3, 4, 0}}, 2},                                   // no terminator at all
+      {{geo::kTerminator, {1, 2, 0}}, 0},
+      {{{1, 2, 0}, {3, 4, 0}, geo::kTerminator, {5, 6, 0}, geo::kTerminator}, 2},
+      {{{1, 2, 0}, {-999.5L, 4, 0}, {5, -999, 0}, geo::kTerminator}, 3},  // only Lat -999 ends it
+      {{{1, 2, 0}, {3, 4, 0}}, 2},                                        // no terminator at all
       {{}, 0},
   };
   for (const auto& c : cases) {
@@ -135,9 +135,9 @@ TEST_F(TrackWriteTest, writing_stops_at_the_first_terminator) {
 }
 
 // A clock that moves on by 1 h 1 min 1.001 s each time it is read.
-class RunningClock : public Clock {
+class RunningClock : public platform::Clock {
  public:
-  LocalDateTime Now() const override {
+  platform::LocalDateTime Now() const override {
     const long long ms = 3661001LL * reads_++;
     return {2024,
             12,
@@ -153,7 +153,8 @@ class RunningClock : public Clock {
 };
 
 TEST_F(TrackWriteTest, each_point_line_bears_the_moment_of_its_writing) {
-  const auto lines = Lines(Write(Outline(tEarthShape(20, tGeoPoint{1, 2, 0})), kPointSlashColon, RunningClock()));
+  const auto lines =
+      Lines(Write(Outline(geo::tEarthShape(20, geo::tGeoPoint{1, 2, 0})), kPointSlashColon, RunningClock()));
   ASSERT_EQ(lines.size(), 26u);
   std::string previousTime;
   for (std::size_t i = 6; i < lines.size(); ++i) {
@@ -184,15 +185,15 @@ long double RoundedToSixDecimals(long double value) {
 TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_its_codes) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<long double> latitude(-90, 90), longitude(-180, 180);
-  tEarthShape outline;
+  geo::tEarthShape outline;
   for (int i = 0; i < 5000; ++i) outline.push_back({latitude(random), longitude(random), i % 7 == 3 ? 1.0 : 0.0});
   outline.push_back({1e-7L, -0.0000004L, 1});
   outline.push_back({0.0078125L, 0.0234375L, 1});  // exact ties at the sixth decimal
-  outline.push_back(kTerminator);
+  outline.push_back(geo::kTerminator);
   Write(outline);
-  const std::optional<Track> track = ReadTrack(out_.string());
+  const std::optional<geo::Track> track = trackfile::ReadTrack(out_.string());
   ASSERT_TRUE(track);
-  const tEarthShape& read = track->Points;
+  const geo::tEarthShape& read = track->Points;
   ASSERT_EQ(read.size(), outline.size() - 1);
   for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
     ASSERT_EQ(read[i].Lat, RoundedToSixDecimals(outline[i].Lat)) << i;
@@ -203,30 +204,31 @@ TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_its_co
 
 TEST_F(TrackWriteTest, names_with_blanks_and_non_ascii_letters_are_written) {
   const std::string name = (folder_.Path() / "Couloir de l’Île – Köln.plt").string();
-  WriteCorridorFile(name, Outline({{1, 2, 0}}), kPointSlashColon, FixedClock(kMorning));
-  EXPECT_EQ(Lines(ReadBytes(PathFromUtf8(name))).size(), 7u);
+  trackfile::WriteCorridorFile(name, Outline({{1, 2, 0}}), kPointSlashColon, platform::FixedClock(kMorning));
+  EXPECT_EQ(Lines(ReadBytes(platform::PathFromUtf8(name))).size(), 7u);
 }
 
 class TrackWriteFailureTest : public TrackWriteTest {
  protected:
   void ExpectWriteFails(const std::filesystem::path& target, int code) {
     try {
-      WriteCorridorFile(target.string(), Outline({{1, 2, 0}}), kPointSlashColon, FixedClock(kMorning));
+      trackfile::WriteCorridorFile(target.string(), Outline({{1, 2, 0}}), kPointSlashColon,
+                                   platform::FixedClock(kMorning));
       ADD_FAILURE() << "no error";
-    } catch (const InOutError& error) {
+    } catch (const errors::InOutError& error) {
       EXPECT_EQ(error.Code(), code);
     }
   }
 };
 
 TEST_F(TrackWriteFailureTest, a_missing_folder_is_an_invalid_filename) {
-  ExpectWriteFails(folder_.Path() / "no such folder" / "out.plt", InOutError::kInvalidFilename);
+  ExpectWriteFails(folder_.Path() / "no such folder" / "out.plt", errors::InOutError::kInvalidFilename);
   EXPECT_TRUE(NamesIn(folder_.Path()).empty());
 }
 
 TEST_F(TrackWriteFailureTest, a_folder_in_place_of_the_file_is_access_denied) {
   std::filesystem::create_directory(out_);
-  ExpectWriteFails(out_, InOutError::kAccessDenied);
+  ExpectWriteFails(out_, errors::InOutError::kAccessDenied);
   EXPECT_TRUE(std::filesystem::is_empty(out_));
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
@@ -237,21 +239,21 @@ TEST_F(TrackWriteFailureTest, a_read_only_file_is_access_denied_and_kept) {
       out_,
       std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
       std::filesystem::perm_options::remove);
-  ExpectWriteFails(out_, InOutError::kAccessDenied);
+  ExpectWriteFails(out_, errors::InOutError::kAccessDenied);
   EXPECT_EQ(ReadBytes(out_), "earlier corridor\r\n");
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
 
 TEST_F(TrackWriteFailureTest, a_name_with_a_nul_inside_is_an_invalid_filename) {
   WriteBytes(out_, "earlier corridor\r\n");
-  ExpectWriteFails(out_.string() + std::string(1, '\0') + ".tmp", InOutError::kInvalidFilename);
+  ExpectWriteFails(out_.string() + std::string(1, '\0') + ".tmp", errors::InOutError::kInvalidFilename);
   EXPECT_EQ(ReadBytes(out_), "earlier corridor\r\n");
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
 
 TEST_F(TrackWriteFailureTest, an_existing_file_is_replaced_whole) {
   WriteBytes(out_, std::string(1 << 20, 'x'));
-  WriteCorridorFile(out_.string(), Outline({{1, 2, 0}}), kPointSlashColon, FixedClock(kMorning));
+  trackfile::WriteCorridorFile(out_.string(), Outline({{1, 2, 0}}), kPointSlashColon, platform::FixedClock(kMorning));
   EXPECT_EQ(Lines(ReadBytes(out_)).size(), 7u);
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
@@ -283,13 +285,13 @@ class FileSizeLimit {
 TEST_F(TrackWriteFailureTest, a_full_disk_keeps_the_earlier_file_whole) {
   const std::string earlier = ReadBytes(BRELLUM_TEST_DATA "/trackfile/small_corridor.plt");
   WriteBytes(out_, earlier);
-  const tEarthShape outline = Outline(tEarthShape(100000, tGeoPoint{45, 7, 0}));
+  const geo::tEarthShape outline = Outline(geo::tEarthShape(100000, geo::tGeoPoint{45, 7, 0}));
   try {
     const FileSizeLimit limit(1 << 20);
-    WriteCorridorFile(out_.string(), outline, kPointSlashColon, FixedClock(kMorning));
+    trackfile::WriteCorridorFile(out_.string(), outline, kPointSlashColon, platform::FixedClock(kMorning));
     ADD_FAILURE() << "no error";
-  } catch (const InOutError& error) {
-    EXPECT_EQ(error.Code(), InOutError::kDiskFull);
+  } catch (const errors::InOutError& error) {
+    EXPECT_EQ(error.Code(), errors::InOutError::kDiskFull);
     EXPECT_EQ(error.what(), std::string("'").append(out_.string()).append("': Disk full"));
   }
   EXPECT_EQ(ReadBytes(out_), earlier);

@@ -25,14 +25,14 @@ using testing::WriteBytes;
 int InOutCodeOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const InOutError& error) {
+  } catch (const errors::InOutError& error) {
     return error.Code();
   }
   return 0;
 }
 
 void ReplaceWith(const std::filesystem::path& target, std::string_view bytes) {
-  ReplacingFile file(target);
+  platform::ReplacingFile file(target);
   file.Write(bytes);
   file.Commit();
 }
@@ -43,25 +43,25 @@ class FileSystemWin : public ::testing::Test {
 };
 
 TEST_F(FileSystemWin, finds_names_with_letters_beyond_the_ansi_code_page) {
-  const auto name = folder_.Path() / PathFromUtf8("Łódź 東京.plt");
+  const auto name = folder_.Path() / platform::PathFromUtf8("Łódź 東京.plt");
   WriteBytes(name, "x");
-  EXPECT_TRUE(FileExists(name));
+  EXPECT_TRUE(platform::FileExists(name));
   ReplaceWith(name, "y");
   EXPECT_EQ(ReadBytes(name), "y");
 }
 
 TEST(FileSystemWinPath, names_this_test_executable) {
-  const auto path = ExecutablePath();
+  const auto path = platform::ExecutablePath();
   EXPECT_TRUE(path.is_absolute());
   EXPECT_EQ(path.filename(), "platform_win_test.exe");
-  EXPECT_TRUE(FileExists(path));
+  EXPECT_TRUE(platform::FileExists(path));
 }
 
 TEST_F(FileSystemWin, refuses_a_read_only_target_and_keeps_it) {
   const auto target = folder_.Path() / "out.plt";
   WriteBytes(target, "kept");
   ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(InOutCodeOf([&] { ReplaceWith(target, "new"); }), InOutError::kAccessDenied);
+  EXPECT_EQ(InOutCodeOf([&] { ReplaceWith(target, "new"); }), errors::InOutError::kAccessDenied);
   EXPECT_EQ(ReadBytes(target), "kept");
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
   SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can go
@@ -76,7 +76,7 @@ TEST_F(FileSystemWin, a_target_locked_by_another_program_fails_at_commit_and_kee
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   const int code = InOutCodeOf([&] { ReplaceWith(target, "new"); });
   CloseHandle(lock);
-  EXPECT_TRUE(code == ERROR_SHARING_VIOLATION || code == InOutError::kAccessDenied) << code;
+  EXPECT_TRUE(code == ERROR_SHARING_VIOLATION || code == errors::InOutError::kAccessDenied) << code;
   EXPECT_EQ(ReadBytes(target), "kept");
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
@@ -90,15 +90,16 @@ TEST_F(FileSystemWin, gives_the_code_of_each_failure) {
   };
   const Case cases[] = {
       {"missing folder on writing", [&] { ReplaceWith(folder_.Path() / "none" / "x.plt", "x"); },
-       InOutError::kInvalidFilename},
-      {"folder as target", [&] { ReplaceWith(folder_.Path() / "sub", "x"); }, InOutError::kAccessDenied},
-      {"empty name", [&] { ReplaceWith("", "x"); }, InOutError::kInvalidFilename},
+       errors::InOutError::kInvalidFilename},
+      {"folder as target", [&] { ReplaceWith(folder_.Path() / "sub", "x"); }, errors::InOutError::kAccessDenied},
+      {"empty name", [&] { ReplaceWith("", "x"); }, errors::InOutError::kInvalidFilename},
       {"NUL inside a name", [&] { ReplaceWith(folder_.Path() / std::wstring(L"a\0b", 3), "x"); },
-       InOutError::kInvalidFilename},
-      {"missing file on reading", [&] { ReadingFile(folder_.Path() / "none.plt"); }, InOutError::kFileNotFound},
-      {"missing folder on reading", [&] { ReadingFile(folder_.Path() / "none" / "x.plt"); },
-       InOutError::kInvalidFilename},
-      {"folder on reading", [&] { ReadingFile(folder_.Path() / "sub"); }, InOutError::kAccessDenied},
+       errors::InOutError::kInvalidFilename},
+      {"missing file on reading", [&] { platform::ReadingFile(folder_.Path() / "none.plt"); },
+       errors::InOutError::kFileNotFound},
+      {"missing folder on reading", [&] { platform::ReadingFile(folder_.Path() / "none" / "x.plt"); },
+       errors::InOutError::kInvalidFilename},
+      {"folder on reading", [&] { platform::ReadingFile(folder_.Path() / "sub"); }, errors::InOutError::kAccessDenied},
   };
   for (const Case& c : cases) EXPECT_EQ(InOutCodeOf(c.action), c.code) << c.what;
 }
@@ -111,7 +112,7 @@ TEST(WindowsErrors, keep_their_number_except_a_full_disk) {
                                          {ERROR_SHARING_VIOLATION, 32}};
   for (const auto& [windowsCode, code] : cases) {
     SetLastError(windowsCode);
-    EXPECT_EQ(InOutCodeOf([] { throw LastInOutError(); }), code) << windowsCode;
+    EXPECT_EQ(InOutCodeOf([] { throw platform::LastInOutError(); }), code) << windowsCode;
   }
 }
 

@@ -19,7 +19,7 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-std::filesystem::path BuiltFile(const char* name) { return ExecutablePath().parent_path() / name; }
+std::filesystem::path BuiltFile(const char* name) { return platform::ExecutablePath().parent_path() / name; }
 
 unsigned short X87ControlWord() {
   unsigned short word = 0;
@@ -62,7 +62,7 @@ class OziLinkWin : public ::testing::Test {
 TEST_F(OziLinkWin, passes_probe_slot_name_and_close_through_to_the_library) {
   Install(BuiltFile("fake_oziapi.dll"));
   {
-    const auto link = OpenOziLink();
+    const auto link = ozi::OpenOziLink();
     EXPECT_EQ(link->oziFindOzi(), 0);
     link->oziLoadTRKfile(75, "C:\\Tracks\\out corridor.plt");
     link->oziCloseApi();
@@ -75,20 +75,20 @@ TEST_F(OziLinkWin, passes_probe_slot_name_and_close_through_to_the_library) {
 TEST_F(OziLinkWin, answers_the_libraries_probe_result_unchanged) {
   Install(BuiltFile("fake_oziapi.dll"));
   SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_PROBE", L"-7");
-  EXPECT_EQ(OpenOziLink()->oziFindOzi(), -7);
+  EXPECT_EQ(ozi::OpenOziLink()->oziFindOzi(), -7);
   EXPECT_EQ(Calls(), std::vector<std::string>{"oziFindOzi"});
 }
 
 TEST_F(OziLinkWin, passes_a_relative_name_as_it_is_given) {
   Install(BuiltFile("fake_oziapi.dll"));
-  OpenOziLink()->oziLoadTRKfile(1, "out.plt");
+  ozi::OpenOziLink()->oziLoadTRKfile(1, "out.plt");
   EXPECT_EQ(Calls(), std::vector<std::string>{"oziLoadTRKfile 1 out.plt"});
 }
 
 TEST_F(OziLinkWin, passes_the_name_in_the_ansi_code_page) {
   if (GetACP() != 1252) GTEST_SKIP() << "needs the Western European code page 1252";
   Install(BuiltFile("fake_oziapi.dll"));
-  OpenOziLink()->oziLoadTRKfile(3, "Zürich–Genève.plt");
+  ozi::OpenOziLink()->oziLoadTRKfile(3, "Zürich–Genève.plt");
   // One byte a character in 1252: ü is 0xFC, the en dash 0x96, è 0xE8.
   EXPECT_EQ(Calls(), std::vector<std::string>{"oziLoadTRKfile 3 Z\xFCrich\x96Gen\xE8ve.plt"});
 }
@@ -96,10 +96,10 @@ TEST_F(OziLinkWin, passes_the_name_in_the_ansi_code_page) {
 TEST_F(OziLinkWin, refuses_a_name_the_code_page_cannot_hold_without_calling_the_library) {
   if (GetACP() != 1252) GTEST_SKIP() << "needs the Western European code page 1252";
   Install(BuiltFile("fake_oziapi.dll"));
-  const auto link = OpenOziLink();
+  const auto link = ozi::OpenOziLink();
   // Łódź has no 1252 form; "ā" would pass as "a" by best fit, naming another file.
   for (const char* name : {"C:\\Łódź.plt", "C:\\Māori.plt", "東京.plt"}) {
-    EXPECT_THROW(link->oziLoadTRKfile(2, name), AnsiTextError) << name;
+    EXPECT_THROW(link->oziLoadTRKfile(2, name), platform::AnsiTextError) << name;
   }
   EXPECT_EQ(Calls(), std::vector<std::string>{});
 }
@@ -107,7 +107,7 @@ TEST_F(OziLinkWin, refuses_a_name_the_code_page_cannot_hold_without_calling_the_
 TEST_F(OziLinkWin, keeps_our_floating_point_control_across_the_library) {
   Install(BuiltFile("fake_oziapi.dll"));
   const unsigned short before = X87ControlWord();
-  const auto link = OpenOziLink();
+  const auto link = ozi::OpenOziLink();
   EXPECT_EQ(X87ControlWord(), before);
   link->oziFindOzi();
   link->oziLoadTRKfile(1, "a.plt");
@@ -132,16 +132,16 @@ TEST_P(OziLinkWinBroken, behaves_as_when_oziexplorer_is_not_found) {
   if (broken.install == BrokenLibrary::Bytes) InstallBytes(broken.content);
   if (broken.install == BrokenLibrary::BuiltFile) {
     const auto built = BuiltFile(broken.content.c_str());
-    if (!FileExists(built)) GTEST_SKIP() << broken.content << " was not built";
+    if (!platform::FileExists(built)) GTEST_SKIP() << broken.content << " was not built";
     Install(built);
   }
   {
-    const auto link = OpenOziLink();
+    const auto link = ozi::OpenOziLink();
     EXPECT_NE(link->oziFindOzi(), 0);
     link->oziLoadTRKfile(1, "out.plt");
     link->oziCloseApi();
   }
-  EXPECT_FALSE(FileExists(log_)) << ReadBytes(log_);
+  EXPECT_FALSE(platform::FileExists(log_)) << ReadBytes(log_);
 }
 
 INSTANTIATE_TEST_SUITE_P(

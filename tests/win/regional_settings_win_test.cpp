@@ -10,7 +10,7 @@ namespace brellum {
 namespace {
 
 TEST(RegionalSettingsWin, gives_the_separators_of_the_users_locale) {
-  const RegionalSettings settings = ReadRegionalSettings();
+  const platform::RegionalSettings settings = platform::ReadRegionalSettings();
   wchar_t locale[LOCALE_NAME_MAX_LENGTH] = {};
   GetUserDefaultLocaleName(locale, LOCALE_NAME_MAX_LENGTH);
   if (std::wstring(locale) != L"en-US") GTEST_SKIP() << "needs the en-US locale";

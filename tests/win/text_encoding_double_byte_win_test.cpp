@@ -15,9 +15,9 @@ class DoubleByteAnsiTextWin : public ::testing::Test {
 };
 
 TEST_F(DoubleByteAnsiTextWin, converts_both_ways) {
-  EXPECT_EQ(AnsiFromUtf8("a日本.plt"), "a\x93\xFA\x96\x7B.plt");
-  EXPECT_EQ(Utf8FromAnsi("a\x93\xFA\x96\x7B.plt"), "a日本.plt");
-  EXPECT_THROW(AnsiFromUtf8("Łódź.plt"), AnsiTextError);
+  EXPECT_EQ(platform::AnsiFromUtf8("a日本.plt"), "a\x93\xFA\x96\x7B.plt");
+  EXPECT_EQ(platform::Utf8FromAnsi("a\x93\xFA\x96\x7B.plt"), "a日本.plt");
+  EXPECT_THROW(platform::AnsiFromUtf8("Łódź.plt"), platform::AnsiTextError);
 }
 
 TEST_F(DoubleByteAnsiTextWin, a_cut_never_parts_a_lead_byte_from_its_trail_byte) {
@@ -25,13 +25,13 @@ TEST_F(DoubleByteAnsiTextWin, a_cut_never_parts_a_lead_byte_from_its_trail_byte)
       {1, "a"}, {2, "a"}, {3, "a\x93\xFA"}, {4, "a\x93\xFA"}, {5, "a\x93\xFA\x96\x7B"},
   };
   for (const auto& [maxBytes, ansi] : cases) {
-    EXPECT_EQ(AnsiFromUtf8("a日本", maxBytes), ansi) << maxBytes;
-    EXPECT_EQ(NearestAnsiFromUtf8("a日本", maxBytes), ansi) << maxBytes;
+    EXPECT_EQ(platform::AnsiFromUtf8("a日本", maxBytes), ansi) << maxBytes;
+    EXPECT_EQ(platform::NearestAnsiFromUtf8("a日本", maxBytes), ansi) << maxBytes;
   }
 }
 
 TEST_F(DoubleByteAnsiTextWin, a_lead_byte_without_its_trail_byte_reads_as_the_default_character) {
-  EXPECT_EQ(Utf8FromAnsi("a\x93"), "a・");  // U+30FB, the page's default character
+  EXPECT_EQ(platform::Utf8FromAnsi("a\x93"), "a・");  // U+30FB, the page's default character
 }
 
 }  // namespace

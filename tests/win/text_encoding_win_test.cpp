@@ -23,9 +23,9 @@ TEST_F(AnsiTextWin, converts_both_ways_where_the_code_page_holds_every_character
       {"€ 5", "\x80 5"},
   };
   for (const auto& [utf8, ansi] : cases) {
-    EXPECT_EQ(AnsiFromUtf8(utf8), ansi) << utf8;
-    EXPECT_EQ(NearestAnsiFromUtf8(utf8), ansi) << utf8;
-    EXPECT_EQ(Utf8FromAnsi(ansi), utf8) << utf8;
+    EXPECT_EQ(platform::AnsiFromUtf8(utf8), ansi) << utf8;
+    EXPECT_EQ(platform::NearestAnsiFromUtf8(utf8), ansi) << utf8;
+    EXPECT_EQ(platform::Utf8FromAnsi(ansi), utf8) << utf8;
   }
 }
 
@@ -33,7 +33,7 @@ TEST_F(AnsiTextWin, refuses_characters_without_an_exact_counterpart) {
   // "Ł" and "東" have none; "ā" and "ĕ" would pass as "a" and "e" by best fit; the last
   // is not UTF-8 at all.
   for (const char* text : {"Łódź.plt", "東京.plt", "Māori.plt", "Ĕ.plt", "\xC3(.plt"}) {
-    EXPECT_THROW(AnsiFromUtf8(text), AnsiTextError) << text;
+    EXPECT_THROW(platform::AnsiFromUtf8(text), platform::AnsiTextError) << text;
   }
 }
 
@@ -44,7 +44,7 @@ TEST_F(AnsiTextWin, the_nearest_text_takes_the_best_fit_or_a_question_mark) {
       {"ĕ.plt", "e.plt"},
       {"東京.plt", "??.plt"},
   };
-  for (const auto& [utf8, ansi] : cases) EXPECT_EQ(NearestAnsiFromUtf8(utf8), ansi) << utf8;
+  for (const auto& [utf8, ansi] : cases) EXPECT_EQ(platform::NearestAnsiFromUtf8(utf8), ansi) << utf8;
 }
 
 TEST_F(AnsiTextWin, keeps_the_first_bytes_up_to_the_limit) {
@@ -59,14 +59,14 @@ TEST_F(AnsiTextWin, keeps_the_first_bytes_up_to_the_limit) {
       {"Zürich", 7, "Z\xFCrich"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AnsiFromUtf8(c.utf8, c.maxBytes), c.ansi) << c.utf8 << " in " << c.maxBytes;
-    EXPECT_EQ(NearestAnsiFromUtf8(c.utf8, c.maxBytes), c.ansi) << c.utf8 << " in " << c.maxBytes;
+    EXPECT_EQ(platform::AnsiFromUtf8(c.utf8, c.maxBytes), c.ansi) << c.utf8 << " in " << c.maxBytes;
+    EXPECT_EQ(platform::NearestAnsiFromUtf8(c.utf8, c.maxBytes), c.ansi) << c.utf8 << " in " << c.maxBytes;
   }
-  EXPECT_EQ(NearestAnsiFromUtf8("Łódź", 2), "L\xF3");
+  EXPECT_EQ(platform::NearestAnsiFromUtf8("Łódź", 2), "L\xF3");
 }
 
 TEST(AnsiTextError, names_the_text_it_could_not_convert) {
-  EXPECT_STREQ(AnsiTextError("Łódź.plt").what(),
+  EXPECT_STREQ(platform::AnsiTextError("Łódź.plt").what(),
                "'Łódź.plt' has characters that the system's ANSI code page cannot hold");
 }
 
@@ -78,17 +78,17 @@ TEST(WideText, converts_both_ways) {
       {"\xF0\x9F\x97\xBA", L"\xD83D\xDDFA"},  // U+1F5FA, a surrogate pair
   };
   for (const auto& [utf8, wide] : cases) {
-    EXPECT_EQ(WideFromUtf8(utf8), wide) << utf8;
-    EXPECT_EQ(Utf8FromWide(wide), utf8) << utf8;
+    EXPECT_EQ(platform::WideFromUtf8(utf8), wide) << utf8;
+    EXPECT_EQ(platform::Utf8FromWide(wide), utf8) << utf8;
   }
 }
 
 TEST(WideText, replaces_what_is_no_character_with_the_replacement_character) {
-  EXPECT_EQ(Utf8FromWide(L"a\xD800"
-                         L"b"),
+  EXPECT_EQ(platform::Utf8FromWide(L"a\xD800"
+                                   L"b"),
             "a\xEF\xBF\xBD"
-            "b");                                    // a lone surrogate
-  EXPECT_EQ(WideFromUtf8("a\xC3(b"), L"a\xFFFD(b");  // a lead byte without its trail
+            "b");                                              // a lone surrogate
+  EXPECT_EQ(platform::WideFromUtf8("a\xC3(b"), L"a\xFFFD(b");  // a lead byte without its trail
 }
 
 }  // namespace

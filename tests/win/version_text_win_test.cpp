@@ -8,7 +8,7 @@ namespace brellum {
 namespace {
 
 TEST(VersionTextWin, comes_from_the_executables_version_resource) {
-  EXPECT_EQ(GetVersionText(), BRELLUM_EXPECTED_VERSION_TEXT);
+  EXPECT_EQ(shell::GetVersionText(), BRELLUM_EXPECTED_VERSION_TEXT);
 }
 
 }  // namespace

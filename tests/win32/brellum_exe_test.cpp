@@ -46,13 +46,13 @@ using testing::ShownBox;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-std::vector<tGeoPoint> TrackPointsOf(const std::filesystem::path& file) {
-  std::optional<Track> track = ReadTrack(Utf8FromWide(file.wstring()));
+std::vector<geo::tGeoPoint> TrackPointsOf(const std::filesystem::path& file) {
+  std::optional<geo::Track> track = trackfile::ReadTrack(platform::Utf8FromWide(file.wstring()));
   EXPECT_TRUE(track) << file.string();
-  return track ? std::move(track->Points) : std::vector<tGeoPoint>{};
+  return track ? std::move(track->Points) : std::vector<geo::tGeoPoint>{};
 }
 
-void ExpectSamePoints(const std::vector<tGeoPoint>& actual, const std::vector<tGeoPoint>& expected) {
+void ExpectSamePoints(const std::vector<geo::tGeoPoint>& actual, const std::vector<geo::tGeoPoint>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) {
     EXPECT_EQ(actual[i].Lat, expected[i].Lat) << "point " << i;
@@ -97,25 +97,25 @@ class BrellumExe : public ::testing::Test {
     return calls;
   }
 
-  tConfig SavedConfig() const {
-    tConfig config;
-    LoadConfigFile(config, exeFolder_);
+  shell::tConfig SavedConfig() const {
+    shell::tConfig config;
+    shell::LoadConfigFile(config, exeFolder_);
     return config;
   }
 
   // What RunCorridorJob makes of the same choices: its corridor points, or its error box text.
-  std::vector<tGeoPoint> ReferenceCorridor(CorridorJobChoices choices) const {
-    choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
-    RecordingOziLink link;
-    RunCorridorJob(choices, {link, false}, RegionalSettings{}, SystemClock());
+  std::vector<geo::tGeoPoint> ReferenceCorridor(shell::CorridorJobChoices choices) const {
+    choices.TrackOut = platform::Utf8FromWide(InFolder(L"reference.plt").wstring());
+    ozi::RecordingOziLink link;
+    shell::RunCorridorJob(choices, {link, false}, platform::RegionalSettings{}, platform::SystemClock());
     return TrackPointsOf(InFolder(L"reference.plt"));
   }
-  std::string ReferenceErrorBoxText(const CorridorJobChoices& choices) const {
-    RecordingOziLink link;
+  std::string ReferenceErrorBoxText(const shell::CorridorJobChoices& choices) const {
+    ozi::RecordingOziLink link;
     try {
-      RunCorridorJob(choices, {link, false}, RegionalSettings{}, SystemClock());
+      shell::RunCorridorJob(choices, {link, false}, platform::RegionalSettings{}, platform::SystemClock());
     } catch (const std::exception& error) {
-      return ErrorBoxText(error.what());
+      return shell::ErrorBoxText(error.what());
     }
     return "no error";
   }
@@ -136,19 +136,19 @@ void Click(BrellumProcess& process, HWND window, int id) {
 
 int CheckedEndShape(HWND window) {
   int checked = -1;
-  for (int index = 0; index < static_cast<int>(kEndShapeItems.size()); ++index)
-    if (IsChecked(window, ItemId(krdgrpEndShape, index))) checked = checked == -1 ? index : -2;
+  for (int index = 0; index < static_cast<int>(shell::kEndShapeItems.size()); ++index)
+    if (IsChecked(window, win32::ItemId(win32::krdgrpEndShape, index))) checked = checked == -1 ? index : -2;
   return checked;
 }
 
-RECT DesignRect(DesignPlace place) { return {place.left, place.top, place.right(), place.bottom()}; }
+RECT DesignRect(shell::DesignPlace place) { return {place.left, place.top, place.right(), place.bottom()}; }
 
 // The place of a control, or of a spin edit's box and buttons together, at 96 dpi.
-RECT PlaceOf(HWND window, const ControlDesign& design) {
-  const int id = ControlId(design.name);
+RECT PlaceOf(HWND window, const shell::ControlDesign& design) {
+  const int id = win32::ControlId(design.name);
   RECT place = testing::ControlPlace(window, id);
-  if (design.kind == ControlKind::SpinEdit) {
-    const RECT buttons = testing::ControlPlace(window, ButtonsId(id));
+  if (design.kind == shell::ControlKind::SpinEdit) {
+    const RECT buttons = testing::ControlPlace(window, win32::ButtonsId(id));
     place.right = buttons.right;
     place.bottom = std::max(place.bottom, buttons.bottom);
   }
@@ -168,24 +168,25 @@ void ExpectPlace(const RECT& actual, const RECT& expected, bool mayGrowRight, st
 
 TEST_F(BrellumExe, controls_stand_at_their_places_with_their_captions) {
   OPEN_WINDOW(process, window);
-  for (const ControlDesign& design : kMainWindowControls) {
-    const int id = ControlId(design.name);
+  for (const shell::ControlDesign& design : shell::kMainWindowControls) {
+    const int id = win32::ControlId(design.name);
     // Labels may grow to their text in another font; the rest keep their width.
-    ExpectPlace(PlaceOf(window, design), DesignRect(design.place), design.kind == ControlKind::Label, design.name);
+    ExpectPlace(PlaceOf(window, design), DesignRect(design.place), design.kind == shell::ControlKind::Label,
+                design.name);
     // Edit boxes and spin edits show their values, not their design texts.
-    if (design.kind != ControlKind::EditBox && design.kind != ControlKind::SpinEdit) {
-      EXPECT_EQ(ControlText(window, id), WideFromUtf8(design.text)) << design.name;
+    if (design.kind != shell::ControlKind::EditBox && design.kind != shell::ControlKind::SpinEdit) {
+      EXPECT_EQ(ControlText(window, id), platform::WideFromUtf8(design.text)) << design.name;
     }
     for (std::size_t index = 0; index < design.items.size(); ++index) {
-      ExpectPlace(testing::ControlPlace(window, ItemId(id, index)), DesignRect(RadioItemPlace(design, index)), false,
-                  design.items[index]);
-      EXPECT_EQ(ControlText(window, ItemId(id, index)), WideFromUtf8(design.items[index]));
+      ExpectPlace(testing::ControlPlace(window, win32::ItemId(id, index)),
+                  DesignRect(shell::RadioItemPlace(design, index)), false, design.items[index]);
+      EXPECT_EQ(ControlText(window, win32::ItemId(id, index)), platform::WideFromUtf8(design.items[index]));
     }
   }
   RECT client{};
   GetClientRect(window, &client);
-  EXPECT_EQ(client.right, MainWindowClientWidth());
-  EXPECT_EQ(client.bottom, MainWindowClientHeight());
+  EXPECT_EQ(client.right, shell::MainWindowClientWidth());
+  EXPECT_EQ(client.bottom, shell::MainWindowClientHeight());
   EXPECT_EQ(process.Close(), 0);
 }
 
@@ -195,54 +196,55 @@ TEST_F(BrellumExe, first_run_then_create_and_close_keep_every_choice_for_the_nex
     OPEN_WINDOW(process, window);
     EXPECT_EQ(testing::WindowCaption(window), L"Brellum  v1.0.2.0");
     // First run: no settings file, so the design texts never show.
-    EXPECT_EQ(ControlText(window, kedtTrackIn), L"");
-    EXPECT_EQ(ControlText(window, kedtTrackOut), L"");
-    EXPECT_EQ(ControlText(window, kspnedtCorridorWidth), L"0");
-    EXPECT_EQ(ControlText(window, kSpinEdit1), L"1");
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kSpinEdit1)));
-    EXPECT_EQ(CheckedEndShape(window), kFlat);
-    EXPECT_FALSE(IsChecked(window, kchkbxAutoLoad));
-    EXPECT_FALSE(IsChecked(window, kchkbxBufferEnds));
+    EXPECT_EQ(ControlText(window, win32::kedtTrackIn), L"");
+    EXPECT_EQ(ControlText(window, win32::kedtTrackOut), L"");
+    EXPECT_EQ(ControlText(window, win32::kspnedtCorridorWidth), L"0");
+    EXPECT_EQ(ControlText(window, win32::kSpinEdit1), L"1");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, win32::kSpinEdit1)));
+    EXPECT_EQ(CheckedEndShape(window), geo::kFlat);
+    EXPECT_FALSE(IsChecked(window, win32::kchkbxAutoLoad));
+    EXPECT_FALSE(IsChecked(window, win32::kchkbxBufferEnds));
 
-    SetControlText(window, kedtTrackIn, in);
-    SetControlText(window, kedtTrackOut, out);
-    SetControlText(window, kspnedtCorridorWidth, L"250");
-    Click(process, window, kchkbxBufferEnds);
-    Click(process, window, kchkbxAutoLoad);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kSpinEdit1)));
-    SetControlText(window, kSpinEdit1, L"7");
-    Click(process, window, ItemId(krdgrpEndShape, kRound));
-    Click(process, window, kbtnExecute);
+    SetControlText(window, win32::kedtTrackIn, in);
+    SetControlText(window, win32::kedtTrackOut, out);
+    SetControlText(window, win32::kspnedtCorridorWidth, L"250");
+    Click(process, window, win32::kchkbxBufferEnds);
+    Click(process, window, win32::kchkbxAutoLoad);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, win32::kSpinEdit1)));
+    SetControlText(window, win32::kSpinEdit1, L"7");
+    Click(process, window, win32::ItemId(win32::krdgrpEndShape, geo::kRound));
+    Click(process, window, win32::kbtnExecute);
     EXPECT_EQ(process.Close(), 0);
     EXPECT_TRUE(process.Boxes().empty());
   }
 
-  CorridorJobChoices choices;
-  choices.TrackIn = Utf8FromWide(in);
-  choices.Corridor = {250, EndShape::Round, true, false};
+  shell::CorridorJobChoices choices;
+  choices.TrackIn = platform::Utf8FromWide(in);
+  choices.Corridor = {250, geo::EndShape::Round, true, false};
   ExpectSamePoints(TrackPointsOf(out), ReferenceCorridor(choices));
 
-  const tConfig config = SavedConfig();
-  EXPECT_EQ(ConfigText(config.TrackIn), Utf8FromWide(in));
-  EXPECT_EQ(ConfigText(config.TrackOut), Utf8FromWide(out));
-  EXPECT_EQ(ConfigText(config.LastFolder), LastFolderOf(Utf8FromWide(in)));
+  const shell::tConfig config = SavedConfig();
+  EXPECT_EQ(shell::ConfigText(config.TrackIn), platform::Utf8FromWide(in));
+  EXPECT_EQ(shell::ConfigText(config.TrackOut), platform::Utf8FromWide(out));
+  EXPECT_EQ(shell::ConfigText(config.LastFolder), shell::LastFolderOf(platform::Utf8FromWide(in)));
   EXPECT_EQ(config.CorridorWidth, 250);
   EXPECT_EQ(config.TrackNo, 7);
-  EXPECT_EQ(config.EndShape, kRound);
+  EXPECT_EQ(config.EndShape, geo::kRound);
   EXPECT_EQ(config.AutoLoad, 1);
   EXPECT_EQ(config.BufferEnds, 1);
-  const std::vector<std::string> calls = {"oziFindOzi", "oziLoadTRKfile 7 " + Utf8FromWide(out), "oziCloseApi"};
+  const std::vector<std::string> calls = {"oziFindOzi", "oziLoadTRKfile 7 " + platform::Utf8FromWide(out),
+                                          "oziCloseApi"};
   EXPECT_EQ(Calls(), calls);
 
   OPEN_WINDOW(process, window);
-  EXPECT_EQ(ControlText(window, kedtTrackIn), in);
-  EXPECT_EQ(ControlText(window, kedtTrackOut), out);
-  EXPECT_EQ(ControlText(window, kspnedtCorridorWidth), L"250");
-  EXPECT_EQ(ControlText(window, kSpinEdit1), L"7");
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kSpinEdit1)));
-  EXPECT_EQ(CheckedEndShape(window), kRound);
-  EXPECT_TRUE(IsChecked(window, kchkbxAutoLoad));
-  EXPECT_TRUE(IsChecked(window, kchkbxBufferEnds));
+  EXPECT_EQ(ControlText(window, win32::kedtTrackIn), in);
+  EXPECT_EQ(ControlText(window, win32::kedtTrackOut), out);
+  EXPECT_EQ(ControlText(window, win32::kspnedtCorridorWidth), L"250");
+  EXPECT_EQ(ControlText(window, win32::kSpinEdit1), L"7");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, win32::kSpinEdit1)));
+  EXPECT_EQ(CheckedEndShape(window), geo::kRound);
+  EXPECT_TRUE(IsChecked(window, win32::kchkbxAutoLoad));
+  EXPECT_TRUE(IsChecked(window, win32::kchkbxBufferEnds));
   EXPECT_EQ(process.Close(), 0);
 }
 
@@ -251,7 +253,7 @@ TEST_F(BrellumExe, both_file_dialogs_start_in_the_last_folder_and_take_any_name)
   std::filesystem::create_directory(tracks);
   {
     OPEN_WINDOW(process, window);
-    SetControlText(window, kedtTrackIn, (tracks / L"walk.plt").wstring());
+    SetControlText(window, win32::kedtTrackIn, (tracks / L"walk.plt").wstring());
     EXPECT_EQ(process.Close(), 0);
   }
   WriteBytes(tracks / L"existing.plt", "");
@@ -259,11 +261,11 @@ TEST_F(BrellumExe, both_file_dialogs_start_in_the_last_folder_and_take_any_name)
   // A name without a folder lands in the dialog's initial folder. The open dialog takes a
   // file that does not exist; the save dialog takes an existing one without asking.
   process.AnswerFileDialogsWith(L"new.plt");
-  Click(process, window, kbtnOpenDialog);
-  EXPECT_EQ(ControlText(window, kedtTrackIn), (tracks / L"new.plt").wstring());
+  Click(process, window, win32::kbtnOpenDialog);
+  EXPECT_EQ(ControlText(window, win32::kedtTrackIn), (tracks / L"new.plt").wstring());
   process.AnswerFileDialogsWith(L"existing.plt");
-  Click(process, window, kbtnSaveDialog);
-  EXPECT_EQ(ControlText(window, kedtTrackOut), (tracks / L"existing.plt").wstring());
+  Click(process, window, win32::kbtnSaveDialog);
+  EXPECT_EQ(ControlText(window, win32::kedtTrackOut), (tracks / L"existing.plt").wstring());
   ASSERT_EQ(process.Boxes().size(), 2u);
   EXPECT_EQ(process.Close(), 0);
 }
@@ -273,39 +275,39 @@ TEST_F(BrellumExe, without_ozi_the_warning_comes_before_the_window_and_no_call_f
   OPEN_WINDOW(process, window);
   ASSERT_EQ(process.Boxes().size(), 1u);
   EXPECT_EQ(process.Boxes()[0].title, L"Warning");
-  EXPECT_EQ(process.Boxes()[0].text, WideFromUtf8(kOziNotFoundWarning));
+  EXPECT_EQ(process.Boxes()[0].text, platform::WideFromUtf8(shell::kOziNotFoundWarning));
   EXPECT_FALSE(process.Boxes()[0].mainWindowVisible);
 
-  SetControlText(window, kedtTrackIn, InFolder(L"track.plt").wstring());
-  SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
-  Click(process, window, kchkbxAutoLoad);
-  Click(process, window, kbtnExecute);
+  SetControlText(window, win32::kedtTrackIn, InFolder(L"track.plt").wstring());
+  SetControlText(window, win32::kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  Click(process, window, win32::kchkbxAutoLoad);
+  Click(process, window, win32::kbtnExecute);
   EXPECT_EQ(process.Close(), 0);
   EXPECT_EQ(process.Boxes().size(), 1u);
-  EXPECT_TRUE(FileExists(InFolder(L"corridor.plt")));
+  EXPECT_TRUE(platform::FileExists(InFolder(L"corridor.plt")));
   EXPECT_EQ(Calls(), std::vector<std::string>{"oziFindOzi"});
 }
 
 TEST_F(BrellumExe, an_error_in_create_shows_the_error_box_and_the_window_goes_on) {
   OPEN_WINDOW(process, window);
   // An output name that names an existing folder cannot be written.
-  CorridorJobChoices choices;
-  choices.TrackIn = Utf8FromWide(InFolder(L"track.plt").wstring());
-  choices.TrackOut = Utf8FromWide(folder_.Path().wstring());
+  shell::CorridorJobChoices choices;
+  choices.TrackIn = platform::Utf8FromWide(InFolder(L"track.plt").wstring());
+  choices.TrackOut = platform::Utf8FromWide(folder_.Path().wstring());
   choices.Corridor.Width = 100;
-  SetControlText(window, kedtTrackIn, WideFromUtf8(choices.TrackIn));
-  SetControlText(window, kedtTrackOut, WideFromUtf8(choices.TrackOut));
-  SetControlText(window, kspnedtCorridorWidth, L"100");
-  Click(process, window, kbtnExecute);
+  SetControlText(window, win32::kedtTrackIn, platform::WideFromUtf8(choices.TrackIn));
+  SetControlText(window, win32::kedtTrackOut, platform::WideFromUtf8(choices.TrackOut));
+  SetControlText(window, win32::kspnedtCorridorWidth, L"100");
+  Click(process, window, win32::kbtnExecute);
   ASSERT_EQ(process.Boxes().size(), 1u);
   EXPECT_EQ(process.Boxes()[0].title, L"Brellum");
-  EXPECT_EQ(process.Boxes()[0].text, WideFromUtf8(ReferenceErrorBoxText(choices)));
+  EXPECT_EQ(process.Boxes()[0].text, platform::WideFromUtf8(ReferenceErrorBoxText(choices)));
   EXPECT_TRUE(process.Boxes()[0].mainWindowVisible);
 
   // Alt+C presses Create once the name is fixed.
-  SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
-  PostMessageW(GetDlgItem(window, kedtTrackOut), WM_SYSCHAR, L'c', 1 << 29);
-  EXPECT_TRUE(process.WaitUntil([&] { return FileExists(InFolder(L"corridor.plt")); }));
+  SetControlText(window, win32::kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  PostMessageW(GetDlgItem(window, win32::kedtTrackOut), WM_SYSCHAR, L'c', 1 << 29);
+  EXPECT_TRUE(process.WaitUntil([&] { return platform::FileExists(InFolder(L"corridor.plt")); }));
   EXPECT_EQ(process.Close(), 0);
   EXPECT_EQ(process.Boxes().size(), 1u);
 }
@@ -313,18 +315,19 @@ TEST_F(BrellumExe, an_error_in_create_shows_the_error_box_and_the_window_goes_on
 // A Create of more than half a second goes on off the window's thread: the window
 // repaints and tells the progress while Create and the other controls stay disabled.
 TEST_F(BrellumExe, a_long_job_leaves_the_window_painting_with_its_controls_disabled) {
-  tEarthShape track = bench::SyntheticTrack(300000);
-  track.push_back(kTerminator);
-  WriteCorridorFile(Utf8FromWide(InFolder(L"long.plt").wstring()), track, RegionalSettings{}, SystemClock());
+  geo::tEarthShape track = bench::SyntheticTrack(300000);
+  track.push_back(geo::kTerminator);
+  trackfile::WriteCorridorFile(platform::Utf8FromWide(InFolder(L"long.plt").wstring()), track,
+                               platform::RegionalSettings{}, platform::SystemClock());
   OPEN_WINDOW(process, window);
-  SetControlText(window, kedtTrackIn, InFolder(L"long.plt").wstring());
-  SetControlText(window, kedtTrackOut, InFolder(L"out.plt").wstring());
-  SetControlText(window, kspnedtCorridorWidth, L"25");
-  const HWND create = GetDlgItem(window, kbtnExecute);
-  Click(process, window, kbtnExecute);  // answers once the job has gone off the window's thread
+  SetControlText(window, win32::kedtTrackIn, InFolder(L"long.plt").wstring());
+  SetControlText(window, win32::kedtTrackOut, InFolder(L"out.plt").wstring());
+  SetControlText(window, win32::kspnedtCorridorWidth, L"25");
+  const HWND create = GetDlgItem(window, win32::kbtnExecute);
+  Click(process, window, win32::kbtnExecute);  // answers once the job has gone off the window's thread
   EXPECT_FALSE(IsWindowEnabled(create));
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kedtTrackIn)));
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kchkbxBufferEnds)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, win32::kedtTrackIn)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, win32::kchkbxBufferEnds)));
   InvalidateRect(window, nullptr, TRUE);
   // The job's step in the status line (reading, building, writing, each with its counts
   // once it has counted), the window painted, Create still disabled: read in this order,
@@ -333,30 +336,30 @@ TEST_F(BrellumExe, a_long_job_leaves_the_window_painting_with_its_controls_disab
       L"Reading the track(: \\d+ track points)?|Building the corridor: \\d+ of \\d+ track points|"
       L"Writing the corridor(: \\d+ of \\d+ points)?");
   EXPECT_TRUE(process.WaitUntil([&] {
-    const bool inStep = std::regex_match(ControlText(window, klblStatus), step);
+    const bool inStep = std::regex_match(ControlText(window, win32::klblStatus), step);
     return inStep && GetUpdateRect(window, nullptr, FALSE) == FALSE && IsWindowEnabled(create) == FALSE;
   })) << "no paint or no progress while the job ran";
   EXPECT_TRUE(process.WaitUntil([&] { return IsWindowEnabled(create) != FALSE; })) << "the job never ended";
-  EXPECT_TRUE(ControlText(window, klblStatus).ends_with(L"(300000 track points read)"))
-      << Utf8FromWide(ControlText(window, klblStatus));
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kedtTrackIn)));
+  EXPECT_TRUE(ControlText(window, win32::klblStatus).ends_with(L"(300000 track points read)"))
+      << platform::Utf8FromWide(ControlText(window, win32::klblStatus));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, win32::kedtTrackIn)));
   EXPECT_TRUE(process.Boxes().empty());
   EXPECT_EQ(process.Close(), 0);
 }
 
 TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
-  const std::string track = Utf8FromWide(InFolder(L"track.plt").wstring());
-  const std::string notTrack = Utf8FromWide(InFolder(L"notes.plt").wstring());
-  const std::string none = Utf8FromWide(InFolder(L"none.plt").wstring());
-  const std::string out = Utf8FromWide(InFolder(L"out.plt").wstring());
-  const std::string noFolder = Utf8FromWide(InFolder(L"missing\\out.plt").wstring());
+  const std::string track = platform::Utf8FromWide(InFolder(L"track.plt").wstring());
+  const std::string notTrack = platform::Utf8FromWide(InFolder(L"notes.plt").wstring());
+  const std::string none = platform::Utf8FromWide(InFolder(L"none.plt").wstring());
+  const std::string out = platform::Utf8FromWide(InFolder(L"out.plt").wstring());
+  const std::string noFolder = platform::Utf8FromWide(InFolder(L"missing\\out.plt").wstring());
   WriteBytes(InFolder(L"notes.plt"), "Shopping list\r\n");
-  CorridorJobChoices choices;
+  shell::CorridorJobChoices choices;
   choices.TrackIn = track;
   choices.Corridor.Width = 250;
   const std::size_t points = ReferenceCorridor(choices).size(), read = TrackPointsOf(InFolder(L"track.plt")).size();
   const std::string load = "; OziExplorer was asked to load '" + out + "' into track slot 7";
-  const std::string denied = "'" + Utf8FromWide(folder_.Path().wstring()) + "': File access denied.";
+  const std::string denied = "'" + platform::Utf8FromWide(folder_.Path().wstring()) + "': File access denied.";
   struct Case {
     std::string in, out, status;
     bool errorBox;
@@ -372,49 +375,49 @@ TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
        "The folder of '" + noFolder + "' does not exist: nothing was written; OziExplorer was asked to load '" +
            noFolder + "' into track slot 7",
        false},
-      {track, Utf8FromWide(folder_.Path().wstring()), "Nothing was written: " + denied, true},
+      {track, platform::Utf8FromWide(folder_.Path().wstring()), "Nothing was written: " + denied, true},
   };
   OPEN_WINDOW(process, window);
-  EXPECT_EQ(ControlText(window, klblStatus), L"");
-  SetControlText(window, kspnedtCorridorWidth, L"250");
-  Click(process, window, kchkbxAutoLoad);
-  SetControlText(window, kSpinEdit1, L"7");
+  EXPECT_EQ(ControlText(window, win32::klblStatus), L"");
+  SetControlText(window, win32::kspnedtCorridorWidth, L"250");
+  Click(process, window, win32::kchkbxAutoLoad);
+  SetControlText(window, win32::kSpinEdit1, L"7");
   std::size_t boxes = 0;
   for (const Case& each : cases) {
-    SetControlText(window, kedtTrackIn, WideFromUtf8(each.in));
-    SetControlText(window, kedtTrackOut, WideFromUtf8(each.out));
-    Click(process, window, kbtnExecute);
-    EXPECT_EQ(ControlText(window, klblStatus), WideFromUtf8(each.status));
+    SetControlText(window, win32::kedtTrackIn, platform::WideFromUtf8(each.in));
+    SetControlText(window, win32::kedtTrackOut, platform::WideFromUtf8(each.out));
+    Click(process, window, win32::kbtnExecute);
+    EXPECT_EQ(ControlText(window, win32::klblStatus), platform::WideFromUtf8(each.status));
     // Errors keep their box; the quiet ends stay free of boxes.
     boxes += each.errorBox;
     ASSERT_EQ(process.Boxes().size(), boxes) << each.status;
     if (each.errorBox) {
-      EXPECT_EQ(process.Boxes().back().text, WideFromUtf8(denied));
+      EXPECT_EQ(process.Boxes().back().text, platform::WideFromUtf8(denied));
     }
   }
   EXPECT_EQ(process.Close(), 0);
 }
 
 TEST_F(BrellumExe, the_merge_box_goes_through_byte_530_and_keeps_531) {
-  std::string record(sizeof(tConfig), '\0');
+  std::string record(sizeof(shell::tConfig), '\0');
   record[531] = 0x5A;
   WriteBytes(SettingsFile(), record);
   {
     OPEN_WINDOW(process, window);
-    EXPECT_FALSE(IsChecked(window, kchkbxMerge));
-    Click(process, window, kchkbxMerge);
+    EXPECT_FALSE(IsChecked(window, win32::kchkbxMerge));
+    Click(process, window, win32::kchkbxMerge);
     EXPECT_EQ(process.Close(), 0);
   }
   EXPECT_EQ(ReadBytes(SettingsFile()).substr(530), "\x01\x5A");
   OPEN_WINDOW(process, window);
-  EXPECT_TRUE(IsChecked(window, kchkbxMerge));
+  EXPECT_TRUE(IsChecked(window, win32::kchkbxMerge));
   EXPECT_EQ(process.Close(), 0);
 }
 
 TEST_F(BrellumExe, a_key_that_makes_no_whole_number_is_refused_and_the_text_kept) {
   OPEN_WINDOW(process, window);
-  Click(process, window, kchkbxAutoLoad);
-  for (int box : {kspnedtCorridorWidth, kSpinEdit1}) {
+  Click(process, window, win32::kchkbxAutoLoad);
+  for (int box : {win32::kspnedtCorridorWidth, win32::kSpinEdit1}) {
     SetControlText(window, box, L"12");
     const HWND edit = GetDlgItem(window, box);
     SendMessageW(edit, EM_SETSEL, 2, 2);
@@ -428,13 +431,13 @@ TEST_F(BrellumExe, a_key_that_makes_no_whole_number_is_refused_and_the_text_kept
 
 TEST_F(BrellumExe, tab_visits_the_controls_in_their_order) {
   OPEN_WINDOW(process, window);
-  Click(process, window, kchkbxAutoLoad);  // enables the track number box, a Tab stop
-  SetControlText(window, kspnedtCorridorWidth, L"12x");
+  Click(process, window, win32::kchkbxAutoLoad);  // enables the track number box, a Tab stop
+  SetControlText(window, win32::kspnedtCorridorWidth, L"12x");
   // Around once, back to the first: a radio group stands as its first item.
   std::vector<int> order;
-  for (const ControlDesign* design : ControlsInTabOrder()) {
-    const int id = ControlId(design->name);
-    order.push_back(design->kind == ControlKind::RadioGroup ? ItemId(id, 0) : id);
+  for (const shell::ControlDesign* design : shell::ControlsInTabOrder()) {
+    const int id = win32::ControlId(design->name);
+    order.push_back(design->kind == shell::ControlKind::RadioGroup ? win32::ItemId(id, 0) : id);
   }
   order.push_back(order.front());
   order.erase(order.begin());
@@ -450,7 +453,7 @@ TEST_F(BrellumExe, tab_visits_the_controls_in_their_order) {
     EXPECT_TRUE(process.WaitUntil([&] { return focus() == GetDlgItem(window, id); })) << "control " << id;
   }
   // Leaving a spin edit shows the value its text stands for.
-  EXPECT_EQ(ControlText(window, kspnedtCorridorWidth), L"0");
+  EXPECT_EQ(ControlText(window, win32::kspnedtCorridorWidth), L"0");
   EXPECT_EQ(process.Close(), 0);
 }
 
@@ -462,21 +465,21 @@ TEST_F(BrellumExe, the_arrow_keys_step_the_spin_edits_within_their_range) {
     const wchar_t* stepped;
   };
   const Case cases[] = {
-      {kSpinEdit1, L" 75", VK_UP, L"75"},
-      {kSpinEdit1, L"abc", VK_UP, L"2"},
-      {kSpinEdit1, L" 1", VK_DOWN, L"1"},
-      {kSpinEdit1, L"200", VK_DOWN, L"74"},
-      {kspnedtCorridorWidth, L"-5", VK_DOWN, L"-6"},
-      {kspnedtCorridorWidth, L"+2147483647", VK_UP, L"2147483647"},
+      {win32::kSpinEdit1, L" 75", VK_UP, L"75"},
+      {win32::kSpinEdit1, L"abc", VK_UP, L"2"},
+      {win32::kSpinEdit1, L" 1", VK_DOWN, L"1"},
+      {win32::kSpinEdit1, L"200", VK_DOWN, L"74"},
+      {win32::kspnedtCorridorWidth, L"-5", VK_DOWN, L"-6"},
+      {win32::kspnedtCorridorWidth, L"+2147483647", VK_UP, L"2147483647"},
   };
   // Every text is one that a step rewrites, so the step shows as a change of text.
   OPEN_WINDOW(process, window);
-  Click(process, window, kchkbxAutoLoad);
+  Click(process, window, win32::kchkbxAutoLoad);
   for (const Case& each : cases) {
     SetControlText(window, each.box, each.text);
     PostMessageW(GetDlgItem(window, each.box), WM_KEYDOWN, each.key, 0);
     EXPECT_TRUE(process.WaitUntil([&] { return ControlText(window, each.box) != each.text; }));
-    EXPECT_EQ(ControlText(window, each.box), each.stepped) << Utf8FromWide(each.text);
+    EXPECT_EQ(ControlText(window, each.box), each.stepped) << platform::Utf8FromWide(each.text);
   }
   EXPECT_EQ(process.Close(), 0);
 }
@@ -492,19 +495,19 @@ TEST_F(BrellumExe, bad_input_reads_as_the_boxes_rules_say) {
   const std::wstring longName(200, L'n');
   for (const Case& each : cases) {
     OPEN_WINDOW(process, window);
-    SetControlText(window, kedtTrackIn, longName);
-    SetControlText(window, kedtTrackOut, longName + L"o");
-    SetControlText(window, kspnedtCorridorWidth, each.width);
-    Click(process, window, kchkbxAutoLoad);
-    SetControlText(window, kSpinEdit1, each.trackNo);
-    Click(process, window, kbtnExecute);  // no such input file: ends without a word
+    SetControlText(window, win32::kedtTrackIn, longName);
+    SetControlText(window, win32::kedtTrackOut, longName + L"o");
+    SetControlText(window, win32::kspnedtCorridorWidth, each.width);
+    Click(process, window, win32::kchkbxAutoLoad);
+    SetControlText(window, win32::kSpinEdit1, each.trackNo);
+    Click(process, window, win32::kbtnExecute);  // no such input file: ends without a word
     EXPECT_EQ(process.Close(), 0);
     EXPECT_TRUE(process.Boxes().empty());
-    const tConfig config = SavedConfig();
-    EXPECT_EQ(ConfigText(config.TrackIn), std::string(128, 'n'));
-    EXPECT_EQ(ConfigText(config.TrackOut), std::string(128, 'n'));
-    EXPECT_EQ(config.CorridorWidth, each.storedWidth) << Utf8FromWide(each.width);
-    EXPECT_EQ(config.TrackNo, each.storedTrackNo) << Utf8FromWide(each.trackNo);
+    const shell::tConfig config = SavedConfig();
+    EXPECT_EQ(shell::ConfigText(config.TrackIn), std::string(128, 'n'));
+    EXPECT_EQ(shell::ConfigText(config.TrackOut), std::string(128, 'n'));
+    EXPECT_EQ(config.CorridorWidth, each.storedWidth) << platform::Utf8FromWide(each.width);
+    EXPECT_EQ(config.TrackNo, each.storedTrackNo) << platform::Utf8FromWide(each.trackNo);
   }
 }
 
@@ -518,10 +521,10 @@ TEST_F(BrellumExe, a_short_settings_file_is_reported_before_the_window_and_creat
   EXPECT_FALSE(process.Boxes()[0].mainWindowVisible);
   // The rest of creation ran: the caption with the version, and the probe.
   EXPECT_EQ(testing::WindowCaption(window), L"Brellum  v1.0.2.0");
-  EXPECT_EQ(ControlText(window, kSpinEdit1), L"1");
+  EXPECT_EQ(ControlText(window, win32::kSpinEdit1), L"1");
   EXPECT_EQ(process.Close(), 0);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"oziFindOzi", "oziCloseApi"}));
-  EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(tConfig));
+  EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(shell::tConfig));
 }
 
 TEST_F(BrellumExe, a_name_the_code_page_cannot_hold_keeps_the_one_before_and_the_rest_is_saved) {
@@ -530,24 +533,24 @@ TEST_F(BrellumExe, a_name_the_code_page_cannot_hold_keeps_the_one_before_and_the
   ASSERT_EQ(GetACP(), 1252u) << "the case needs a code page without Polish letters";
   {
     OPEN_WINDOW(process, window);
-    SetControlText(window, kedtTrackIn, earlier);
+    SetControlText(window, win32::kedtTrackIn, earlier);
     EXPECT_EQ(process.Close(), 0);
   }
   {
     OPEN_WINDOW(process, window);
-    SetControlText(window, kedtTrackIn, unheld);
-    SetControlText(window, kedtTrackOut, InFolder(L"out.plt").wstring());
-    SetControlText(window, kspnedtCorridorWidth, L"75");
+    SetControlText(window, win32::kedtTrackIn, unheld);
+    SetControlText(window, win32::kedtTrackOut, InFolder(L"out.plt").wstring());
+    SetControlText(window, win32::kspnedtCorridorWidth, L"75");
     EXPECT_EQ(process.Close(), 0);
     ASSERT_EQ(process.Boxes().size(), 1u);
     EXPECT_EQ(process.Boxes()[0].text, L"'" + unheld +
                                            L"' has characters that the system's ANSI code page cannot hold: "
                                            L"the settings file keeps the name stored before.");
   }
-  const tConfig config = SavedConfig();
-  EXPECT_EQ(ConfigText(config.TrackIn), Utf8FromWide(earlier));
-  EXPECT_EQ(ConfigText(config.LastFolder), LastFolderOf(Utf8FromWide(earlier)));
-  EXPECT_EQ(ConfigText(config.TrackOut), Utf8FromWide(InFolder(L"out.plt").wstring()));
+  const shell::tConfig config = SavedConfig();
+  EXPECT_EQ(shell::ConfigText(config.TrackIn), platform::Utf8FromWide(earlier));
+  EXPECT_EQ(shell::ConfigText(config.LastFolder), shell::LastFolderOf(platform::Utf8FromWide(earlier)));
+  EXPECT_EQ(shell::ConfigText(config.TrackOut), platform::Utf8FromWide(InFolder(L"out.plt").wstring()));
   EXPECT_EQ(config.CorridorWidth, 75);
   EXPECT_EQ(Calls().back(), "oziCloseApi");
 }
@@ -557,42 +560,42 @@ TEST_F(BrellumExe, a_program_folder_the_code_page_cannot_hold_costs_nothing) {
   {
     OPEN_WINDOW(process, window);
     EXPECT_EQ(testing::WindowCaption(window), L"Brellum  v1.0.2.0");
-    SetControlText(window, kspnedtCorridorWidth, L"120");
+    SetControlText(window, win32::kspnedtCorridorWidth, L"120");
     EXPECT_EQ(process.Close(), 0);
     EXPECT_TRUE(process.Boxes().empty());
   }
-  const tConfig config = SavedConfig();
+  const shell::tConfig config = SavedConfig();
   EXPECT_EQ(config.CorridorWidth, 120);
   // ExeFolder holds the folder as near as the code page comes: the same length, the
   // same characters where it has them.
   const auto characters = [](const std::string& utf8) {
     return std::ranges::count_if(utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   };
-  const std::string exeFolder = ConfigText(config.ExeFolder), expected = ExeFolderText(exeFolder_);
+  const std::string exeFolder = shell::ConfigText(config.ExeFolder), expected = shell::ExeFolderText(exeFolder_);
   EXPECT_EQ(characters(exeFolder), characters(expected));
   EXPECT_EQ(exeFolder.substr(0, folder_.Path().string().size()), folder_.Path().string());
   EXPECT_EQ(exeFolder.back(), '\\');
   OPEN_WINDOW(process, window);
-  EXPECT_EQ(ControlText(window, kspnedtCorridorWidth), L"120");
+  EXPECT_EQ(ControlText(window, win32::kspnedtCorridorWidth), L"120");
   EXPECT_EQ(process.Close(), 0);
   EXPECT_TRUE(process.Boxes().empty());
 }
 
 TEST_F(BrellumExe, a_read_only_settings_file_is_reported_at_start_and_at_close_and_the_window_closes) {
-  WriteBytes(SettingsFile(), std::string(sizeof(tConfig), '\0'));
+  WriteBytes(SettingsFile(), std::string(sizeof(shell::tConfig), '\0'));
   ASSERT_TRUE(SetFileAttributesW(SettingsFile().c_str(), FILE_ATTRIBUTE_READONLY));
   std::string loadError, saveError;
   try {
-    tConfig config;
-    LoadConfigFile(config, folder_.Path());
+    shell::tConfig config;
+    shell::LoadConfigFile(config, folder_.Path());
   } catch (const std::exception& error) {
-    loadError = ErrorBoxText(error.what());
+    loadError = shell::ErrorBoxText(error.what());
   }
   try {
-    tConfig config;
-    SaveConfigFile(config, folder_.Path());
+    shell::tConfig config;
+    shell::SaveConfigFile(config, folder_.Path());
   } catch (const std::exception& error) {
-    saveError = ErrorBoxText(error.what());
+    saveError = shell::ErrorBoxText(error.what());
   }
   ASSERT_FALSE(loadError.empty());
   ASSERT_FALSE(saveError.empty());
@@ -600,10 +603,10 @@ TEST_F(BrellumExe, a_read_only_settings_file_is_reported_at_start_and_at_close_a
     OPEN_WINDOW(process, window);
     EXPECT_EQ(process.Close(), 0);
     ASSERT_EQ(process.Boxes().size(), 2u);
-    EXPECT_EQ(process.Boxes()[0].text, WideFromUtf8(loadError));
+    EXPECT_EQ(process.Boxes()[0].text, platform::WideFromUtf8(loadError));
     EXPECT_FALSE(process.Boxes()[0].mainWindowVisible);
     EXPECT_EQ(process.Boxes()[1].title, L"Brellum");
-    EXPECT_EQ(process.Boxes()[1].text, WideFromUtf8(saveError));
+    EXPECT_EQ(process.Boxes()[1].text, platform::WideFromUtf8(saveError));
   }
   SetFileAttributesW(SettingsFile().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -611,11 +614,11 @@ TEST_F(BrellumExe, a_read_only_settings_file_is_reported_at_start_and_at_close_a
 TEST_F(BrellumExe, a_settings_file_of_random_bytes_shows_values_in_range_and_never_crashes) {
   for (unsigned seed : {1u, 2u, 3u}) {
     std::mt19937 random(seed);
-    std::string bytes(sizeof(tConfig), '\0');
+    std::string bytes(sizeof(shell::tConfig), '\0');
     for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
     WriteBytes(SettingsFile(), bytes);
     OPEN_WINDOW(process, window);
-    const int trackNo = std::stoi(ControlText(window, kSpinEdit1));
+    const int trackNo = std::stoi(ControlText(window, win32::kSpinEdit1));
     EXPECT_GE(trackNo, 1);
     EXPECT_LE(trackNo, 75);
     EXPECT_NE(CheckedEndShape(window), -2) << "two end shapes chosen";
@@ -625,25 +628,25 @@ TEST_F(BrellumExe, a_settings_file_of_random_bytes_shows_values_in_range_and_nev
       EXPECT_EQ(box.title, L"Brellum");
       EXPECT_FALSE(box.text.empty());
     }
-    EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(tConfig));
+    EXPECT_EQ(ReadBytes(SettingsFile()).size(), sizeof(shell::tConfig));
   }
 }
 
 // The share of the track's inner points (its ends carry marks) that the pane paints dark,
 // where a view of the pane's size fitted to `drawing` puts them.
-double DarkTrackShare(HWND pane, const CorridorDrawing& drawing) {
+double DarkTrackShare(HWND pane, const picture::CorridorDrawing& drawing) {
   RECT client{};
   GetClientRect(pane, &client);
-  const ViewTransform view =
-      FittedView(drawing, {static_cast<double>(client.right), static_cast<double>(client.bottom)}, PictureLook{});
+  const picture::ViewTransform view = picture::FittedView(
+      drawing, {static_cast<double>(client.right), static_cast<double>(client.bottom)}, picture::PictureLook{});
   int inside = 0, dark = 0;
-  for (const PlanePath& segment : drawing.TrackSegments())
+  for (const picture::PlanePath& segment : drawing.TrackSegments())
     for (std::size_t i = 1; i + 1 < segment.size(); ++i) {
-      const ViewPoint p = view.ToView(segment[i]);
+      const picture::ViewPoint p = view.ToView(segment[i]);
       if (p.x < 0 || p.y < 0 || p.x >= client.right || p.y >= client.bottom) continue;
       ++inside;
-      const auto colour = static_cast<COLORREF>(
-          SendMessageW(pane, CorridorPane::kPixelMessage, 0, MAKELPARAM(static_cast<int>(p.x), static_cast<int>(p.y))));
+      const auto colour = static_cast<COLORREF>(SendMessageW(pane, win32::CorridorPane::kPixelMessage, 0,
+                                                             MAKELPARAM(static_cast<int>(p.x), static_cast<int>(p.y))));
       if (colour != CLR_INVALID && GetRValue(colour) < 110 && GetGValue(colour) < 110 && GetBValue(colour) < 110)
         ++dark;
     }
@@ -651,79 +654,81 @@ double DarkTrackShare(HWND pane, const CorridorDrawing& drawing) {
 }
 
 TEST_F(BrellumExe, create_paints_the_corridor_in_the_picture_pane_which_follows_the_window) {
-  CorridorJobChoices choices;
-  choices.TrackIn = Utf8FromWide(InFolder(L"track.plt").wstring());
-  choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
+  shell::CorridorJobChoices choices;
+  choices.TrackIn = platform::Utf8FromWide(InFolder(L"track.plt").wstring());
+  choices.TrackOut = platform::Utf8FromWide(InFolder(L"reference.plt").wstring());
   choices.Corridor.Width = 300;
-  RecordingOziLink link;
-  const CorridorJobResult result = RunCorridorJob(choices, {link, false}, RegionalSettings{}, SystemClock());
+  ozi::RecordingOziLink link;
+  const shell::CorridorJobResult result =
+      shell::RunCorridorJob(choices, {link, false}, platform::RegionalSettings{}, platform::SystemClock());
   ASSERT_GT(result.Outcome.PointsRead, 0u);
-  const std::shared_ptr<const CorridorDrawing> picture = PictureAfterJob(result);
+  const std::shared_ptr<const picture::CorridorDrawing> picture = shell::PictureAfterJob(result);
   ASSERT_NE(picture, nullptr);
-  const CorridorDrawing& drawing = *picture;
+  const picture::CorridorDrawing& drawing = *picture;
 
   OPEN_WINDOW(process, window);
-  const HWND pane = GetDlgItem(window, kpnlPicture);
+  const HWND pane = GetDlgItem(window, win32::kpnlPicture);
   ASSERT_NE(pane, nullptr);
-  SetControlText(window, kedtTrackIn, InFolder(L"track.plt").wstring());
-  SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
-  SetControlText(window, kspnedtCorridorWidth, L"300");
-  Click(process, window, kbtnExecute);
+  SetControlText(window, win32::kedtTrackIn, InFolder(L"track.plt").wstring());
+  SetControlText(window, win32::kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  SetControlText(window, win32::kspnedtCorridorWidth, L"300");
+  Click(process, window, win32::kbtnExecute);
   EXPECT_TRUE(IsWindowVisible(pane));
   // The pane paints when the window's queue is idle.
   EXPECT_TRUE(process.WaitUntil([&] { return DarkTrackShare(pane, drawing) > 0.9; }));
 
-  ASSERT_TRUE(process.Send(window, WM_COMMAND, kPicture1));
+  ASSERT_TRUE(process.Send(window, WM_COMMAND, win32::kPicture1));
   EXPECT_FALSE(IsWindowVisible(pane));
-  ASSERT_TRUE(process.Send(window, WM_COMMAND, kPicture1));
+  ASSERT_TRUE(process.Send(window, WM_COMMAND, win32::kPicture1));
   EXPECT_TRUE(IsWindowVisible(pane));
 
   // A larger window gives the pane the new width and height; the status line stays at the bottom.
-  const RECT before = testing::ControlPlace(window, kpnlPicture);
+  const RECT before = testing::ControlPlace(window, win32::kpnlPicture);
   RECT frame{};
   GetWindowRect(window, &frame);
   ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 150,
                            SWP_NOMOVE | SWP_NOZORDER));
-  const RECT after = testing::ControlPlace(window, kpnlPicture);
+  const RECT after = testing::ControlPlace(window, win32::kpnlPicture);
   EXPECT_EQ(after.right - after.left, before.right - before.left + 200);
   EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 150);
   RECT client{};
   GetClientRect(window, &client);
-  EXPECT_EQ(testing::ControlPlace(window, klblStatus).bottom, client.bottom - kClientBottomMargin);
+  EXPECT_EQ(testing::ControlPlace(window, win32::klblStatus).bottom, client.bottom - shell::kClientBottomMargin);
   EXPECT_TRUE(process.WaitUntil([&] { return DarkTrackShare(pane, drawing) > 0.9; }));
   EXPECT_EQ(process.Close(), 0);
 }
 
 TEST_F(BrellumExe, the_pane_hatches_the_corridor_as_the_look_draws_it) {
   // A straight track 2 km west to east with a flat corridor 300 m to each side.
-  const std::string track = Utf8FromWide(InFolder(L"band.plt").wstring());
-  WriteCorridorFile(track, {{48, 11, 0}, {48, 11.027, 0}, kTerminator}, RegionalSettings{}, SystemClock());
-  CorridorJobChoices choices;
+  const std::string track = platform::Utf8FromWide(InFolder(L"band.plt").wstring());
+  trackfile::WriteCorridorFile(track, {{48, 11, 0}, {48, 11.027, 0}, geo::kTerminator}, platform::RegionalSettings{},
+                               platform::SystemClock());
+  shell::CorridorJobChoices choices;
   choices.TrackIn = track;
-  choices.TrackOut = Utf8FromWide(InFolder(L"reference.plt").wstring());
+  choices.TrackOut = platform::Utf8FromWide(InFolder(L"reference.plt").wstring());
   choices.Corridor.Width = 300;
-  RecordingOziLink link;
-  const std::shared_ptr<const CorridorDrawing> picture =
-      PictureAfterJob(RunCorridorJob(choices, {link, false}, RegionalSettings{}, SystemClock()));
+  ozi::RecordingOziLink link;
+  const std::shared_ptr<const picture::CorridorDrawing> picture = shell::PictureAfterJob(
+      shell::RunCorridorJob(choices, {link, false}, platform::RegionalSettings{}, platform::SystemClock()));
   ASSERT_NE(picture, nullptr);
-  const CorridorDrawing& drawing = *picture;
+  const picture::CorridorDrawing& drawing = *picture;
 
   OPEN_WINDOW(process, window);
-  const HWND pane = GetDlgItem(window, kpnlPicture);
-  SetControlText(window, kedtTrackIn, InFolder(L"band.plt").wstring());
-  SetControlText(window, kedtTrackOut, InFolder(L"corridor.plt").wstring());
-  SetControlText(window, kspnedtCorridorWidth, L"300");
-  ASSERT_EQ(CheckedEndShape(window), kFlat);
+  const HWND pane = GetDlgItem(window, win32::kpnlPicture);
+  SetControlText(window, win32::kedtTrackIn, InFolder(L"band.plt").wstring());
+  SetControlText(window, win32::kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  SetControlText(window, win32::kspnedtCorridorWidth, L"300");
+  ASSERT_EQ(CheckedEndShape(window), geo::kFlat);
   RECT client{};
   GetClientRect(pane, &client);
-  const ViewTransform view =
-      FittedView(drawing, {static_cast<double>(client.right), static_cast<double>(client.bottom)}, PictureLook{});
-  const PlanePath& line = drawing.TrackSegments()[0];
-  const ViewPoint middle = view.ToView({(line[0].x + line[1].x) / 2, (line[0].y + line[1].y) / 2});
+  const picture::ViewTransform view = picture::FittedView(
+      drawing, {static_cast<double>(client.right), static_cast<double>(client.bottom)}, picture::PictureLook{});
+  const picture::PlanePath& line = drawing.TrackSegments()[0];
+  const picture::ViewPoint middle = view.ToView({(line[0].x + line[1].x) / 2, (line[0].y + line[1].y) / 2});
   const auto pixel = [&](int x, int y) {
-    return static_cast<COLORREF>(SendMessageW(pane, CorridorPane::kPixelMessage, 0, MAKELPARAM(x, y)));
+    return static_cast<COLORREF>(SendMessageW(pane, win32::CorridorPane::kPixelMessage, 0, MAKELPARAM(x, y)));
   };
-  Click(process, window, kbtnExecute);
+  Click(process, window, win32::kbtnExecute);
   ASSERT_TRUE(process.WaitUntil([&] {
     const COLORREF onTrack = pixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
     return onTrack != CLR_INVALID && GetRValue(onTrack) < 110 && GetGValue(onTrack) < 110 && GetBValue(onTrack) < 110;
@@ -732,10 +737,11 @@ TEST_F(BrellumExe, the_pane_hatches_the_corridor_as_the_look_draws_it) {
   // Halfway along the track and halfway to its north side, a 16 x 16 block: the hatch's
   // pixels in the corridor's colour, the others white.
   const int centreX = static_cast<int>(middle.x), centreY = static_cast<int>(middle.y - 150 * view.Scale());
-  const PictureLook look;
+  const picture::PictureLook look;
   for (int y = centreY - 8; y < centreY + 8; ++y)
     for (int x = centreX - 8; x < centreX + 8; ++x) {
-      const Rgb expected = HatchTileHas(look.corridorHatch, x, y) ? look.corridorFill : look.background;
+      const picture::Rgb expected =
+          picture::HatchTileHas(look.corridorHatch, x, y) ? look.corridorFill : look.background;
       EXPECT_EQ(pixel(x, y), RGB(expected.r, expected.g, expected.b)) << x << "," << y;
     }
   EXPECT_EQ(process.Close(), 0);
