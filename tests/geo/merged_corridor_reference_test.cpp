@@ -252,9 +252,14 @@ const char* const kTracks[] = {"vezelay-short.plt", "bike-nyc.plt", "bike-power.
                                "mtk-multi.plt"};
 const double kWidths[] = {25, 250};  // metres
 
-TEST(MergedCorridorOnRealTracks, no_crossings_every_corner_at_the_width_every_track_point_inside) {
+// One case per track, so that the long ones spread over the test run's jobs.
+class MergedCorridorOnRealTrack : public ::testing::TestWithParam<const char*> {};
+using MergedCorridorOnTrackWithLoops = MergedCorridorOnRealTrack;
+
+TEST_P(MergedCorridorOnTrackWithLoops, no_crossings_every_corner_at_the_width_every_track_point_inside) {
   const Geos geos;
-  for (const char* file : {"vezelay-short.plt", "bike-nyc.plt", "mtk-multi.plt"}) {
+  const char* const file = GetParam();
+  {
     const geo::tEarthShape track = ReadTrackPoints(file);
     const LocalView view(track);
     const std::vector<geo::tEarthShape> segments = Segments(track);
@@ -279,9 +284,10 @@ TEST(MergedCorridorOnRealTracks, no_crossings_every_corner_at_the_width_every_tr
   }
 }
 
-TEST(MergedCorridorOnRealTracks, area_agrees_with_a_geos_buffer) {
+TEST_P(MergedCorridorOnRealTrack, area_agrees_with_a_geos_buffer) {
   const Geos geos;
-  for (const char* file : kTracks) {
+  const char* const file = GetParam();
+  {
     const geo::tEarthShape track = ReadTrackPoints(file);
     const LocalView view(track);
     for (double width : kWidths) {
@@ -295,6 +301,18 @@ TEST(MergedCorridorOnRealTracks, area_agrees_with_a_geos_buffer) {
     }
   }
 }
+
+// A case's name: the track's file without its extension, in letters, digits and underscores.
+std::string TrackCaseName(const ::testing::TestParamInfo<const char*>& info) {
+  std::string name = info.param;
+  name = name.substr(0, name.find('.'));
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, MergedCorridorOnRealTrack, ::testing::ValuesIn(kTracks), TrackCaseName);
+INSTANTIATE_TEST_SUITE_P(Tracks, MergedCorridorOnTrackWithLoops,
+                         ::testing::Values("vezelay-short.plt", "bike-nyc.plt", "mtk-multi.plt"), TrackCaseName);
 
 TEST(MergedCorridorOnRealTracks, a_loop_with_an_island_agrees_with_a_geos_buffer) {
   const Geos geos;
