@@ -1,9 +1,7 @@
 #include "picture/corridor_drawing.h"
 
-#include <filesystem>
-
 #include "picture/number_text.h"
-#include "platform/file_system.h"
+#include "platform/path_text.h"
 
 namespace brellum::picture {
 namespace {
@@ -32,8 +30,8 @@ std::string EndShapeName(geo::EndShape ends) {
 }
 
 std::string SourceFileName(const geo::Track& track) {
-  const std::u8string name = platform::PathFromUtf8(track.Source).filename().u8string();
-  return std::string(name.begin(), name.end());
+  // By the name's text: a name need not be valid UTF-8 to be shown.
+  return track.Source.substr(platform::FolderPartWithSeparator(track.Source).size());
 }
 
 CorridorDrawing::CorridorDrawing(const geo::Track& track, const geo::Corridor* corridor)
