@@ -22,6 +22,9 @@ constexpr ext kLargestCornerShift = 1e-3;
 
 bool BandsShareCorner(double turn, double width) { return std::fabs(turn * kDegToRad * width) < kLargestCornerShift; }
 
+// Bends that turn further than this (degrees) either way may be reversals.
+constexpr double kRightAngle = 90;
+
 // The lines of one edge in both directions, as the builder's two walks solve them.
 struct EdgeLines {
   GeodesicLine forward;   // from its start to its end
@@ -49,10 +52,10 @@ class PieceWriter {
   }
 
   // The arc points at vertex v from the side bearing of `in` towards that of `out`,
-  // the turn between them being to the left by 5 degrees or more; none for less.
-  std::vector<std::size_t> Arc(const tGeoPoint& v, double in, double out) {
+  // `turn` being to the left by 5 degrees or more; none for less.
+  std::vector<std::size_t> Arc(const tGeoPoint& v, double in, double out, double turn) {
     std::vector<std::size_t> points;
-    ForEachArcBearing(in, out, [&](double bearing) { points.push_back(Reach(v, bearing, width_)); });
+    ForEachArcBearingOfTurn(in, out, turn, [&](double bearing) { points.push_back(Reach(v, bearing, width_)); });
     return points;
   }
 
@@ -62,36 +65,89 @@ class PieceWriter {
 };
 
 // The cap beyond end point e, heading h, after the walked side point q.
-void AppendCap(PieceWriter& writer, std::vector<std::size_t>& ring, const tGeoPoint& e, double h, std::size_t q,
-               const CorridorChoices& choices) {
-  writer.KeepAll(CapPoints(e, h, writer.At(q), choices), ring);
+std::vector<std::size_t> CapAt(PieceWriter& writer, const tGeoPoint& e, double h, std::size_t q,
+                               const CorridorChoices& choices) {
+  std::vector<std::size_t> points;
+  writer.KeepAll(CapPoints(e, h, writer.At(q), choices), points);
+  return points;
 }
 
 void Append(std::vector<std::size_t>& ring, const std::vector<std::size_t>& points) {
   ring.insert(ring.end(), points.begin(), points.end());
 }
 
-// The wedge at vertex v on one side: either inside the edge's ring, between the
-// edge's side point and v, or as a ring of its own when it turns too far.
-void AppendWedge(CorridorPieces& pieces, std::vector<std::size_t>& ring, const std::vector<std::size_t>& wedge,
-                 std::size_t vertex, double turn, bool sideBeforeVertex) {
-  if (std::fabs(turn) <= kLargestJoinedTurn) {
-    // The ring already holds the wedge's first point, or will hold its last next.
-    if (sideBeforeVertex)
-      ring.insert(ring.end(), wedge.begin() + 1, wedge.end());
-    else
-      ring.insert(ring.end(), wedge.begin(), wedge.end() - 1);
-    return;
-  }
-  std::vector<std::size_t> own{vertex};
-  own.insert(own.end(), wedge.begin(), wedge.end());
-  pieces.Rings.push_back(std::move(own));
+// The turns at a bend as the two walks see it, each comparing the bearings of its two
+// edges at their starts (negative to the left). Where the track reverses, those are
+// the same two bearings for both walks, opposite or nearly so: both see the same turn,
+// and each side would get a wedge, or neither (heading north, 0 to 180 gives +180 for
+// both; heading south, −180). A bend that both walks see turning the same way by more
+// than a right angle turns left: one wedge, on the right, the cap of the reversal.
+struct BendTurns {
+  double right;
+  double left;
+};
+
+BendTurns TurnsAt(const EdgeLines& edge, const EdgeLines& next) {
+  const double right = BearingDiff(edge.forward.Fwd, next.forward.Fwd);
+  const double left = BearingDiff(next.backward.Fwd, edge.backward.Fwd);
+  if (std::fabs(right) > kRightAngle && (right < 0) == (left < 0)) return {-std::fabs(right), std::fabs(left)};
+  return {right, left};
 }
+
+// Where the parts of one edge's piece go: its band's ring, unless another piece holds
+// that band already; each wedge or cap into the band's ring or a ring of its own,
+// unless drawn before.
+class PiecePlacer {
+ public:
+  PiecePlacer(CorridorPieces& pieces, PieceWriter& writer, bool bandIsNew)
+      : pieces_(pieces), writer_(writer), bandIsNew_(bandIsNew) {}
+
+  std::vector<std::size_t>& Band() { return band_; }
+
+  // The wedge at `vertex` on one side: either inside the band's ring, between the
+  // band's side point and the vertex, or as a ring of its own when it turns too far.
+  void Wedge(const std::vector<std::size_t>& wedge, std::size_t vertex, double turn, bool sideBeforeVertex) {
+    if (!bandIsNew_ || std::fabs(turn) > kLargestJoinedTurn) {
+      std::vector<std::size_t> own{vertex};
+      Append(own, wedge);
+      pieces_.Rings.push_back(std::move(own));
+    } else if (sideBeforeVertex) {  // the ring already holds the wedge's first point
+      band_.insert(band_.end(), wedge.begin() + 1, wedge.end());
+    } else {  // the ring will hold its last point next
+      band_.insert(band_.end(), wedge.begin(), wedge.end() - 1);
+    }
+  }
+
+  // The cap points from side point `from` round to side point `to` at end point `e`:
+  // in the band's ring, which holds `from` and will hold `to` next, or on their own,
+  // closed through the end point.
+  void Cap(const std::vector<std::size_t>& cap, std::size_t from, std::size_t to, const tGeoPoint& e) {
+    if (bandIsNew_) {
+      Append(band_, cap);
+    } else if (!cap.empty()) {
+      std::vector<std::size_t> own{from};
+      Append(own, cap);
+      own.push_back(to);
+      own.push_back(writer_.Keep(e));
+      pieces_.Rings.push_back(std::move(own));
+    }
+  }
+
+  void Finish() {
+    if (bandIsNew_) pieces_.Rings.push_back(std::move(band_));
+  }
+
+ private:
+  CorridorPieces& pieces_;
+  PieceWriter& writer_;
+  bool bandIsNew_;
+  std::vector<std::size_t> band_;
+};
 
 }  // namespace
 
 CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::size_t first, std::size_t last,
-                             const CorridorChoices& choices) {
+                             const CorridorChoices& choices, const DrawnBefore& drawn) {
   CorridorPieces pieces;
   PieceWriter writer(pieces, choices.Width);
   const std::size_t lastEdge = segment.size() - 2;
@@ -108,48 +164,51 @@ CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::
   for (std::size_t e = first; e < last; ++e) {
     const tGeoPoint &start = *segment[e], &end = *segment[e + 1];
     const EdgeLines& edge = lines[e - first];
-    std::vector<std::size_t> ring;
+    PiecePlacer placer(pieces, writer, !drawn.bands[e]);
+    std::vector<std::size_t>& ring = placer.Band();
     const std::size_t rightStart = writer.Side(start, edge.forward.Fwd);
     const std::size_t leftEnd = writer.Side(start, edge.backward.Fwd);
     ring.push_back(rightStart);
     if (e < lastEdge) {
       // A bend at `end`: a wedge on whichever side turns left (that is, outwards).
       const EdgeLines& next = lines[e + 1 - first];
-      const double rightTurn = BearingDiff(edge.forward.Fwd, next.forward.Fwd);
-      const double leftTurn = BearingDiff(next.backward.Fwd, edge.backward.Fwd);
+      const auto [rightTurn, leftTurn] = TurnsAt(edge, next);
       const bool rightShared = BandsShareCorner(rightTurn, choices.Width);
       const bool leftShared = BandsShareCorner(leftTurn, choices.Width);
       const std::size_t rightEnd = writer.Side(end, rightShared ? next.forward.Fwd : edge.forward.Fwd);
       ring.push_back(rightEnd);
       const std::size_t leftStart = writer.Side(end, leftShared ? next.backward.Fwd : edge.backward.Fwd);
       const std::size_t vertex = writer.Keep(end);
-      if (rightTurn < 0 && !rightShared) {
+      const bool bendIsNew = !drawn.bends[e];
+      if (bendIsNew && rightTurn < 0 && !rightShared) {
         std::vector<std::size_t> wedge{rightEnd};
-        Append(wedge, writer.Arc(end, edge.forward.Fwd, next.forward.Fwd));
+        Append(wedge, writer.Arc(end, edge.forward.Fwd, next.forward.Fwd, rightTurn));
         wedge.push_back(writer.Side(end, next.forward.Fwd));
-        AppendWedge(pieces, ring, wedge, vertex, rightTurn, true);
+        placer.Wedge(wedge, vertex, rightTurn, true);
       }
       ring.push_back(vertex);
-      if (leftTurn < 0 && !leftShared) {
+      if (bendIsNew && leftTurn < 0 && !leftShared) {
         std::vector<std::size_t> wedge{writer.Side(end, next.backward.Fwd)};
-        Append(wedge, writer.Arc(end, next.backward.Fwd, edge.backward.Fwd));
+        Append(wedge, writer.Arc(end, next.backward.Fwd, edge.backward.Fwd, leftTurn));
         wedge.push_back(leftStart);
-        AppendWedge(pieces, ring, wedge, vertex, leftTurn, false);
+        placer.Wedge(wedge, vertex, leftTurn, false);
       }
       ring.push_back(leftStart);
     } else {
       const std::size_t rightEnd = writer.Side(end, edge.forward.Fwd);
       ring.push_back(rightEnd);
       const std::size_t leftStart = writer.Side(end, edge.backward.Fwd);
-      AppendCap(writer, ring, end, edge.forward.Fwd, rightEnd, choices);
+      if (!drawn.endCap) placer.Cap(CapAt(writer, end, edge.forward.Fwd, rightEnd, choices), rightEnd, leftStart, end);
       ring.push_back(leftStart);
     }
     ring.push_back(leftEnd);
-    if (e == 0)
-      AppendCap(writer, ring, start, edge.backward.Fwd, leftEnd, choices);
-    else
+    if (e == 0) {
+      if (!drawn.startCap)
+        placer.Cap(CapAt(writer, start, edge.backward.Fwd, leftEnd, choices), leftEnd, rightStart, start);
+    } else {
       ring.push_back(writer.Keep(start));
-    pieces.Rings.push_back(std::move(ring));
+    }
+    placer.Finish();
   }
   return pieces;
 }

@@ -7,9 +7,12 @@
 // Every corner is a direct geodesic solution on WGS 84, made as the builder makes it
 // (all points at a vertex with the bearing of the incoming edge at its start), or a
 // track point. The inner side of a bend gets no point of its own: there the two bands
-// overlap, and their union is cut where their sides cross. Rings run anticlockwise.
+// overlap, and their union is cut where their sides cross. Where the track reverses,
+// both walks see the same turn, and the bend takes one wedge, on the right: the cap
+// beyond the point of return. Rings run anticlockwise.
 // A wedge is part of its edge's piece unless it turns so far (more than 120 degrees)
-// that the piece would fold back onto itself; then it is a piece of its own.
+// that the piece would fold back onto itself; then it is a piece of its own. So is a
+// cap, or a wedge, whose edge's band another piece holds already.
 #pragma once
 
 #include <cstddef>
@@ -42,10 +45,20 @@ struct CorridorPieces {
   std::vector<std::vector<std::size_t>> Rings;
 };
 
+// The parts of a segment's pieces that pieces of an earlier edge of the track hold
+// already, point for point (see repeated_parts.h).
+struct DrawnBefore {
+  std::vector<bool> bands;  // per edge
+  std::vector<bool> bends;  // per edge: the bend at its end
+  bool startCap = false;
+  bool endCap = false;
+};
+
 // The pieces of edges first…last−1 of a segment of distinct consecutive points
-// (at least two): edge e runs from segment[e] to segment[e + 1]. Raises
-// MergedCorridorError for an edge that twists more than kLargestEdgeTwist.
+// (at least two): edge e runs from segment[e] to segment[e + 1]. Parts drawn before
+// are left out; a wedge or cap whose band was drawn before is a piece of its own.
+// Raises MergedCorridorError for an edge that twists more than kLargestEdgeTwist.
 CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::size_t first, std::size_t last,
-                             const CorridorChoices& choices);
+                             const CorridorChoices& choices, const DrawnBefore& drawn);
 
 }  // namespace brellum::geo

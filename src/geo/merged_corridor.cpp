@@ -3,6 +3,7 @@
 #include <boost/geometry/algorithms/area.hpp>
 #include <boost/geometry/algorithms/correct.hpp>
 #include <boost/geometry/algorithms/covered_by.hpp>
+#include <boost/geometry/algorithms/difference.hpp>
 #include <boost/geometry/algorithms/is_valid.hpp>
 #include <boost/geometry/algorithms/union.hpp>
 
@@ -12,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "geo/corridor_guard.h"
 #include "geo/corridor_outline.h"
 #include "geo/corridor_pieces.h"
 #include "geo/frame_polygon.h"
 #include "geo/gnomonic_frame.h"
 #include "geo/offset_rules.h"
+#include "geo/repeated_parts.h"
 
 namespace brellum::geo {
 namespace {
@@ -31,15 +34,9 @@ constexpr std::size_t kEdgesPerStretch = 256;
 // track file can draw (its sixth decimal of a degree is about 0.1 m).
 constexpr double kLargestSliver = 1e-4;
 
-// A recorded segment without consecutive repeats of a point, and its number.
-struct Segment {
-  std::vector<const tGeoPoint*> points;
-  std::size_t index;
-};
-
 // The recorded segments of at least two distinct points.
-std::vector<Segment> RecordedSegments(const Track& track) {
-  std::vector<Segment> segments;
+TrackSegments RecordedSegments(const Track& track) {
+  TrackSegments segments;
   const auto recorded = track.Segments();
   for (std::size_t i = 0; i < recorded.size(); ++i) {
     std::vector<const tGeoPoint*> points = DistinctPoints(recorded[i]);
@@ -47,6 +44,18 @@ std::vector<Segment> RecordedSegments(const Track& track) {
   }
   if (segments.empty()) throw TrackShapeError("The track needs at least two different points");
   return segments;
+}
+
+// How far (a fraction of the area) a union may come out beyond the areas of its two
+// shapes by rounding.
+constexpr double kAreaTolerance = 1e-9;
+
+// Whether a union's area lies where the areas of its two shapes put it: at least the
+// larger one's, at most their sum. Boost's union breaks this where the two shapes hold
+// nearly the same edge, each cut at crossings of its own: whole areas lost or filled.
+bool Plausible(double areaA, double areaB, const FrameMultiPolygon& result) {
+  const double area = bg::area(result), slack = kAreaTolerance * (areaA + areaB);
+  return area >= std::max(areaA, areaB) - slack && area <= areaA + areaB + slack;
 }
 
 void DropSlivers(FrameMultiPolygon& shape, double largestSliver) {
@@ -88,9 +97,24 @@ class UnionCascade {
 
  private:
   FrameMultiPolygon Union(const FrameMultiPolygon& a, const FrameMultiPolygon& b) const {
+    const double areaA = bg::area(a), areaB = bg::area(b);
     FrameMultiPolygon result;
     bg::union_(a, b, result);
+    if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(a, b);
+    if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(b, a);
+    if (!Plausible(areaA, areaB, result))
+      throw MergedCorridorError("The merged corridor could not be made: the union of its pieces failed");
     DropSlivers(result, largestSliver_);
+    return result;
+  }
+
+  // a with the part of b outside it: another path through Boost's overlay, which
+  // succeeds on most of the shapes whose plain union fails.
+  FrameMultiPolygon JoinedWithRest(const FrameMultiPolygon& a, const FrameMultiPolygon& b) const {
+    FrameMultiPolygon rest, result;
+    bg::difference(b, a, rest);
+    DropSlivers(rest, largestSliver_);
+    bg::union_(a, rest, result);
     return result;
   }
 
@@ -106,17 +130,21 @@ class MergedShape {
       : frame_(frame), choices_(choices), cascade_(LargestSliver(choices)) {}
 
   // `added` hears the last point of each stretch once its pieces are in.
-  void AddSegment(const Segment& segment, const std::function<void(const tGeoPoint&)>& added) {
+  void AddSegment(const RecordedSegment& segment, const DrawnBefore& drawn,
+                  const std::function<void(const tGeoPoint&)>& added) {
     const std::size_t edges = segment.points.size() - 1;
     for (std::size_t first = 0; first < edges; first += kEdgesPerStretch) {
       const std::size_t end = std::min(edges, first + kEdgesPerStretch);
-      AddStretch(PiecesOfEdges(segment.points, first, end, choices_), segment.index);
+      AddStretch(PiecesOfEdges(segment.points, first, end, choices_, drawn), segment.index);
       added(*segment.points[end]);
     }
   }
 
   FrameMultiPolygon Union(const StepProgress& progress) && { return std::move(cascade_).Result(progress); }
-  const tGeoPoint& Source(std::size_t index) const { return kept_[index]; }
+  const PieceAreas& Areas() const { return areas_; }
+  // The geodesic point written for a corner of the union: the point it was projected
+  // from, or for a crossing, the point that projects to it.
+  tGeoPoint Corner(const FramePoint& p) const { return p.source == kNoSource ? frame_.Reverse(p) : kept_[p.source]; }
   std::size_t SegmentOf(std::size_t index) const { return keptSegment_[index]; }
 
  private:
@@ -125,6 +153,7 @@ class MergedShape {
   }
 
   void AddStretch(const CorridorPieces& pieces, std::size_t segment) {
+    if (pieces.Rings.empty()) return;  // a stretch that the track has drawn before
     std::vector<FramePoint> projected;
     projected.reserve(pieces.Points.size());
     for (std::size_t i = 0; i < pieces.Points.size(); ++i) {
@@ -137,6 +166,9 @@ class MergedShape {
       for (std::size_t i : ring) piece.outer().push_back(projected[i]);
       piece.outer().push_back(projected[ring.front()]);
       bg::correct(piece);
+      const double area = bg::area(piece);
+      areas_.largest = std::max(areas_.largest, area);
+      areas_.sum += area;
       stretch.Add({piece});
     }
     FrameMultiPolygon joined = std::move(stretch).Result();
@@ -170,6 +202,7 @@ class MergedShape {
   UnionCascade cascade_;
   std::vector<tGeoPoint> kept_;
   std::vector<std::size_t> keptSegment_;
+  PieceAreas areas_;
 };
 
 void RefuseAroundPoles(const GnomonicFrame& frame, const FrameMultiPolygon& shape) {
@@ -183,12 +216,11 @@ void RefuseAroundPoles(const GnomonicFrame& frame, const FrameMultiPolygon& shap
 // A ring of the union as geodesic points: the corners that were pieces' corners as
 // they were placed, the crossings found in the frame; its longitudes continue from
 // `previousLon`.
-GeoRing GeoRingOf(const FrameRing& ring, const GnomonicFrame& frame, const MergedShape& merged,
-                  long double previousLon) {
+GeoRing GeoRingOf(const FrameRing& ring, const MergedShape& merged, long double previousLon) {
   GeoRing out;
   const std::vector<FramePoint> kept = WithoutTwins({ring.begin(), ring.end() - 1});
   out.reserve(kept.size());
-  for (const FramePoint& p : kept) out.push_back(p.source == kNoSource ? frame.Reverse(p) : merged.Source(p.source));
+  for (const FramePoint& p : kept) out.push_back(merged.Corner(p));
   ContinueLongitudes(out, previousLon);
   return out;
 }
@@ -201,11 +233,10 @@ std::size_t FirstSegment(const FramePolygon& polygon, const MergedShape& merged)
   return first == kNoSource ? 0 : first;
 }
 
-CorridorPart PartOf(const FramePolygon& polygon, const GnomonicFrame& frame, const MergedShape& merged) {
+CorridorPart PartOf(const FramePolygon& polygon, const MergedShape& merged) {
   CorridorPart part;
-  part.Outer = GeoRingOf(polygon.outer(), frame, merged, 0);
-  for (const FrameRing& hole : polygon.inners())
-    part.Holes.push_back(GeoRingOf(hole, frame, merged, part.Outer.front().Lon));
+  part.Outer = GeoRingOf(polygon.outer(), merged, 0);
+  for (const FrameRing& hole : polygon.inners()) part.Holes.push_back(GeoRingOf(hole, merged, part.Outer.front().Lon));
   part.Segment = FirstSegment(polygon, merged);
   return part;
 }
@@ -214,9 +245,9 @@ CorridorPart PartOf(const FramePolygon& polygon, const GnomonicFrame& frame, con
 
 Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress) {
   if (!(choices.Width > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
-  const std::vector<Segment> segments = RecordedSegments(track);
+  const TrackSegments segments = RecordedSegments(track);
   std::vector<const tGeoPoint*> all;
-  for (const Segment& segment : segments) all.insert(all.end(), segment.points.begin(), segment.points.end());
+  for (const RecordedSegment& segment : segments) all.insert(all.end(), segment.points.begin(), segment.points.end());
   const GnomonicFrame frame = GnomonicFrame::AboutPoints(all);
 
   const std::size_t trackPoints = track.Points.size();
@@ -225,15 +256,19 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
       progress(WorkStep::Building, static_cast<std::size_t>(&reached - track.Points.data()) + 1, trackPoints);
   };
   MergedShape merged(frame, choices);
-  for (const Segment& segment : segments) merged.AddSegment(segment, tell);
+  const std::vector<DrawnBefore> drawn = RepeatedParts(segments);
+  for (std::size_t s = 0; s < segments.size(); ++s) merged.AddSegment(segments[s], drawn[s], tell);
+  const PieceAreas pieceAreas = merged.Areas();
   const FrameMultiPolygon shape = std::move(merged).Union(ProgressOfStep(progress, WorkStep::Merging));
   if (shape.empty() || !bg::is_valid(shape))
     throw MergedCorridorError("The merged corridor could not be made without crossings");
   RefuseAroundPoles(frame, shape);
+  GuardMergedCorridor(
+      shape, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas);
 
   Corridor corridor{choices, {}, frame};
   corridor.Parts.reserve(shape.size());
-  for (const FramePolygon& polygon : shape) corridor.Parts.push_back(PartOf(polygon, frame, merged));
+  for (const FramePolygon& polygon : shape) corridor.Parts.push_back(PartOf(polygon, merged));
   return corridor;
 }
 

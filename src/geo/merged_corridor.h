@@ -24,7 +24,8 @@ namespace brellum::geo {
 // W must be above 0 (MergedCorridorError otherwise). Consecutive repeats of a point
 // are skipped; a segment with a single distinct point has no direction for a band or a
 // cap and adds nothing. Fewer than two distinct points in every segment raise
-// TrackShapeError. `progress` hears, on the calling thread, the track points whose
+// TrackShapeError. A union that comes out wrong raises MergedCorridorError, never a
+// corridor (see corridor_guard.h). `progress` hears, on the calling thread, the track points whose
 // pieces are in the union (WorkStep::Building), then the last unions of the whole
 // (WorkStep::Merging).
 Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress = {});

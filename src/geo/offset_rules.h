@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "geo/corridor.h"
@@ -39,10 +40,12 @@ inline tGeoPoint SidePoint(const tGeoPoint& at, double heading, double width) {
 }
 
 // Calls visit(bearing) for each arc point at a bend from heading `in` to heading `out`
-// (the side bearings turn with them); none when the turn is above −5 degrees.
+// (the side bearings turn with them) that turns by `turn` degrees; none when that is
+// above −5. The turn is BearingDiff(in, out) but at a reversal, whose ±180 the merged
+// corridor's pieces take as a left turn on one side (see corridor_pieces.h).
 template <typename Visit>
-void ForEachArcBearing(double in, double out, Visit&& visit) {
-  if (BearingDiff(in, out) > -kTurnThreshold) return;
+void ForEachArcBearingOfTurn(double in, double out, double turn, Visit&& visit) {
+  if (turn > -kTurnThreshold) return;
   const double outgoingSide = SideBearing(out);
   double side = SideBearing(in);
   for (int k = 0; k < kMaxArcPoints; ++k) {
@@ -50,6 +53,12 @@ void ForEachArcBearing(double in, double out, Visit&& visit) {
     visit(side);
     if (std::fabs(BearingDiff(outgoingSide, side)) <= kArcTolerance) break;
   }
+}
+
+// The arc points at a bend from heading `in` to heading `out`, turning as they differ.
+template <typename Visit>
+void ForEachArcBearing(double in, double out, Visit&& visit) {
+  ForEachArcBearingOfTurn(in, out, BearingDiff(in, out), std::forward<Visit>(visit));
 }
 
 // The arc points at an outer bend of turn t (degrees): the smallest k ≥ 1 with

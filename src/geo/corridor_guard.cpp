@@ -1,0 +1,302 @@
+#include "geo/corridor_guard.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geo/ellipsoid.h"
+#include "geo/geodesic.h"
+
+namespace brellum::geo {
+namespace {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+using Corner = bg::model::point<double, 2, bg::cs::cartesian>;
+using Box = bg::model::box<Corner>;
+using EdgeTree = bgi::rtree<std::pair<Box, std::size_t>, bgi::rstar<16>>;
+
+constexpr double kDegree = 3.14159265358979323846 / 180;
+constexpr double kEarthRadius = 6371008.8;  // the frame's sphere (metres)
+constexpr double kPointTolerance = 1e-6 * kDegree * kEarthRadius;
+constexpr double kCornerTolerance = 0.01;        // metres beyond W
+constexpr double kPushedCornerTolerance = 0.02;  // metres beyond W, at ends pushed out
+// A length on WGS 84 and the same length on the frame's sphere differ by less than
+// 0.6 % either way (its radius against the ellipsoid's radii of curvature).
+constexpr double kEllipsoidOverSphere = 1.01;
+constexpr double kAreaSlack = 1e-6;  // of the area, for rounding
+constexpr unsigned kNearestEdges = 4;
+
+[[noreturn]] void Refuse(const std::string& fault) {
+  throw MergedCorridorError("The merged corridor came out wrong: " + fault);
+}
+
+std::string Where(const tGeoPoint& p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f, %.6f", static_cast<double>(p.Lat), static_cast<double>(p.Lon));
+  return text;
+}
+
+Corner At(const FramePoint& p) { return {p.x, p.y}; }
+
+Box BoxOf(const Corner& a, const Corner& b) {
+  return {{std::min(a.get<0>(), b.get<0>()), std::min(a.get<1>(), b.get<1>())},
+          {std::max(a.get<0>(), b.get<0>()), std::max(a.get<1>(), b.get<1>())}};
+}
+
+Box Around(const Corner& c, double reach) {
+  return {{c.get<0>() - reach, c.get<1>() - reach}, {c.get<0>() + reach, c.get<1>() + reach}};
+}
+
+// The distance from p to the segment a–b in the plane, and where along it (0…1) the
+// nearest point lies.
+std::pair<double, double> ToSegment(const Corner& p, const Corner& a, const Corner& b) {
+  const double dx = b.get<0>() - a.get<0>(), dy = b.get<1>() - a.get<1>(), length2 = dx * dx + dy * dy;
+  const double px = p.get<0>() - a.get<0>(), py = p.get<1>() - a.get<1>();
+  const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0;
+  return {std::hypot(px - t * dx, py - t * dy), t};
+}
+
+// The corridor's edges, for whether a point lies inside.
+class CorridorEdges {
+ public:
+  explicit CorridorEdges(const FrameMultiPolygon& corridor) {
+    std::vector<std::pair<Box, std::size_t>> boxes;
+    auto add = [&](const FrameRing& ring) {
+      for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        edges_.push_back({At(ring[i]), At(ring[i + 1])});
+        boxes.push_back({BoxOf(edges_.back().first, edges_.back().second), edges_.size() - 1});
+        east_ = std::max(east_, ring[i].x);
+      }
+    };
+    for (const FramePolygon& polygon : corridor) {
+      add(polygon.outer());
+      for (const FrameRing& hole : polygon.inners()) add(hole);
+    }
+    tree_ = EdgeTree(boxes.begin(), boxes.end());
+  }
+
+  // Inside, by the edges that a ray east from p crosses, or within the tolerance of one.
+  bool Holds(const Corner& p) const { return Crossings(p) % 2 == 1 || Near(p); }
+
+ private:
+  std::size_t Crossings(const Corner& p) const {
+    const double x = p.get<0>(), y = p.get<1>();
+    std::vector<std::pair<Box, std::size_t>> found;
+    tree_.query(bgi::intersects(Box({x, y}, {std::max(x, east_), y})), std::back_inserter(found));
+    std::size_t crossings = 0;
+    for (const auto& [box, edge] : found) {
+      const Corner &a = edges_[edge].first, &b = edges_[edge].second;
+      const double ay = a.get<1>(), by = b.get<1>();
+      if ((ay > y) == (by > y)) continue;
+      crossings += a.get<0>() + (y - ay) * (b.get<0>() - a.get<0>()) / (by - ay) > x;
+    }
+    return crossings;
+  }
+
+  bool Near(const Corner& p) const {
+    std::vector<std::pair<Box, std::size_t>> found;
+    tree_.query(bgi::intersects(Around(p, kPointTolerance)), std::back_inserter(found));
+    return std::any_of(found.begin(), found.end(), [&](const auto& entry) {
+      return ToSegment(p, edges_[entry.second].first, edges_[entry.second].second).first <= kPointTolerance;
+    });
+  }
+
+  std::vector<std::pair<Corner, Corner>> edges_;
+  EdgeTree tree_;
+  double east_ = -1e300;
+};
+
+// Metres east and north of a point, each point placed by the ellipsoid's radii of
+// curvature halfway between it and the centre (the mid-latitude rule): distances and
+// bearings from the centre are right to a part in (D/R)² at distance D. An edge of
+// length L bends from its chord in the view, as a geodesic from a rhumb line, by less
+// than L²(1 + |tan φ|)/2R; its distance is off by less than that and (D + L)³(1 + tan²φ)/R².
+class LocalView {
+ public:
+  explicit LocalView(const tGeoPoint& centre)
+      : centre_(centre), shape_(GetEllipsoidShape(kWgs84)), phi_(static_cast<double>(centre.Lat) * kDegree) {
+    const double tan = std::tan(phi_);
+    curvature_ = (1 + tan * tan) / (kEarthRadius * kEarthRadius);
+    bend_ = (1 + std::fabs(tan)) / (2 * kEarthRadius);
+  }
+
+  // The distance from the centre to the edge a–b, and how far off it may be.
+  std::pair<double, double> ToEdge(const tGeoPoint& a, const tGeoPoint& b) const {
+    const Corner viewA = View(a), viewB = View(b);
+    const double far = std::max(std::hypot(viewA.get<0>(), viewA.get<1>()), std::hypot(viewB.get<0>(), viewB.get<1>()));
+    const double length = std::hypot(viewB.get<0>() - viewA.get<0>(), viewB.get<1>() - viewA.get<1>());
+    const double span = far + length;
+    return {ToSegment({0, 0}, viewA, viewB).first, span * span * span * curvature_ + length * length * bend_ + 1e-6};
+  }
+
+ private:
+  Corner View(const tGeoPoint& p) const {
+    const double a = static_cast<double>(shape_.SemiMajor), f = static_cast<double>(shape_.Flattening);
+    const double e2 = f * (2 - f), north = static_cast<double>(p.Lat - centre_.Lat) * kDegree;
+    const double middle = phi_ + north / 2, sin = std::sin(middle), w = std::sqrt(1 - e2 * sin * sin);
+    double east = static_cast<double>(p.Lon - centre_.Lon);
+    east -= 360 * std::round(east / 360);
+    return {a / w * std::cos(middle) * east * kDegree, a * (1 - e2) / (w * w * w) * north};
+  }
+
+  tGeoPoint centre_;
+  EllipsoidShape shape_;
+  double phi_;        // the centre's latitude (radians)
+  double curvature_;  // (1 + tan²φ)/R²
+  double bend_;       // (1 + |tan φ|)/2R
+};
+
+// The geodesic distance (metres) from g to the edge a–b, found where the geodesic from
+// g meets the edge square on, by steps along the edge from `along` metres.
+double DistanceToEdge(const tGeoPoint& g, const tGeoPoint& a, const tGeoPoint& b, long double along) {
+  const GeodesicLine edge = SolveLineOnWgs84(a, b);
+  long double s = std::clamp<long double>(along, 0, edge.Length);
+  for (int step = 0; step < 50; ++step) {
+    const tGeoPoint foot = ReachOnWgs84(a, edge.Fwd, s);
+    const GeodesicLine toG = SolveLineOnWgs84(foot, g);
+    const double heading =
+        s < edge.Length ? SolveLineOnWgs84(foot, b).Fwd : BearingSum(SolveLineOnWgs84(foot, a).Fwd, 180);
+    const long double next =
+        std::clamp<long double>(s + toG.Length * std::cos(BearingDiff(heading, toG.Fwd) * kDegree), 0, edge.Length);
+    if (std::fabs(next - s) < 1e-6L) return static_cast<double>(toG.Length);
+    s = next;
+  }
+  return static_cast<double>(SolveLineOnWgs84(ReachOnWgs84(a, edge.Fwd, s), g).Length);
+}
+
+// Whether g lies within `reach` metres of the edge a–b on WGS 84. In the azimuthal
+// equidistant view about g distances from g are true, and an edge at distance d bends
+// from its chord by less than L²·d/(8R²); only where that leaves it open is the edge
+// searched for the foot of the perpendicular.
+bool EdgeWithin(const tGeoPoint& g, const tGeoPoint& a, const tGeoPoint& b, double reach) {
+  const GeodesicLine toA = SolveLineOnWgs84(g, a), toB = SolveLineOnWgs84(g, b);
+  const auto view = [](const GeodesicLine& line) {
+    const double s = static_cast<double>(line.Length);
+    return Corner(s * std::sin(line.Fwd * kDegree), s * std::cos(line.Fwd * kDegree));
+  };
+  const Corner viewA = view(toA), viewB = view(toB);
+  const auto [distance, t] = ToSegment({0, 0}, viewA, viewB);
+  const double length = std::hypot(viewB.get<0>() - viewA.get<0>(), viewB.get<1>() - viewA.get<1>());
+  const double bend = length * length * distance / (4 * kEarthRadius * kEarthRadius) + 1e-6;
+  if (distance + bend <= reach) return true;
+  if (distance - bend > reach) return false;
+  return DistanceToEdge(g, a, b, t * length) <= reach;
+}
+
+// The track's edges (pushed out by W at both ends where the ends are), in the frame.
+class TrackEdges {
+ public:
+  TrackEdges(const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices) {
+    pushedEnds_.reserve(2 * segments.size());
+    std::vector<std::pair<Box, std::size_t>> boxes;
+    std::vector<Corner> projected;
+    for (const RecordedSegment& recorded : segments) {
+      const std::vector<const tGeoPoint*>& segment = recorded.points;
+      const std::size_t first = points_.size();
+      if (choices.Extended) points_.push_back(PushedEnd(*segment[1], *segment[0], choices.Width));
+      points_.insert(points_.end(), segment.begin(), segment.end());
+      if (choices.Extended) points_.push_back(PushedEnd(*segment[segment.size() - 2], *segment.back(), choices.Width));
+      for (std::size_t i = first; i < points_.size(); ++i)
+        projected.push_back(At(frame.Forward(points_[i]->Lat, points_[i]->Lon)));
+      for (std::size_t i = first; i + 1 < points_.size(); ++i)
+        boxes.push_back({BoxOf(projected[i], projected[i + 1]), i});
+    }
+    tree_ = EdgeTree(boxes.begin(), boxes.end());
+  }
+
+  // Whether g, at p in the frame, lies within `reach` metres of an edge: first by the
+  // local view about g, on the few nearest edges in the frame, which nearly always
+  // settle it, then on every edge that may lie within reach; exactly for the edges
+  // that the view leaves open.
+  bool Within(const FramePoint& p, const tGeoPoint& g, double reach) const {
+    const LocalView local(g);
+    std::vector<std::pair<Box, std::size_t>> nearest;
+    tree_.query(bgi::nearest(At(p), kNearestEdges), std::back_inserter(nearest));
+    if (AnyClears(local, nearest, reach)) return true;
+    const double fromCentre = std::hypot(p.x, p.y) + 2 * reach;
+    const double stretch = 1 + fromCentre * fromCentre / (kEarthRadius * kEarthRadius);
+    std::vector<std::pair<Box, std::size_t>> found;
+    tree_.query(bgi::intersects(Around(At(p), reach * kEllipsoidOverSphere * stretch)), std::back_inserter(found));
+    if (AnyClears(local, found, reach)) return true;
+    return std::any_of(found.begin(), found.end(), [&](const std::pair<Box, std::size_t>& entry) {
+      const std::size_t edge = entry.second;
+      const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
+      return distance - error <= reach && EdgeWithin(g, *points_[edge], *points_[edge + 1], reach);
+    });
+  }
+
+ private:
+  bool AnyClears(const LocalView& local, const std::vector<std::pair<Box, std::size_t>>& edges, double reach) const {
+    return std::any_of(edges.begin(), edges.end(), [&](const std::pair<Box, std::size_t>& entry) {
+      const auto [distance, error] = local.ToEdge(*points_[entry.second], *points_[entry.second + 1]);
+      return distance + error <= reach;
+    });
+  }
+
+  // W beyond `end` along the heading the builder pushes it out by: the bearing of the
+  // end edge at its other point.
+  const tGeoPoint* PushedEnd(const tGeoPoint& before, const tGeoPoint& end, double width) {
+    pushedEnds_.push_back(ReachOnWgs84(end, SolveLineOnWgs84(before, end).Fwd, width));
+    return &pushedEnds_.back();
+  }
+
+  std::vector<tGeoPoint> pushedEnds_;
+  std::vector<const tGeoPoint*> points_;  // edge i runs from point i to point i + 1
+  EdgeTree tree_;
+};
+
+void CheckArea(const FrameMultiPolygon& corridor, const PieceAreas& pieces) {
+  const double area = bg::area(corridor);
+  if (area < pieces.largest * (1 - kAreaSlack) || area > pieces.sum * (1 + kAreaSlack)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "its area (%.0f m²) lies outside what its pieces allow (%.0f to %.0f m²)", area,
+                  pieces.largest, pieces.sum);
+    Refuse(text);
+  }
+}
+
+void CheckTrackInside(const FrameMultiPolygon& corridor, const TrackSegments& segments, const GnomonicFrame& frame) {
+  const CorridorEdges edges(corridor);
+  for (const auto& segment : segments)
+    for (const tGeoPoint* p : segment.points)
+      if (!edges.Holds(At(frame.Forward(p->Lat, p->Lon))))
+        Refuse("the track point at " + Where(*p) + " lies outside it");
+}
+
+void CheckCorners(const FrameMultiPolygon& corridor, const std::function<tGeoPoint(const FramePoint&)>& cornerOf,
+                  const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices) {
+  const TrackEdges track(segments, frame, choices);
+  const double reach = choices.Width + (choices.Extended ? kPushedCornerTolerance : kCornerTolerance);
+  auto check = [&](const FrameRing& ring) {
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      const tGeoPoint corner = cornerOf(ring[i]);
+      if (!track.Within(ring[i], corner, reach))
+        Refuse("its corner at " + Where(corner) + " lies farther than the width from the track");
+    }
+  };
+  for (const FramePolygon& polygon : corridor) {
+    check(polygon.outer());
+    for (const FrameRing& hole : polygon.inners()) check(hole);
+  }
+}
+
+}  // namespace
+
+void GuardMergedCorridor(const FrameMultiPolygon& corridor, const std::function<tGeoPoint(const FramePoint&)>& cornerOf,
+                         const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices,
+                         const PieceAreas& pieces) {
+  CheckArea(corridor, pieces);
+  CheckTrackInside(corridor, segments, frame);
+  CheckCorners(corridor, cornerOf, segments, frame, choices);
+}
+
+}  // namespace brellum::geo
