@@ -12,21 +12,21 @@
 #include <vector>
 
 #include "geo/extended80.h"
+#include "geo/unaligned.h"
 
 namespace brellum::geo {
 
 // One track or outline point (degrees, north and east positive). Code is 0 for an
 // ordinary point and 1 for the first point of a new track segment. The record is
 // packed to 28 bytes: a million-point track and its outline are hundreds of
-// megabytes, and every byte of a point counts several times over.
-#pragma pack(push, 4)
+// megabytes, and every byte of a point counts several times over. Its fields are kept
+// without alignment, so that each can be bound by reference wherever it lies.
 struct tGeoPoint {
   Extended80 Lat = 0;
   Extended80 Lon = 0;
-  double Code = 0;
+  Unaligned<double> Code = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(tGeoPoint) == 28);
+static_assert(sizeof(tGeoPoint) == 28 && alignof(tGeoPoint) == 1);
 
 inline bool operator==(const tGeoPoint& a, const tGeoPoint& b) {
   return a.Lat == b.Lat && a.Lon == b.Lon && a.Code == b.Code;
