@@ -3,7 +3,11 @@
 namespace brellum::shell {
 
 CreateCommand::CreateCommand(Window& window, std::chrono::milliseconds longJob, std::function<void()> wake)
-    : window_(window), longJob_(longJob), job_(std::move(wake)) {}
+    : window_(window), longJob_(longJob), wake_(std::move(wake)), job_([this] { WakeOnce(); }) {}
+
+void CreateCommand::WakeOnce() {
+  if (!wakePending_.exchange(true)) wake_();
+}
 
 void CreateCommand::Start(BackgroundJob::Job job) {
   job_.Start(std::move(job));
@@ -14,6 +18,7 @@ void CreateCommand::Start(BackgroundJob::Job job) {
 }
 
 void CreateCommand::Hear() {
+  wakePending_ = false;        // news from here on wakes the window again
   if (!inBackground_) return;  // a short job, already told
   if (!job_.WaitFor(std::chrono::milliseconds(0))) return window_.SetStatus(ProgressText(job_.LastProgress()));
   inBackground_ = false;

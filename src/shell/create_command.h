@@ -8,6 +8,7 @@
 // (a queued call, a posted message), which then calls Hear().
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -30,7 +31,8 @@ class CreateCommand {
     virtual void EndCreate(BackgroundJob& job) = 0;
   };
 
-  // `wake` is called on the job's thread and must make the window's thread call Hear().
+  // `wake` is called on the job's thread and must make the window's thread call Hear();
+  // it is not called again until Hear() has run.
   CreateCommand(Window& window, std::chrono::milliseconds longJob, std::function<void()> wake);
 
   void Start(BackgroundJob::Job job);
@@ -40,8 +42,14 @@ class CreateCommand {
   void Finish();
 
  private:
+  // Wakes the window unless a wake is still unheard: a window woken faster than it hears
+  // would find its queue full of news and never find the time to paint.
+  void WakeOnce();
+
   Window& window_;
   std::chrono::milliseconds longJob_;
+  std::function<void()> wake_;
+  std::atomic<bool> wakePending_ = false;
   bool inBackground_ = false;
   // Last, so that a running job ends before anything it reports to goes.
   BackgroundJob job_;

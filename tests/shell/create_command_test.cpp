@@ -45,6 +45,10 @@ class Wakes {
     std::unique_lock lock(mutex_);
     ASSERT_TRUE(arrived_.wait_for(lock, 10s, [&] { return count_ >= count; })) << "no wake-up number " << count;
   }
+  int Count() {
+    const std::lock_guard lock(mutex_);
+    return count_;
+  }
 
  private:
   std::mutex mutex_;
@@ -97,6 +101,29 @@ TEST(CreateCommand, ALongJobShowsItsProgressWithTheControlsDisabledUntilItEnds) 
   EXPECT_TRUE(window.controlsEnabled);
   EXPECT_EQ(window.ends, 1);
   EXPECT_EQ(window.pointsWritten, 600u);
+  create.Hear();
+  EXPECT_EQ(window.ends, 1);
+}
+
+// A window woken for every report would find its queue full of news and never paint.
+TEST(CreateCommand, NewsWakesTheWindowOnceUntilItHasHeard) {
+  FakeWindow window;
+  Wakes wakes;
+  std::promise<void> reported, release;
+  std::future<void> allReported = reported.get_future();
+  shell::CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
+  create.Start([&reported, finish = release.get_future().share()](const geo::WorkProgress& progress) {
+    for (std::size_t done = 1; done <= 100; ++done) progress(geo::WorkStep::Building, done, 100);
+    reported.set_value();
+    finish.wait();
+    return Written(1);
+  });
+  allReported.wait();
+  EXPECT_EQ(wakes.Count(), 1);
+  create.Hear();
+  EXPECT_EQ(window.status, "Building the corridor: 100 of 100 track points");
+  release.set_value();
+  wakes.WaitForCount(2);
   create.Hear();
   EXPECT_EQ(window.ends, 1);
 }
