@@ -34,11 +34,6 @@ inline constexpr int kMaxArcPoints = 72;     // a full turn; no arc can need mor
 // The bearing from a point of the track to its side point, for a heading.
 inline double SideBearing(double heading) { return BearingSum(heading, kSideOffset); }
 
-// The side point of `at` for a heading: W to its right.
-inline tGeoPoint SidePoint(const tGeoPoint& at, double heading, double width) {
-  return ReachOnWgs84(at, SideBearing(heading), width);
-}
-
 // Calls visit(bearing) for each arc point at a bend from heading `in` to heading `out`
 // (the side bearings turn with them) that turns by `turn` degrees; none when that is
 // above −5. The turn is BearingDiff(in, out) but at a reversal, whose ±180 the merged
