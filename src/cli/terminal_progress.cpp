@@ -1,6 +1,7 @@
 #include "cli/terminal_progress.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace brellum::cli {
@@ -9,7 +10,8 @@ namespace {
 // The report with its count as a whole percentage where it has a whole.
 shell::JobProgressReport Shown(const shell::JobProgressReport& report) {
   if (report.all == 0) return report;
-  return {report.step, report.done * 100 / report.all, 100};
+  // 64 bits: a 32-bit count times 100 wraps past 42 million points.
+  return {report.step, static_cast<std::size_t>(std::uint64_t{report.done} * 100 / report.all), 100};
 }
 
 }  // namespace

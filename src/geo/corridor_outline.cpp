@@ -44,10 +44,10 @@ ext MitreDistance(double m, double width, ext shorterSegment) {
   return (1 / sinM) * width;
 }
 
-// The points at vertex V, reached along `in`, leaving along `out` (none at the end).
+// The points at vertex V, reached along `in`, leaving along `out` (none at the end),
+// where the walk turns by `turn` degrees.
 void AppendVertex(Outline& outline, const tGeoPoint& vertex, const GeodesicLine& in, const GeodesicLine* out,
-                  double width) {
-  const double turn = out ? BearingDiff(in.Fwd, out->Fwd) : 0;
+                  double turn, double width) {
   if (turn > kTurnThreshold) {
     const double bisector = SideBearing(BearingSum(in.Fwd, turn / 2));
     const double m = std::fabs(BearingDiff(in.Back, bisector));
@@ -55,7 +55,8 @@ void AppendVertex(Outline& outline, const tGeoPoint& vertex, const GeodesicLine&
     return;
   }
   outline.Append(vertex, SideBearing(in.Fwd), width);
-  if (out) ForEachArcBearing(in.Fwd, out->Fwd, [&](double bearing) { outline.Append(vertex, bearing, width); });
+  if (out)
+    ForEachArcBearingOfTurn(in.Fwd, out->Fwd, turn, [&](double bearing) { outline.Append(vertex, bearing, width); });
 }
 
 // The distinct points in the order of one side walk: as recorded for the right-hand
@@ -65,11 +66,23 @@ class WalkOrder {
   WalkOrder(const std::vector<const tGeoPoint*>& points, bool reversed) : points_(points), reversed_(reversed) {}
   const tGeoPoint& operator[](std::size_t i) const { return *points_[reversed_ ? Last() - i : i]; }
   std::size_t Last() const { return points_.size() - 1; }
+  bool Reversed() const { return reversed_; }
 
  private:
   const std::vector<const tGeoPoint*>& points_;
   bool reversed_;
 };
+
+// The turn that walk p takes at its vertex v, reached along `in` and leaving along `out`.
+// Only a turn beyond a right angle can be a reversal, and only then is the other walk's
+// view of the bend solved.
+double TurnAt(const WalkOrder& p, std::size_t v, const GeodesicLine& in, const GeodesicLine& out) {
+  const double turn = BearingDiff(in.Fwd, out.Fwd);
+  if (std::fabs(turn) <= 90) return turn;
+  const double other = BearingDiff(SolveLineOnWgs84(p[v + 1], p[v]).Fwd, SolveLineOnWgs84(p[v], p[v - 1]).Fwd);
+  if (p.Reversed()) return SettleReversal({other, turn}).against;
+  return SettleReversal({turn, other}).along;
+}
 
 // Vertices first … end − 1 of a side walk over the list P0 … PN (vertex 0 is the
 // walk's first point); a piece that holds PN also holds the cap beyond it. The walk
@@ -82,11 +95,11 @@ void AppendWalkPiece(Outline& outline, const WalkOrder& p, std::size_t first, st
   if (first == 0) outline.Append(p[0], SideBearing(in.Fwd), choices.Width);
   for (; v < end && v < last; ++v) {
     const GeodesicLine out = SolveLineOnWgs84(p[v], p[v + 1]);
-    AppendVertex(outline, p[v], in, &out, choices.Width);
+    AppendVertex(outline, p[v], in, &out, TurnAt(p, v, in, out), choices.Width);
     in = out;
   }
   if (end <= last) return;
-  AppendVertex(outline, p[last], in, nullptr, choices.Width);
+  AppendVertex(outline, p[last], in, nullptr, 0, choices.Width);
   outline.Append(CapPoints(p[last], in.Fwd, outline.Last(), choices));
 }
 

@@ -22,9 +22,6 @@ constexpr ext kLargestCornerShift = 1e-3;
 
 bool BandsShareCorner(double turn, double width) { return std::fabs(turn * kDegToRad * width) < kLargestCornerShift; }
 
-// Bends that turn further than this (degrees) either way may be reversals.
-constexpr double kRightAngle = 90;
-
 // The lines of one edge in both directions, as the builder's two walks solve them.
 struct EdgeLines {
   GeodesicLine forward;   // from its start to its end
@@ -76,22 +73,10 @@ void Append(std::vector<std::size_t>& ring, const std::vector<std::size_t>& poin
   ring.insert(ring.end(), points.begin(), points.end());
 }
 
-// The turns at a bend as the two walks see it, each comparing the bearings of its two
-// edges at their starts (negative to the left). Where the track reverses, those are
-// the same two bearings for both walks, opposite or nearly so: both see the same turn,
-// and each side would get a wedge, or neither (heading north, 0 to 180 gives +180 for
-// both; heading south, −180). A bend that both walks see turning the same way by more
-// than a right angle turns left: one wedge, on the right, the cap of the reversal.
-struct BendTurns {
-  double right;
-  double left;
-};
-
+// The turns at a bend as the two walks see it, reversals settled.
 BendTurns TurnsAt(const EdgeLines& edge, const EdgeLines& next) {
-  const double right = BearingDiff(edge.forward.Fwd, next.forward.Fwd);
-  const double left = BearingDiff(next.backward.Fwd, edge.backward.Fwd);
-  if (std::fabs(right) > kRightAngle && (right < 0) == (left < 0)) return {-std::fabs(right), std::fabs(left)};
-  return {right, left};
+  return SettleReversal(
+      {BearingDiff(edge.forward.Fwd, next.forward.Fwd), BearingDiff(next.backward.Fwd, edge.backward.Fwd)});
 }
 
 // Where the parts of one edge's piece go: its band's ring, unless another piece holds

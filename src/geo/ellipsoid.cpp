@@ -77,7 +77,7 @@ double BearingSum(double b1, double b2) {
 double BearingDiff(double from, double to) {
   double d = static_cast<double>(static_cast<long double>(to) - from);
   if (d > 180) d = static_cast<double>(static_cast<long double>(d) - 360);
-  if (d < -180) d = static_cast<double>(static_cast<long double>(d) + 360);
+  if (d <= -180) d = static_cast<double>(static_cast<long double>(d) + 360);
   return d;
 }
 

@@ -36,7 +36,8 @@ EllipsoidShape GetEllipsoidShape(std::int32_t index);
 // A sum of exactly 360 stays 360.
 double BearingSum(double b1, double b2);
 
-// to − from (degrees), folded once into [−180, 180]; positive is a turn to the right.
+// to − from (degrees), folded once into (−180, 180]; positive is a turn to the right, and
+// opposite bearings give +180 whichever comes first.
 double BearingDiff(double from, double to);
 
 }  // namespace brellum::geo

@@ -10,6 +10,13 @@ std::size_t ArcPointCount(double turn) {
   return static_cast<std::size_t>(std::max(1.0, std::ceil((-turn - kTurnThreshold) / -kArcStep)));
 }
 
+BendTurns SettleReversal(BendTurns seen) {
+  constexpr double kRightAngle = 90;
+  if (std::fabs(seen.along) > kRightAngle && (seen.along < 0) == (seen.against < 0))
+    return {-std::fabs(seen.along), std::fabs(seen.against)};
+  return seen;
+}
+
 std::vector<tGeoPoint> CapPoints(const tGeoPoint& end, double heading, const tGeoPoint& side,
                                  const CorridorChoices& choices) {
   const double w = choices.Width;

@@ -36,8 +36,7 @@ inline double SideBearing(double heading) { return BearingSum(heading, kSideOffs
 
 // Calls visit(bearing) for each arc point at a bend from heading `in` to heading `out`
 // (the side bearings turn with them) that turns by `turn` degrees; none when that is
-// above −5. The turn is BearingDiff(in, out) but at a reversal, whose ±180 the merged
-// corridor's pieces take as a left turn on one side (see corridor_pieces.h).
+// above −5. The turn is BearingDiff(in, out) but at a reversal (see SettleReversal).
 template <typename Visit>
 void ForEachArcBearingOfTurn(double in, double out, double turn, Visit&& visit) {
   if (turn > -kTurnThreshold) return;
@@ -49,6 +48,22 @@ void ForEachArcBearingOfTurn(double in, double out, double turn, Visit&& visit) 
     if (std::fabs(BearingDiff(outgoingSide, side)) <= kArcTolerance) break;
   }
 }
+
+// The turns (degrees, negative to the left) that the walk in the track's recorded order
+// and the walk against it see at one bend, each comparing the bearings of its two edges
+// at the edges' starts.
+struct BendTurns {
+  double along;
+  double against;
+};
+
+// The turns that the walks take at a bend that they see turning as `seen`. Where the
+// track reverses, both walks compare the same two bearings, opposite or nearly so, and
+// see the same turn: each side would get an arc, or neither, and the corridor would
+// close to nothing at the turn. A bend that both see turning the same way by more than
+// a right angle is a reversal: the walk along takes it as a left turn, so its arc is the
+// reversal's cap, and the walk against as a right turn.
+BendTurns SettleReversal(BendTurns seen);
 
 // The arc points at a bend from heading `in` to heading `out`, turning as they differ.
 template <typename Visit>

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geo/ellipsoid.h"
 #include "geo/exact_bearing.h"
@@ -151,14 +153,57 @@ TEST(BuildCorridor, hairpin_mitre_is_limited_by_the_shorter_leg) {
   }
 }
 
-TEST(BuildCorridor, straight_reversal_needs_no_division_by_zero) {
-  // Due north, then straight back south along the same meridian: the turn is +180.
-  const geo::tEarthShape track{{10, 5, 0}, {10.01L, 5, 0}, {10.005L, 5, 0}};
-  const geo::tEarthShape outline = geo::BuildCorridor(track, 2, geo::kRound, kW, false);
-  const long double shorter =
-      std::min(geo::SolveLineOnWgs84(track[0], track[1]).Length, geo::SolveLineOnWgs84(track[1], track[2]).Length);
-  EXPECT_NEAR(static_cast<double>(geo::SolveLineOnWgs84(track[1], outline[1]).Length),
-              static_cast<double>(std::sqrt(kW * kW + shorter * shorter)), 1e-6);  // tolerance in metres
+// 100 m from a point along `heading`, then straight back 150 m along the same geodesic.
+geo::tEarthShape StraightBack(double heading) {
+  const geo::tGeoPoint start{45.0L, 7.0L, 0};
+  const geo::tGeoPoint turn = geo::ReachOnWgs84(start, heading, 100);
+  return {start, turn, geo::ReachOnWgs84(start, geo::BearingSum(heading, 180), 50)};
+}
+
+bool HoldsPointNear(const geo::tEarthShape& outline, const geo::tGeoPoint& expected, double metres) {
+  for (const geo::tGeoPoint& p : outline) {
+    if (geo::IsTerminator(p)) break;
+    if (geo::SolveLineOnWgs84(p, expected).Length < metres) return true;
+  }
+  return false;
+}
+
+// A straight reversal turns by 180 degrees both ways. Whichever way the track heads, the
+// walk along the track takes it as a left turn, whose arc is the cap round the turn, and
+// the walk back as a right turn, whose mitre is limited by the shorter leg; no division by
+// zero and no side left without its cap.
+TEST(BuildCorridor, a_straight_reversal_has_its_cap_and_a_limited_mitre_whichever_way_it_heads) {
+  for (const double heading : {0.0, 90.0, 180.0, 270.0, 359.9999, 0.0001, 45.0, 225.0}) {
+    SCOPED_TRACE(::testing::Message() << "heading " << heading);
+    const geo::tEarthShape track = StraightBack(heading);
+    const geo::tEarthShape outline = geo::BuildCorridor(track, 2, geo::kRound, kW, false);
+    const geo::GeodesicLine in = geo::SolveLineOnWgs84(track[0], track[1]);
+    EXPECT_TRUE(HoldsPointNear(outline, geo::ReachOnWgs84(track[1], in.Fwd, kW), 1e-6)) << "no cap at the turn";
+    const long double shorter = std::min(in.Length, geo::SolveLineOnWgs84(track[1], track[2]).Length);
+    const geo::tGeoPoint mitre =
+        geo::ReachOnWgs84(track[1], geo::BearingSum(in.Fwd, 180), std::sqrt(kW * kW + shorter * shorter));
+    EXPECT_TRUE(HoldsPointNear(outline, mitre, 0.01)) << "no limited mitre on the way back";  // tolerance in metres
+  }
+}
+
+// 150,000 points along the equator: the count of points times vertices done that
+// progress is worked out from passes 2^32 on the way, which a 32-bit size_t would wrap.
+TEST(BuildCorridor, progress_counts_up_to_all_points_on_a_long_track) {
+  constexpr std::size_t kPoints = 150'000;
+  geo::tEarthShape track;
+  for (std::size_t i = 0; i < kPoints; ++i) track.push_back({0, static_cast<long double>(i) * 0.0001L, 0});
+  std::vector<std::size_t> done;
+  geo::CorridorBuildOptions options;
+  options.threads = 1;
+  options.progress = [&](std::size_t d, std::size_t all) {
+    EXPECT_EQ(all, kPoints);
+    done.push_back(d);
+  };
+  geo::BuildCorridor(track, kPoints - 1, geo::kFlat, kW, false, options);
+  ASSERT_GT(done.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  EXPECT_LT(done.front(), kPoints);
+  EXPECT_EQ(done.back(), kPoints);
 }
 
 TEST(BuildCorridor, repeated_points_are_skipped) {

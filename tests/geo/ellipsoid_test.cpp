@@ -87,12 +87,14 @@ TEST(Bearing, sum_folds_once_and_keeps_360) {
   }
 }
 
-TEST(Bearing, diff_is_signed_and_keeps_both_ends) {
+// Opposite bearings differ by +180 whichever comes first and wherever they lie.
+TEST(Bearing, diff_is_signed_and_opposite_bearings_give_plus_180) {
   struct Case {
     double from, to, expected;
   };
-  const Case cases[] = {{350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {180, 0, -180},
-                        {90, 90, 0},   {0, 360, 0},    {360, 0, 0},   {90, 271, -179}};
+  const Case cases[] = {{350, 10, 20},  {10, 350, -20},  {0, 180, 180},   {180, 0, 180},   {90, 270, 180},
+                        {270, 90, 180}, {350, 170, 180}, {170, 350, 180}, {360, 180, 180}, {180, 360, 180},
+                        {90, 90, 0},    {0, 360, 0},     {360, 0, 0},     {90, 271, -179}, {271, 90, 179}};
   for (const Case& c : cases) EXPECT_EQ(geo::BearingDiff(c.from, c.to), c.expected) << c.from << " -> " << c.to;
 }
 
