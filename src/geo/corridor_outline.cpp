@@ -73,13 +73,21 @@ class WalkOrder {
   bool reversed_;
 };
 
+// Edge `edge` of walk p, from its vertex v − 1 to v, its bearing the heading with which
+// points at v are placed.
+GeodesicLine ArrivingAt(const WalkOrder& p, std::size_t v, GeodesicLine edge) {
+  edge.Fwd = HeadingAtEnd(edge, p[v - 1], p[v]);
+  return edge;
+}
+
 // The turn that walk p takes at its vertex v, reached along `in` and leaving along `out`.
 // Only a turn beyond a right angle can be a reversal, and only then is the other walk's
 // view of the bend solved.
 double TurnAt(const WalkOrder& p, std::size_t v, const GeodesicLine& in, const GeodesicLine& out) {
   const double turn = BearingDiff(in.Fwd, out.Fwd);
   if (std::fabs(turn) <= 90) return turn;
-  const double other = BearingDiff(SolveLineOnWgs84(p[v + 1], p[v]).Fwd, SolveLineOnWgs84(p[v], p[v - 1]).Fwd);
+  const GeodesicLine otherIn = SolveLineOnWgs84(p[v + 1], p[v]);
+  const double other = BearingDiff(HeadingAtEnd(otherIn, p[v + 1], p[v]), SolveLineOnWgs84(p[v], p[v - 1]).Fwd);
   if (p.Reversed()) return SettleReversal({other, turn}).against;
   return SettleReversal({turn, other}).along;
 }
@@ -91,14 +99,16 @@ void AppendWalkPiece(Outline& outline, const WalkOrder& p, std::size_t first, st
                      const CorridorChoices& choices) {
   const std::size_t last = p.Last();
   std::size_t v = std::max<std::size_t>(first, 1);
-  GeodesicLine in = SolveLineOnWgs84(p[v - 1], p[v]);
-  if (first == 0) outline.Append(p[0], SideBearing(in.Fwd), choices.Width);
+  GeodesicLine edge = SolveLineOnWgs84(p[v - 1], p[v]);
+  if (first == 0) outline.Append(p[0], SideBearing(edge.Fwd), choices.Width);
   for (; v < end && v < last; ++v) {
+    const GeodesicLine in = ArrivingAt(p, v, edge);
     const GeodesicLine out = SolveLineOnWgs84(p[v], p[v + 1]);
     AppendVertex(outline, p[v], in, &out, TurnAt(p, v, in, out), choices.Width);
-    in = out;
+    edge = out;
   }
   if (end <= last) return;
+  const GeodesicLine in = ArrivingAt(p, last, edge);
   AppendVertex(outline, p[last], in, nullptr, 0, choices.Width);
   outline.Append(CapPoints(p[last], in.Fwd, outline.Last(), choices));
 }

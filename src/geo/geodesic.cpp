@@ -103,11 +103,13 @@ void SinCosExtended(ext x, ext& sinX, ext& cosX) {
   cosX = sinY;
 }
 
-// r·tan φ for an extended latitude φ (radians), rounded to a double.
+// r·tan φ for an extended latitude φ (radians), rounded to a double. A latitude's
+// cosine is never negative, but 90° in extended radians lies a little beyond π/2, where
+// the cosine comes out as −2.5e−20: a pole would turn into the opposite pole.
 double ReducedLatitudeTangent(double r, ext phi) {
   ext sinPhi, cosPhi;
   SinCosExtended(phi, sinPhi, cosPhi);
-  return StoreDouble(CheckedDivide(r * sinPhi, cosPhi));
+  return StoreDouble(CheckedDivide(r * sinPhi, std::fabs(cosPhi)));
 }
 
 DistanceSeries SeriesTerms(double r, double c2a) {

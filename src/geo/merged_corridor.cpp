@@ -205,11 +205,18 @@ class MergedShape {
   PieceAreas areas_;
 };
 
+constexpr const char* kAroundAPole = "The merged corridor would enclose a pole, which a track file cannot draw";
+
+// A track point at a pole puts the pole inside the corridor or on its edge.
+void RefuseTrackThroughPoles(const std::vector<const tGeoPoint*>& points) {
+  if (std::any_of(points.begin(), points.end(), [](const tGeoPoint* p) { return IsPole(*p); }))
+    throw MergedCorridorError(kAroundAPole);
+}
+
 void RefuseAroundPoles(const GnomonicFrame& frame, const FrameMultiPolygon& shape) {
   for (const bool north : {true, false}) {
     FramePoint pole;
-    if (frame.HoldsPole(north, pole) && bg::covered_by(pole, shape))
-      throw MergedCorridorError("The merged corridor would enclose a pole, which a track file cannot draw");
+    if (frame.HoldsPole(north, pole) && bg::covered_by(pole, shape)) throw MergedCorridorError(kAroundAPole);
   }
 }
 
@@ -248,6 +255,7 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
   const TrackSegments segments = RecordedSegments(track);
   std::vector<const tGeoPoint*> all;
   for (const RecordedSegment& segment : segments) all.insert(all.end(), segment.points.begin(), segment.points.end());
+  RefuseTrackThroughPoles(all);
   const GnomonicFrame frame = GnomonicFrame::AboutPoints(all);
 
   const std::size_t trackPoints = track.Points.size();

@@ -31,6 +31,18 @@ inline constexpr double kAcross = -90;       // across an end, from the walked s
 inline constexpr int kRoundEndPoints = 179;  // a half circle, 1 degree apart
 inline constexpr int kMaxArcPoints = 72;     // a full turn; no arc can need more
 
+// Whether a point is a pole, where bearings are reckoned from the meridian of the
+// point's own longitude.
+inline bool IsPole(const tGeoPoint& p) { return std::fabs(static_cast<long double>(p.Lat)) == 90; }
+
+// The heading with which the points at the end of an edge are placed: the edge's bearing
+// at its start, but the bearing of arrival where the edge starts or ends at a pole. A
+// pole has no direction of its own, and a bearing reckoned at one end means nothing at
+// the other.
+inline double HeadingAtEnd(const GeodesicLine& edge, const tGeoPoint& start, const tGeoPoint& end) {
+  return IsPole(start) || IsPole(end) ? BearingSum(edge.Back, 180) : edge.Fwd;
+}
+
 // The bearing from a point of the track to its side point, for a heading.
 inline double SideBearing(double heading) { return BearingSum(heading, kSideOffset); }
 

@@ -45,11 +45,11 @@ double Fold360(double bearing) {
   return bearing;
 }
 double Sum(double a, double b) { return Fold360(a + b); }
-// to − from folded into [−180, 180]; positive is a turn to the right.
+// to − from folded into (−180, 180]; positive is a turn to the right.
 double Diff(double from, double to) {
   const double d = to - from;
   if (d > 180) return d - 360;
-  if (d < -180) return d + 360;
+  if (d <= -180) return d + 360;
   return d;
 }
 
@@ -90,6 +90,16 @@ class ReferenceOutline {
  private:
   void Add(Point from, double bearing, double metres) { points.push_back(Direct(from, bearing, metres)); }
 
+  // The turn of walk `walk` at vertex v of its points p. Where the other walk sees the same
+  // bend turn the same way by more than a right angle (a reversal), the first walk takes
+  // it as a left turn and the second as a right turn.
+  static double Turn(int walk, const std::vector<Point>& p, std::size_t v) {
+    const double turn = WholeIfNear(Diff(Inverse(p[v - 1], p[v]).fwd, Inverse(p[v], p[v + 1]).fwd));
+    const double other = Diff(Inverse(p[v + 1], p[v]).fwd, Inverse(p[v], p[v - 1]).fwd);
+    if (std::fabs(turn) <= 90 || (turn < 0) != (other < 0)) return turn;
+    return walk == 0 ? -std::fabs(turn) : std::fabs(turn);
+  }
+
   void Walk(const std::vector<Point>& p) {
     const int walk = walks_++;
     Add(p[0], Sum(Inverse(p[0], p[1]).fwd, 90), kW);
@@ -97,7 +107,7 @@ class ReferenceOutline {
       const Line in = Inverse(p[v - 1], p[v]);
       const bool last = v + 1 == p.size();
       const Line out = last ? in : Inverse(p[v], p[v + 1]);
-      const double turn = last ? 0 : WholeIfNear(Diff(in.fwd, out.fwd));
+      const double turn = last ? 0 : Turn(walk, p, v);
       if (turn > 5) {
         const double c = Sum(Sum(in.fwd, turn / 2), 90);
         const double m = std::fabs(Diff(in.back, c));
@@ -172,8 +182,10 @@ struct TrackCase {
 };
 
 std::vector<TrackCase> Tracks() {
-  // The left turn of −180 is a reversal along the equator: in along 270, out along 90.
-  const geo::tEarthShape reversal{{0, 0.01L, 0}, {0, 0, 0}, {0, 0.005L, 0}};
+  // Reversals along the equator, west then east and east then west: both walks see a
+  // turn of +180; the way out takes it as a left turn, with the reversal's cap.
+  const geo::tEarthShape westThenEast{{0, 0.01L, 0}, {0, 0, 0}, {0, 0.005L, 0}};
+  const geo::tEarthShape eastThenWest{{0, 0, 0}, {0, 0.01L, 0}, {0, 0.005L, 0}};
   // The way back turns right where the way out turns left.
   return {{"two points", {{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}}, {0, 0}},
           {"bends", kBends, {}},
@@ -181,7 +193,8 @@ std::vector<TrackCase> Tracks() {
           {"turn -5", testing::TrackTurningTo(85), {1, 0}},
           {"turn -10", testing::TrackTurningTo(80), {1, 0}},
           {"turn -15", testing::TrackTurningTo(75), {2, 0}},
-          {"turn -180", reversal, {35, 35}}};
+          {"reversal west then east", westThenEast, {35, 0}},
+          {"reversal east then west", eastThenWest, {35, 0}}};
 }
 
 struct ShapeCase {

@@ -186,6 +186,46 @@ TEST(BuildCorridor, a_straight_reversal_has_its_cap_and_a_limited_mitre_whicheve
   }
 }
 
+// The least geodesic distance (metres) from `point` to the track, its edges sampled every
+// half metre: within 1.3 mm of the true distance for points 25 m off.
+long double DistanceToTrack(const geo::tEarthShape& track, const geo::tGeoPoint& point) {
+  long double least = INFINITY;
+  for (std::size_t i = 0; i + 1 < track.size(); ++i) {
+    const geo::GeodesicLine edge = geo::SolveLineOnWgs84(track[i], track[i + 1]);
+    for (long double along = 0; along <= edge.Length; along += 0.5L)
+      least = std::min(least, geo::SolveLineOnWgs84(geo::ReachOnWgs84(track[i], edge.Fwd, along), point).Length);
+    least = std::min(least, geo::SolveLineOnWgs84(track[i + 1], point).Length);
+  }
+  return least;
+}
+
+// A point at a pole has no direction of its own: bearings there are reckoned from the
+// meridian of its longitude. From it, to it and through it, with any longitude, every
+// outline point lies the width from the track, caps included.
+TEST(BuildCorridor, tracks_from_to_and_through_a_pole_keep_every_point_the_width_away) {
+  const geo::tEarthShape tracks[] = {
+      {{90, 0, 0}, {89.999L, 0, 0}},
+      {{90, 30, 0}, {89.999L, 0, 0}},
+      {{89.999L, 0, 0}, {90, -120, 0}},
+      {{-90, 10, 0}, {-89.999L, 45, 0}},
+      {{89.999L, 0, 0}, {90, 30, 0}, {89.999L, 180, 0}},  // straight through
+      {{89.999L, 0, 0}, {90, 77, 0}, {89.999L, 90, 0}},   // a right angle at the pole
+      {{-89.999L, 20, 0}, {-90, 0, 0}, {-89.999L, -70, 0}},
+  };
+  for (const geo::tEarthShape& track : tracks) {
+    for (const std::int32_t ends : {geo::kFlat, geo::kRound, geo::kPointed}) {
+      SCOPED_TRACE(::testing::Message() << track.size() << " points from " << static_cast<double>(track[0].Lat) << ","
+                                        << static_cast<double>(track[0].Lon) << ", end shape " << ends);
+      const geo::tEarthShape outline =
+          geo::BuildCorridor(track, static_cast<std::int32_t>(track.size()) - 1, ends, kW, false);
+      for (std::size_t i = 0; !geo::IsTerminator(outline[i]); ++i) {
+        ASSERT_NEAR(static_cast<double>(DistanceToTrack(track, outline[i])), kW, 0.01)
+            << "outline point " << i;  // tolerance in metres
+      }
+    }
+  }
+}
+
 // 150,000 points along the equator: the count of points times vertices done that
 // progress is worked out from passes 2^32 on the way, which a 32-bit size_t would wrap.
 TEST(BuildCorridor, progress_counts_up_to_all_points_on_a_long_track) {

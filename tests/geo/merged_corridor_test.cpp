@@ -212,6 +212,15 @@ TEST(MergedCorridor, bad_tracks_give_a_sound_corridor_or_a_clear_error) {
   auto throws = [](auto errorType) {
     return [](const geo::tEarthShape& track) { EXPECT_THROW(Merged(track, 25), decltype(errorType)); };
   };
+  // A track through a pole has it inside or on the corridor's edge: refused as one round it.
+  auto refusesAroundAPole = [](const geo::tEarthShape& track) {
+    try {
+      Merged(track, 25);
+      ADD_FAILURE() << "no error";
+    } catch (const geo::MergedCorridorError& e) {
+      EXPECT_STREQ(e.what(), "The merged corridor would enclose a pole, which a track file cannot draw");
+    }
+  };
   geo::tEarthShape lonePoint = Walk(here, Repeat(0, 5), 30);
   lonePoint.push_back({46.51L, 7.51L, 1});
   const geo::tEarthShape afterLone = Walk({46.52L, 7.5L, 1}, Repeat(90, 5), 30);
@@ -243,6 +252,8 @@ TEST(MergedCorridor, bad_tracks_give_a_sound_corridor_or_a_clear_error) {
       {"around the pole", Circle({90, 0, 0}, 3000, 60), 25,
        [](const geo::tEarthShape& track) { EXPECT_THROW(Merged(track, 5000), geo::MergedCorridorError); }},
       {"across a quarter of the earth", {here, {-40, 120, 0}}, 25, throws(geo::FrameRangeError(""))},
+      {"from the north pole itself", {{90, 0, 0}, {89.999L, 0, 0}}, 25, refusesAroundAPole},
+      {"through the south pole itself", {{-89.999L, 20, 0}, {-90, 0, 0}, {-89.999L, -70, 0}}, 25, refusesAroundAPole},
       {"an edge of 15 km past the pole",
        {{89.935L, 0, 0}, {89.935L, 150, 0}},
        25,
