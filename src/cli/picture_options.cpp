@@ -48,7 +48,9 @@ void AddPictureOptions(CLI::App& app, PictureRequests& requests) {
 }
 
 std::string PictureNameProblem(const PictureRequests& requests) {
-  if (!requests.Svg.empty() && !EndsInIgnoringCase(requests.Svg, ".svg"))
+  // Standard output (/dev/stdout) is no file name: whatever reads it takes SVG.
+  if (!requests.Svg.empty() && !EndsInIgnoringCase(requests.Svg, ".svg") &&
+      !platform::IsStandardOutput(platform::PathFromUtf8(requests.Svg)))
     return "--picture: '" + requests.Svg + "' does not end in .svg; the picture is written as SVG only";
   return {};
 }

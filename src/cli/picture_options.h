@@ -25,8 +25,8 @@ struct PictureRequests {
 
 void AddPictureOptions(CLI::App& app, PictureRequests& requests);
 
-// A usage problem with the names as given (a picture not named .svg); empty when there
-// is none.
+// A usage problem with the names as given (a picture not named .svg, unless it goes to
+// standard output); empty when there is none.
 std::string PictureNameProblem(const PictureRequests& requests);
 
 // Raises errors::Error for a requested picture that could not be written (it names a
