@@ -840,6 +840,7 @@ class MainWindowTest : public QObject {
     auto window = Open();
     auto* status = Find<QLabel>(*window, "lblStatus");
     QCOMPARE(status->text(), QString());
+    auto* pane = static_cast<gui::CorridorPane*>(Find<QWidget>(*window, "pnlPicture"));
     TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "250");
     Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
     TypeInto(Find<QSpinBox>(*window, "SpinEdit1"), "7");
@@ -852,6 +853,8 @@ class MainWindowTest : public QObject {
       // Errors keep their box; the quiet ends stay free of boxes.
       QCOMPARE(shown_.size(), std::size_t{!each.box.empty()});
       if (!each.box.empty()) QCOMPARE(shown_[0].text, QString::fromStdString(each.box));
+      // The pane shows the corridor only when it was written; never an earlier one.
+      QCOMPARE(pane->Drawing() != nullptr, each.status.find(" corridor points written to ") != std::string::npos);
     }
   }
 };
