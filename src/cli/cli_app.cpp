@@ -11,6 +11,15 @@
 #include "shell/job_status.h"
 
 namespace brellum::cli {
+namespace {
+
+bool AnyGoesToStandardOutput(const PictureRequests& pictures, const std::string& corridorFile) {
+  for (const std::string* name : {&corridorFile, &pictures.Svg, &pictures.GeoJson})
+    if (!name->empty() && platform::IsStandardOutput(platform::PathFromUtf8(*name))) return true;
+  return false;
+}
+
+}  // namespace
 
 int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, ozi::OziLink& link,
                   const platform::RegionalSettings& regional, const platform::Clock& clock, bool errIsTerminal) {
@@ -20,13 +29,11 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
     return parse.exitCode;
   }
   const shell::CorridorJobChoices& choices = *parse.choices;
-  if (const std::string problem = PictureFolderProblem(parse.pictures); !problem.empty()) {
-    err << "brellum-cli: " << shell::ErrorBoxText(problem) << '\n';
-    return 1;
-  }
+  err << parse.note;
   shell::OziTarget ozi{link};
   std::optional<shell::CorridorJobResult> result;
   try {
+    RefuseUnusableOutputs(parse.pictures, choices);
     if (choices.AutoLoad) {
       ozi.Available = link.oziFindOzi() == 0;
       if (!ozi.Available) err << "brellum-cli: OziExplorer NOT found. Load results manually.\n";
@@ -51,8 +58,8 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
     err << "brellum-cli: " << shell::ErrorBoxText(e.what()) << '\n';
     return 1;
   }
-  // The corridor may itself have gone to standard output; the summary must not join it.
-  std::ostream& summary = platform::IsStandardOutput(platform::PathFromUtf8(result->Outcome.OutputName)) ? err : out;
+  // A document sent to standard output stays whole: the summary goes beside it.
+  std::ostream& summary = AnyGoesToStandardOutput(parse.pictures, result->Outcome.OutputName) ? err : out;
   summary << shell::StatusLineText(result->Outcome) << '\n';
   try {
     WritePictures(parse.pictures, *result, summary);

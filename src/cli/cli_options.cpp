@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -61,15 +62,27 @@ std::optional<CliParse> RefuseOrMakeAbsolute(std::string& input, std::string& ou
   return std::nullopt;
 }
 
-// Makes the pictures' names absolute in place (names not given stay empty), or refuses
-// names that would replace the input or the corridor file.
-std::optional<CliParse> RefuseOrMakeAbsolute(PictureRequests& pictures, const shell::CorridorJobChoices& choices) {
+// Makes the pictures' names absolute in place; names not given stay empty.
+std::optional<CliParse> RefuseOrMakeAbsolute(PictureRequests& pictures) {
   for (std::string* name : {&pictures.Svg, &pictures.GeoJson})
     if (!name->empty())
       if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(*name)) return refused;
-  if (const std::string clash = PictureNameClash(pictures, choices); !clash.empty())
-    return CliParse{std::nullopt, 2, clash + "\n"};
   return std::nullopt;
+}
+
+CliParse UsageError(const std::string& problem) {
+  return {std::nullopt, 2, problem + "\nRun with --help for more information.\n"};
+}
+
+// What the parser left over: an option it does not know, or a name beyond INPUT and
+// OUTPUT; nothing when it took every argument.
+std::optional<CliParse> RefuseLeftOver(const CLI::App& app) {
+  const std::vector<std::string> left = app.remaining();
+  if (left.empty()) return std::nullopt;
+  const auto option = std::find_if(left.begin(), left.end(),
+                                   [](const std::string& arg) { return arg.size() > 1 && arg.front() == '-'; });
+  if (option != left.end()) return UsageError("'" + *option + "' is not an option of brellum-cli");
+  return UsageError("'" + left.front() + "' is one name too many: give INPUT and OUTPUT only");
 }
 
 }  // namespace
@@ -80,6 +93,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   app.set_version_flag("--version", std::string("brellum-cli ") + BRELLUM_VERSION_TEXT);
   // On Windows the library would take "/name" for an option; it is a name there too.
   app.allow_windows_style_options(false);
+  // Left over arguments are told by name (RefuseLeftOver), not as a missing option.
+  app.allow_extras();
 
   std::string width, input, output, ends = "flat";
   bool extendEnds = false, merge = false;
@@ -111,8 +126,11 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   } catch (const CLI::CallForVersion&) {
     return {std::nullopt, 0, app.version() + "\n"};
   } catch (const CLI::ParseError& e) {
-    return {std::nullopt, 2, std::string(e.what()) + "\nRun with --help for more information.\n"};
+    if (std::optional<CliParse> refused = RefuseLeftOver(app)) return *refused;
+    return UsageError(e.what());
   }
+  if (std::optional<CliParse> refused = RefuseLeftOver(app)) return *refused;
+  if (const std::string problem = PictureNameProblem(pictures); !problem.empty()) return UsageError(problem);
   const std::optional<double> metres = ParseWidth(width);
   if (!metres) return {std::nullopt, 2, "--width: '" + width + "' is not a number of metres\n"};
   if (std::optional<CliParse> refused = RefuseUnservableWidthAsUsage(*metres)) return *refused;
@@ -125,8 +143,12 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   choices.Corridor = {*metres, geo::EndShapeOfIndex(endShapes.at(ends)), extendEnds, merge};
   choices.AutoLoad = loadSlot.has_value();
   choices.TrackSlot = loadSlot.value_or(1);
-  if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(pictures, choices)) return *refused;
-  return {choices, 0, {}, pictures};
+  if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(pictures)) return *refused;
+  CliParse parse{choices, 0, {}, pictures};
+  // No end shape leaves no ends to push out; the user should not think it did something.
+  if (ends == "none" && extendEnds)
+    parse.note = "brellum-cli: --extend-ends changes nothing with --ends none: there are no ends to push out\n";
+  return parse;
 }
 
 }  // namespace brellum::cli

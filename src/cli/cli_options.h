@@ -19,6 +19,7 @@ struct CliParse {
   int exitCode = 0;
   std::string output;
   PictureRequests pictures = {};  // names made absolute
+  std::string note = {};          // for stderr before the job runs: a choice that changes nothing
 };
 
 CliParse ParseCommandLine(const std::vector<std::string>& args);

@@ -2,30 +2,30 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <string_view>
 
 #include "errors/errors.h"
 #include "picture/geojson_file.h"
 #include "picture/svg_picture.h"
 #include "platform/file_system.h"
+#include "shell/output_names.h"
 
 namespace brellum::cli {
 namespace {
 
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::filesystem::path pa = platform::PathFromUtf8(a).lexically_normal(),
-                              pb = platform::PathFromUtf8(b).lexically_normal();
-  if (pa == pb) return true;
-  std::error_code error;
-  return std::filesystem::equivalent(pa, pb, error);
-}
+constexpr std::string_view kSvgPicture = "SVG picture", kGeoJson = "GeoJSON file";
 
-std::vector<std::string> Requested(const PictureRequests& requests) {
-  std::vector<std::string> names;
-  for (const std::string* name : {&requests.Svg, &requests.GeoJson})
-    if (!name->empty()) names.push_back(*name);
-  return names;
+// A name ends in `ending`, whatever the case of its letters.
+bool EndsInIgnoringCase(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  const std::string_view tail = name.substr(name.size() - ending.size());
+  return std::equal(tail.begin(), tail.end(), ending.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 void WritePicture(const std::string& name, const std::string& what, std::ostream& out,
@@ -47,34 +47,35 @@ void AddPictureOptions(CLI::App& app, PictureRequests& requests) {
       ->type_name("FILE");
 }
 
-std::string PictureNameClash(const PictureRequests& requests, const shell::CorridorJobChoices& choices) {
-  for (const std::string& name : Requested(requests)) {
-    if (SameFile(name, choices.TrackOut))
-      return "'" + name + "' is the corridor file; give the picture a name of its own";
-    if (SameFile(name, choices.TrackIn)) return "'" + name + "' is the input track; give the picture a name of its own";
-  }
-  if (!requests.Svg.empty() && SameFile(requests.Svg, requests.GeoJson))
-    return "--picture and --geojson name the same file '" + requests.Svg + "'";
+std::string PictureNameProblem(const PictureRequests& requests) {
+  // Standard output (/dev/stdout) is no file name: whatever reads it takes SVG.
+  if (!requests.Svg.empty() && !EndsInIgnoringCase(requests.Svg, ".svg") &&
+      !platform::IsStandardOutput(platform::PathFromUtf8(requests.Svg)))
+    return "--picture: '" + requests.Svg + "' does not end in .svg; the picture is written as SVG only";
   return {};
 }
 
-std::string PictureFolderProblem(const PictureRequests& requests) {
-  for (const std::string& name : Requested(requests)) {
-    const std::filesystem::path path = platform::PathFromUtf8(name);
-    if (platform::DirectoryExists(path)) return "'" + name + "' is a folder";
-    if (!platform::DirectoryExists(path.parent_path())) return "the folder of '" + name + "' does not exist";
+void RefuseUnusableOutputs(const PictureRequests& requests, const shell::CorridorJobChoices& choices) {
+  const shell::NamedFile outputs[] = {{"corridor file", choices.TrackOut},
+                                      {std::string(kSvgPicture), requests.Svg},
+                                      {std::string(kGeoJson), requests.GeoJson}};
+  for (const shell::NamedFile& picture : std::span(outputs).subspan(1)) {
+    if (picture.Name.empty()) continue;
+    shell::RefuseFolderAsOutput(picture);
+    if (!platform::DirectoryExists(platform::PathFromUtf8(picture.Name).parent_path()))
+      throw errors::Error("The folder of the " + picture.What + " '" + picture.Name + "' does not exist");
   }
-  return {};
+  shell::RefuseOutputsThatReplace({"input track", choices.TrackIn}, outputs);
 }
 
 void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out) {
   const geo::Track& track = *result.Track;
   const geo::Corridor& corridor = *result.Corridor;
   if (!requests.Svg.empty())
-    WritePicture(requests.Svg, "SVG picture", out,
+    WritePicture(requests.Svg, std::string(kSvgPicture), out,
                  [&] { picture::WriteSvgPicture(requests.Svg, picture::CorridorDrawing(track, &corridor)); });
   if (!requests.GeoJson.empty())
-    WritePicture(requests.GeoJson, "GeoJSON", out,
+    WritePicture(requests.GeoJson, std::string(kGeoJson), out,
                  [&] { picture::WriteCorridorGeoJson(requests.GeoJson, track, corridor); });
 }
 

@@ -1,8 +1,9 @@
 // The pictures that brellum-cli writes besides the corridor file, when asked:
 //   --picture FILE.svg   the corridor and its track as an SVG picture
 //   --geojson FILE       the same as GeoJSON, for map programs and browsers
-// Neither may name the input or the corridor file, and each folder must exist before the
-// job runs, so that a picture that cannot be written never costs a corridor file.
+// Neither may be the input track, the corridor file or the other picture, nor a folder;
+// the picture must end in .svg; each folder must exist before the job runs, so that a
+// picture that cannot be written never costs a corridor file.
 #pragma once
 
 #include <ostream>
@@ -24,13 +25,14 @@ struct PictureRequests {
 
 void AddPictureOptions(CLI::App& app, PictureRequests& requests);
 
-// A usage problem with the names (one that would replace the input or the corridor
-// file); empty when there is none. The names must be absolute.
-std::string PictureNameClash(const PictureRequests& requests, const shell::CorridorJobChoices& choices);
+// A usage problem with the names as given (a picture not named .svg, unless it goes to
+// standard output); empty when there is none.
+std::string PictureNameProblem(const PictureRequests& requests);
 
-// Why a requested picture could not be written (its folder does not exist, or it names
-// a folder); empty when each can be tried.
-std::string PictureFolderProblem(const PictureRequests& requests);
+// Raises errors::Error for a requested picture that could not be written (it names a
+// folder, or its folder does not exist) or for any output of the job that would replace
+// the input track or another output (shell/output_names.h).
+void RefuseUnusableOutputs(const PictureRequests& requests, const shell::CorridorJobChoices& choices);
 
 // Writes the requested pictures of a job that built its corridor and names each on
 // `out`. A failure raises Error naming the picture's file and the cause.

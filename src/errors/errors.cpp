@@ -1,6 +1,7 @@
 #include "errors/errors.h"
 
 #include <cerrno>
+#include <system_error>
 
 namespace brellum::errors {
 
@@ -19,7 +20,20 @@ std::string InOutMessage(int code) {
 
 InOutError::InOutError(int code) : Error(InOutMessage(code)), code_(code) {}
 
-InOutError::InOutError(int code, const std::string& place) : Error(place + ": " + InOutMessage(code)), code_(code) {}
+InOutError::InOutError(int code, int systemNumber, const std::string& message)
+    : Error(message), code_(code), systemNumber_(systemNumber) {}
+
+InOutError InOutError::OfSystem(int systemNumber, const std::string& systemMessage) {
+  return InOutError(kSystemCause, systemNumber, systemMessage);
+}
+
+InOutError InOutError::At(const std::string& place) const {
+  return InOutError(code_, systemNumber_, place + ": " + what());
+}
+
+InOutError InOutError::Advising(const std::string& advice) const {
+  return InOutError(code_, systemNumber_, std::string(what()) + "; " + advice);
+}
 
 InOutError InOutErrorFromErrno(int errnoValue) {
   switch (errnoValue) {
@@ -41,7 +55,7 @@ InOutError InOutErrorFromErrno(int errnoValue) {
     case EDQUOT:
 #endif
     case EFBIG: return InOutError(InOutError::kDiskFull);
-    default: return InOutError(errnoValue);
+    default: return InOutError::OfSystem(errnoValue, std::generic_category().message(errnoValue));
   }
 }
 

@@ -21,7 +21,6 @@
 #include "gui/corridor_pane.h"
 #include "gui/whole_number_spin_box.h"
 #include "shell/error_box.h"
-#include "shell/job_picture.h"
 #include "shell/main_window_layout.h"
 
 namespace brellum::gui {
@@ -202,8 +201,8 @@ void TfrmMainMenu::PlaceFollowingControls() {
   lblStatus->setGeometry(places.status.left, places.status.top, places.status.width, places.status.height);
 }
 
-void TfrmMainMenu::ShowPicture(const shell::CorridorJobResult& result) {
-  if (auto drawing = shell::PictureAfterJob(result)) pnlPicture->ShowDrawing(std::move(drawing));
+void TfrmMainMenu::ShowPicture(std::shared_ptr<const picture::CorridorDrawing> drawing) {
+  pnlPicture->ShowDrawing(std::move(drawing));
 }
 
 template <typename Widget>
@@ -242,7 +241,7 @@ void TfrmMainMenu::Connect() {
 }
 
 void TfrmMainMenu::EndCreate(shell::BackgroundJob& job) {
-  Handle([&](shell::MainWindowLogic& logic, shell::MainWindowView& view) { ShowPicture(logic.EndJob(view, job)); });
+  Handle([&](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.EndJob(view, job); });
 }
 
 void TfrmMainMenu::EnableControlsForJob(bool enabled) {

@@ -77,7 +77,6 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   void SetTabOrder();
   void Connect();
   void PlaceFollowingControls();
-  void ShowPicture(const shell::CorridorJobResult& result);
   void EnableControlsForJob(bool enabled) override;
   void EndCreate(shell::BackgroundJob& job) override;
   void Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler);
@@ -90,6 +89,7 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   void SetTrackOut(const std::string& name) override;
   void SetCaption(const std::string& caption) override;
   void SetStatus(const std::string& text) override;
+  void ShowPicture(std::shared_ptr<const picture::CorridorDrawing> drawing) override;
   void ShowWarning(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
   void DisableLoadControls(const std::string& reason) override;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "errors/errors.h"
+
 namespace brellum::platform {
 
 // A file exists under this name (a folder does not count).
@@ -18,6 +20,12 @@ bool DirectoryExists(const std::filesystem::path& name);
 // The name stands for the file, pipe or device that this process's standard output
 // writes to (/dev/stdout, or the file it was sent to).
 bool IsStandardOutput(const std::filesystem::path& name);
+
+// The two names stand for one file: the same name, a symbolic link to it, or another
+// hard link to it (on Windows also a name that differs in case or is a short name).
+// Names of files that do not exist yet are one file when they would be created as one:
+// the same name in the same folder, once links are followed.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The running executable's full path.
 std::filesystem::path ExecutablePath();
@@ -52,6 +60,8 @@ class ReadingFile {
 // flushed to disk before the move. A target that is a symbolic link has the file it
 // leads to replaced and stays a link; one that is no regular file (a terminal, a pipe,
 // /dev/stdout, NUL) is written in place. Temporary names fit the folder's name limit.
+// A folder that refuses the temporary file gives "File access denied" with the advice to
+// choose another folder.
 class ReplacingFile {
  public:
   explicit ReplacingFile(const std::filesystem::path& target);
@@ -66,6 +76,10 @@ class ReplacingFile {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The error for a temporary file that `folder` refused: the cause, with the advice to
+// choose another folder.
+errors::InOutError FolderRefusal(const errors::InOutError& cause, const std::filesystem::path& folder);
 
 }  // namespace brellum::platform
 

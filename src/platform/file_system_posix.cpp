@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -27,11 +28,65 @@ bool DirectoryExists(const std::filesystem::path& name) {
   return !name.empty() && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+namespace {
+
+// The file that a name stands for once symbolic links are followed: replacing it keeps
+// the links. A link to nothing gives the name that it would create.
+std::filesystem::path FollowLinks(std::filesystem::path name) {
+  constexpr int kMostLinks = 40;  // as the system allows
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(name, error);
+    if (error) throw errors::InOutErrorFromErrno(error.value());
+    name = next.is_absolute() ? next : name.parent_path() / next;
+  }
+  throw errors::InOutErrorFromErrno(ELOOP);
+}
+
+// Which file a name stands for, links followed; nothing when there is none.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& name) {
+  struct stat info {};
+  if (name.empty() || ::stat(name.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// The name that writing `name` creates or replaces; the name itself when its links
+// cannot be followed (writing it then fails with the cause).
+std::filesystem::path WrittenName(const std::filesystem::path& name) {
+  try {
+    return FollowLinks(name);
+  } catch (const errors::InOutError&) {
+    return name;
+  }
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& name) {
+  return name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
 bool IsStandardOutput(const std::filesystem::path& name) {
-  struct stat named {
-  }, output{};
-  return ::stat(name.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
-         named.st_ino == output.st_ino;
+  struct stat output {};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && IdentityOf(name) == FileIdentity{output.st_dev, output.st_ino};
+}
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const std::filesystem::path writtenA = WrittenName(a), writtenB = WrittenName(b);
+  const std::optional<FileIdentity> fileA = IdentityOf(writtenA), fileB = IdentityOf(writtenB);
+  if (fileA || fileB) return fileA == fileB;
+  if (writtenA.filename() != writtenB.filename()) return false;
+  const std::optional<FileIdentity> folderA = IdentityOf(FolderOf(writtenA)), folderB = IdentityOf(FolderOf(writtenB));
+  if (folderA || folderB) return folderA == folderB;
+  return writtenA.lexically_normal() == writtenB.lexically_normal();
 }
 
 std::filesystem::path ExecutablePath() {
@@ -53,6 +108,14 @@ errors::InOutError OpenError(int errnoValue, const std::filesystem::path& name) 
   if (errnoValue == ENOENT && name.has_parent_path() && !DirectoryExists(name.parent_path()))
     return errors::InOutError(errors::InOutError::kInvalidFilename);
   return errors::InOutErrorFromErrno(errnoValue);
+}
+
+// A temporary file that could not be made beside `target`: a folder that refuses new
+// files says so.
+errors::InOutError TemporaryFileError(int errnoValue, const std::filesystem::path& target) {
+  const errors::InOutError cause = OpenError(errnoValue, target);
+  const bool refused = errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS;
+  return refused ? FolderRefusal(cause, FolderOf(target)) : cause;
 }
 
 // A file that exists without write permission counts as read-only, also for root,
@@ -157,21 +220,6 @@ class EndingSignalsHeldBack {
   sigset_t earlier_;
 };
 
-// The file that a name stands for once symbolic links are followed: replacing it keeps
-// the links. A link to nothing gives the name that it would create.
-std::filesystem::path FollowLinks(std::filesystem::path name) {
-  constexpr int kMostLinks = 40;  // as the system allows
-  for (int hop = 0; hop < kMostLinks; ++hop) {
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
-    std::error_code error;
-    const std::filesystem::path next = std::filesystem::read_symlink(name, error);
-    if (error) throw errors::InOutErrorFromErrno(error.value());
-    name = next.is_absolute() ? next : name.parent_path() / next;
-  }
-  throw errors::InOutErrorFromErrno(ELOOP);
-}
-
 // An existing output that is no regular file (a terminal, /dev/stdout, a pipe) is
 // written in place: it cannot be replaced by a file, only written to.
 bool IsWrittenInPlace(const std::filesystem::path& target) {
@@ -224,7 +272,7 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& name) : impl_(std::mak
     impl_->fd = ::mkstemp(impl_->tempName.data());
     if (impl_->fd >= 0) temporaryNames.Remember(impl_->tempName.c_str());
   }
-  if (impl_->fd < 0) throw OpenError(errno, target);
+  if (impl_->fd < 0) throw TemporaryFileError(errno, target);
   ::fchmod(impl_->fd, PermissionsFor(target));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -103,9 +104,13 @@ HANDLE CreateTemporaryBeside(const std::filesystem::path& target, DWORD attribut
     const HANDLE file =
         CreateFileW(tempName.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, attributes, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
-    if (GetLastError() != ERROR_FILE_EXISTS) throw LastInOutError();
+    if (const DWORD cause = GetLastError(); cause != ERROR_FILE_EXISTS) {
+      // A folder that refuses new files says so.
+      const errors::InOutError error = InOutErrorFromWindows(cause);
+      throw cause == ERROR_ACCESS_DENIED ? FolderRefusal(error, target.parent_path()) : error;
+    }
   }
-  throw errors::InOutError(ERROR_FILE_EXISTS);
+  throw InOutErrorFromWindows(ERROR_FILE_EXISTS);
 }
 
 }  // namespace
@@ -120,16 +125,56 @@ bool DirectoryExists(const std::filesystem::path& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsStandardOutput(const std::filesystem::path& name) {
-  BY_HANDLE_FILE_INFORMATION named{}, output{};
+namespace {
+
+// Which file a handle or a name stands for (volume and file index), links followed;
+// nothing when there is none.
+struct FileIdentity {
+  DWORD volume, indexHigh, indexLow;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& name) {
+  if (name.empty()) return std::nullopt;
   const HANDLE file = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const bool known = GetFileInformationByHandle(file, &named) != 0;
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<FileIdentity> identity = IdentityOf(file);
   CloseHandle(file);
-  return known && GetFileInformationByHandle(GetStdHandle(STD_OUTPUT_HANDLE), &output) != 0 &&
-         named.dwVolumeSerialNumber == output.dwVolumeSerialNumber && named.nFileIndexHigh == output.nFileIndexHigh &&
-         named.nFileIndexLow == output.nFileIndexLow;
+  return identity;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& name) {
+  return name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
+}
+
+// Names that Windows takes for one, whatever the case of their letters.
+bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool IsStandardOutput(const std::filesystem::path& name) {
+  const std::optional<FileIdentity> named = IdentityOf(name);
+  return named && named == IdentityOf(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const std::filesystem::path writtenA = FollowLinks(a, AttributesOf(a)), writtenB = FollowLinks(b, AttributesOf(b));
+  const std::optional<FileIdentity> fileA = IdentityOf(writtenA), fileB = IdentityOf(writtenB);
+  if (fileA || fileB) return fileA == fileB;
+  if (!SameNameIgnoringCase(writtenA.filename().native(), writtenB.filename().native())) return false;
+  const std::optional<FileIdentity> folderA = IdentityOf(FolderOf(writtenA)), folderB = IdentityOf(FolderOf(writtenB));
+  if (folderA || folderB) return folderA == folderB;
+  return SameNameIgnoringCase(writtenA.lexically_normal().native(), writtenB.lexically_normal().native());
 }
 
 std::filesystem::path ExecutablePath() {

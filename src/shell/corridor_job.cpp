@@ -4,6 +4,7 @@
 #include "geo/merged_corridor.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
+#include "shell/output_names.h"
 #include "trackfile/track_file.h"
 
 namespace brellum::shell {
@@ -53,6 +54,16 @@ geo::Corridor BuildCorridorOf(const geo::Track& track, const geo::CorridorChoice
   return geo::BuildOutline(track.Points, choices, build);
 }
 
+// The same, naming the track's file when it has too few points for a corridor.
+geo::Corridor BuildCorridorOfFile(const std::string& name, const geo::Track& track, const geo::CorridorChoices& choices,
+                                  const JobProgress& progress) {
+  try {
+    return BuildCorridorOf(track, choices, progress);
+  } catch (const geo::TrackShapeError& error) {
+    throw geo::TrackShapeError("'" + name + "': " + error.what());
+  }
+}
+
 }  // namespace
 
 CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTarget& ozi,
@@ -70,10 +81,20 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
     outcome.End = CorridorJobEnd::NoInputFile;
     return result;
   }
+  const std::string inputName = platform::TrimControlChars(choices.TrackIn);
+  outcome.OutputName = platform::TrimControlChars(choices.TrackOut);
+  if (outcome.OutputName.empty()) {
+    outcome.End = CorridorJobEnd::NoOutputName;
+    return result;
+  }
+  // Refused before any work: the track, and what the user can do, stay as they were.
+  const NamedFile output{"corridor file", outcome.OutputName};
+  RefuseFolderAsOutput(output);
+  RefuseOutputsThatReplace({"input track", inputName}, std::span(&output, 1));
   {
     job.Check();
     const StepTimer timer(result.Timings.Reading);
-    result.Track = trackfile::ReadTrack(platform::TrimControlChars(choices.TrackIn), job.Of(geo::WorkStep::Reading));
+    result.Track = trackfile::ReadTrack(inputName, job.Of(geo::WorkStep::Reading));
   }
   if (!result.Track) {
     outcome.End = CorridorJobEnd::NotATrackFile;
@@ -84,10 +105,9 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
   {
     job.Check();
     const StepTimer timer(result.Timings.Building);
-    result.Corridor = BuildCorridorOf(*result.Track, choices.Corridor, job);
+    result.Corridor = BuildCorridorOfFile(inputName, *result.Track, choices.Corridor, job);
   }
 
-  outcome.OutputName = platform::TrimControlChars(choices.TrackOut);
   job.Check();
   if (platform::DirectoryExists(platform::PathFromUtf8(platform::FolderPartWithSeparator(outcome.OutputName)))) {
     const StepTimer timer(result.Timings.Writing);

@@ -2,10 +2,12 @@
 // write it as a closed-polygon track, and ask OziExplorer to load it when asked to.
 //
 // The job ends silently (no error) when there is no input file under the name as
-// typed, when the input fails the header test, and (without writing) when the output
-// name has no existing folder part; the load request is still made in that last case.
-// Every other failure is an error raised by a step, which ends the job at once; a width
-// the method cannot serve is refused before any of them.
+// typed, when the output name is empty, when the input fails the header test, and
+// (without writing) when the output name has no existing folder part; the load request
+// is still made in that last case. Every other failure is an error raised by a step,
+// which ends the job at once; a width the method cannot serve is refused before any of
+// them, and an output that is a folder or the input track itself (output_names.h)
+// before the track is read.
 //
 // The job works on values of its own and returns them whole: nothing it makes is seen
 // by anyone before it has ended, and a job that fails leaves nothing behind but what
@@ -39,7 +41,7 @@ struct CorridorJobChoices {
 };
 
 // How a job that raised no error ended.
-enum class CorridorJobEnd { Written, NoInputFile, NotATrackFile, NoOutputFolder };
+enum class CorridorJobEnd { Written, NoInputFile, NoOutputName, NotATrackFile, NoOutputFolder };
 
 // What a job that raised no error did, for telling the user (job_status.h).
 struct CorridorJobOutcome {

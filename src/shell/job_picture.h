@@ -9,8 +9,9 @@
 
 namespace brellum::shell {
 
-// What a window's picture pane shows after a job: its drawing, or null when the job
-// read no track (the pane then keeps the last picture).
+// What a window's picture pane shows after a job: the drawing of the track and the
+// corridor it wrote; null (an empty pane) when it wrote nothing, so that an earlier
+// corridor never passes for this job's.
 std::shared_ptr<const picture::CorridorDrawing> PictureAfterJob(const CorridorJobResult& result);
 
 }  // namespace brellum::shell

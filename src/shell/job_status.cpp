@@ -35,7 +35,10 @@ bool IsWgs84Datum(std::string_view datum) { return platform::TrimControlChars(da
 
 std::string StatusLineText(const CorridorJobOutcome& outcome) {
   switch (outcome.End) {
-    case CorridorJobEnd::NoInputFile: return "No input file named " + Quoted(outcome.InputName);
+    case CorridorJobEnd::NoInputFile:
+      return platform::TrimControlChars(outcome.InputName).empty() ? "Choose a track file first"
+                                                                   : "No input file named " + Quoted(outcome.InputName);
+    case CorridorJobEnd::NoOutputName: return "Give the corridor file a name: nothing was written";
     case CorridorJobEnd::NotATrackFile: return Quoted(outcome.InputName) + " is not an OziExplorer track file";
     case CorridorJobEnd::NoOutputFolder:
       return WithLoadRequest("The folder of " + Quoted(outcome.OutputName) + " does not exist: nothing was written",

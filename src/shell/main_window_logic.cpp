@@ -7,6 +7,7 @@
 #include "platform/text_encoding.h"
 #include "shell/control_ranges.h"
 #include "shell/error_box.h"
+#include "shell/job_picture.h"
 #include "shell/job_status.h"
 #include "shell/version_text.h"
 
@@ -127,9 +128,11 @@ const CorridorJobResult& MainWindowLogic::TellOutcome(MainWindowView& view,
   try {
     lastResult_ = std::make_shared<const CorridorJobResult>(run());
     view.SetStatus(StatusLineText(lastResult_->Outcome));
+    view.ShowPicture(PictureAfterJob(*lastResult_));
     return *lastResult_;
   } catch (const std::exception& error) {
     view.SetStatus(StatusLineForError(error.what()));
+    view.ShowPicture(nullptr);  // the earlier corridor is no picture of this job
     throw;
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/regional_settings.h"
 #include "shell/background_job.h"
 #include "shell/config_file.h"
+#include "picture/corridor_drawing.h"
 #include "shell/corridor_job.h"
 
 namespace brellum::shell {
@@ -63,6 +64,8 @@ class MainWindowView {
   virtual void SetCaption(const std::string& caption) = 0;
   // The status line below the controls: what the last Create did.
   virtual void SetStatus(const std::string& text) = 0;
+  // The picture pane: the drawing of what the last Create wrote, or nothing (null).
+  virtual void ShowPicture(std::shared_ptr<const picture::CorridorDrawing> drawing) = 0;
   // The modal warning: title "Warning", exclamation icon, one OK button.
   virtual void ShowWarning(const std::string& text) = 0;
   // The modal error box (error_box.h), with the error's text.
@@ -109,8 +112,9 @@ class MainWindowLogic {
   void btnOpenDialogClick(MainWindowView& view);
   void btnSaveDialogClick(MainWindowView& view);
   void chkbxAutoLoadClick(MainWindowView& view);
-  // Runs the job and tells its outcome in the status line; an error that ends the job
-  // shows there too before it travels on to the error box. Returns the job's result,
+  // Runs the job and tells its outcome in the status line and the picture pane; an error
+  // that ends the job shows in the status line too, and empties the pane, before it
+  // travels on to the error box. Returns the job's result,
   // which the logic keeps as the last one; a failed job leaves the last one as it was.
   const CorridorJobResult& btnExecuteClick(MainWindowView& view);
   // The same in two halves, for a job that runs off the window's thread

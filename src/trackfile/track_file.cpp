@@ -196,7 +196,7 @@ bool ReadPoints(const std::string& name, geo::tEarthShape& points, std::size_t& 
     count = read;
     return true;
   } catch (const errors::InOutError& error) {
-    throw errors::InOutError(error.Code(), PlaceText(name, lineNumber));
+    throw error.At(PlaceText(name, lineNumber));
   }
 }
 
@@ -237,7 +237,7 @@ std::size_t WriteRings(const std::string& name, const std::vector<std::span<cons
     if (progress) progress(written, pointCount);
     file.Commit();
   } catch (const errors::InOutError& error) {
-    throw errors::InOutError(error.Code(), PlaceText(name, 0));
+    throw error.At(PlaceText(name, 0));
   }
   return pointCount;
 }

@@ -13,7 +13,6 @@
 #include "platform/regional_settings.h"
 #include "platform/text_encoding.h"
 #include "shell/error_box.h"
-#include "shell/job_picture.h"
 #include "shell/main_window_layout.h"
 #include "win32/control_ids.h"
 #include "win32/window_text.h"
@@ -305,7 +304,7 @@ LRESULT TfrmMainMenu::OnNotify(const NMHDR& header) {
 }
 
 void TfrmMainMenu::EndCreate(shell::BackgroundJob& job) {
-  Handle([&](shell::MainWindowLogic& logic, shell::MainWindowView& view) { ShowPicture(logic.EndJob(view, job)); });
+  Handle([&](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.EndJob(view, job); });
 }
 
 void TfrmMainMenu::EnableControlsForJob(bool enabled) {
@@ -351,8 +350,8 @@ void TfrmMainMenu::TogglePicture() {
   ShowWindow(pane_->Handle(), shown ? SW_SHOW : SW_HIDE);
 }
 
-void TfrmMainMenu::ShowPicture(const shell::CorridorJobResult& result) {
-  if (auto drawing = shell::PictureAfterJob(result)) pane_->ShowDrawing(std::move(drawing));
+void TfrmMainMenu::ShowPicture(std::shared_ptr<const picture::CorridorDrawing> drawing) {
+  pane_->ShowDrawing(std::move(drawing));
 }
 
 void TfrmMainMenu::Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler) {

@@ -60,7 +60,6 @@ class TfrmMainMenu : private shell::MainWindowView, private shell::CreateCommand
   // The picture pane and the status line follow the client area's new size (in pixels).
   void PlaceFollowingControls(int clientWidth, int clientHeight);
   void TogglePicture();
-  void ShowPicture(const shell::CorridorJobResult& result);
   void EnableControlsForJob(bool enabled) override;
   void EndCreate(shell::BackgroundJob& job) override;
 
@@ -78,6 +77,7 @@ class TfrmMainMenu : private shell::MainWindowView, private shell::CreateCommand
   void SetTrackOut(const std::string& name) override;
   void SetCaption(const std::string& caption) override;
   void SetStatus(const std::string& text) override;
+  void ShowPicture(std::shared_ptr<const picture::CorridorDrawing> drawing) override;
   void ShowWarning(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
   void DisableLoadControls(const std::string& reason) override;

@@ -30,7 +30,7 @@ TEST_F(BrellumCliPictures, writes_the_svg_and_the_geojson_of_the_corridor_it_wro
                           Name("c.geojson"), kTracks + "bike-power.plt", Name("c.plt")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("SVG picture written to " + Name("c.svg") + "\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("GeoJSON written to " + Name("c.geojson") + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("GeoJSON file written to " + Name("c.geojson") + "\n"), std::string::npos) << run.out;
   EXPECT_EQ(ReadBytes(Name("c.svg")).rfind("<?xml", 0), 0u);
 
   // The polygon's positions are the corridor file's, in its order or reversed from
@@ -80,31 +80,54 @@ TEST_F(BrellumCliPictures, a_merged_corridor_of_several_segments_is_a_multipolyg
   EXPECT_EQ(doc["features"][1]["geometry"]["type"], "MultiLineString");
 }
 
+std::string WouldReplace(const std::string& what, const std::string& name, const std::string& earlierWhat,
+                         const std::string& earlier) {
+  return "The " + what + " '" + name + "' would replace the " + earlierWhat + " '" + earlier + "': give the " + what +
+         " a name of its own.";
+}
+
 TEST_F(BrellumCliPictures, a_picture_that_cannot_be_written_there_costs_no_corridor_file) {
   std::filesystem::create_directory(Name("folder.svg"));
+#ifndef _WIN32  // symbolic links need rights that Windows users rarely have
+  std::filesystem::create_symlink("c.plt", Name("corridor-link.svg"));
+  std::filesystem::create_symlink(Name("in.plt"), Name("input-link.svg"));
+#endif
+  const std::string in = Name("in.plt"), corridor = Name("c.plt");
   struct Case {
     std::vector<std::string> picture;
     int exitCode;
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--picture", Name("missing/c.svg")}, 1, "the folder of '" + Name("missing/c.svg") + "' does not exist."},
-      {{"--geojson", Name("missing/c.json")}, 1, "the folder of '" + Name("missing/c.json") + "' does not exist."},
-      {{"--picture", Name("folder.svg")}, 1, "'" + Name("folder.svg") + "' is a folder."},
-      {{"--picture", Name("c.plt")},
-       2,
-       "'" + Name("c.plt") + "' is the corridor file; give the picture a name of its own"},
-      {{"--geojson", Name("c.plt")},
-       2,
-       "'" + Name("c.plt") + "' is the corridor file; give the picture a name of its own"},
-      {{"--geojson", Name("in.plt")},
-       2,
-       "'" + Name("in.plt") + "' is the input track; give the picture a name of its own"},
-      {{"--picture", Name("x"), "--geojson", Name("x")},
-       2,
-       "--picture and --geojson name the same file '" + Name("x") + "'"},
+      {{"--picture", Name("missing/c.svg")},
+       1,
+       "The folder of the SVG picture '" + Name("missing/c.svg") + "' does not exist."},
+      {{"--geojson", Name("missing/c.json")},
+       1,
+       "The folder of the GeoJSON file '" + Name("missing/c.json") + "' does not exist."},
+      {{"--picture", Name("folder.svg")}, 1, "'" + Name("folder.svg") + "' is a folder: give the SVG picture a name."},
+      {{"--geojson", corridor}, 1, WouldReplace("GeoJSON file", corridor, "corridor file", corridor)},
+#ifndef _WIN32
+      {{"--picture", Name("corridor-link.svg")},
+       1,
+       WouldReplace("SVG picture", Name("corridor-link.svg"), "corridor file", corridor)},
+      {{"--picture", Name("input-link.svg")},
+       1,
+       WouldReplace("SVG picture", Name("input-link.svg"), "input track", in)},
+#endif
+      {{"--geojson", in}, 1, WouldReplace("GeoJSON file", in, "input track", in)},
+      {{"--geojson", Name("input-hard-link.json")},
+       1,
+       WouldReplace("GeoJSON file", Name("input-hard-link.json"), "input track", in)},
+      {{"--picture", Name("x.svg"), "--geojson", Name("x.svg")},
+       1,
+       WouldReplace("GeoJSON file", Name("x.svg"), "SVG picture", Name("x.svg"))},
+      // A picture is SVG: never SVG under another name.
+      {{"--picture", Name("c.png")}, 2, "--picture: '" + Name("c.png") + "' does not end in .svg"},
+      {{"--picture", corridor}, 2, "--picture: '" + corridor + "' does not end in .svg"},
   };
   WriteBytes(Name("in.plt"), ReadBytes(kTracks + "vezelay-short.plt"));
+  std::filesystem::create_hard_link(Name("in.plt"), Name("input-hard-link.json"));
   for (const bool corridorExists : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.message);
@@ -137,6 +160,15 @@ TEST_F(BrellumCliPictures, a_failed_picture_write_is_reported_and_the_corridor_f
   EXPECT_EQ(ReadBytes(Name("c.plt")), ReadBytes(Name("plain.plt")));
 }
 #endif
+
+TEST_F(BrellumCliPictures, a_picture_name_ends_in_svg_in_any_case) {
+  for (const char* name : {"c.svg", "c.SVG", "c.Svg"}) {
+    SCOPED_TRACE(name);
+    const CliRun run = Run({"--width", "10", "--picture", Name(name), kTracks + "vezelay-short.plt", Name("c.plt")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(Name(name)).rfind("<?xml", 0), 0u);
+  }
+}
 
 TEST_F(BrellumCliPictures, help_names_the_picture_options) {
   const CliRun help = Run({"--help"});

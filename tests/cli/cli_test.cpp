@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -25,7 +27,7 @@ TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
                                                         {"--ends", "round"},
                                                         {"--ends", "pointed"},
                                                         {"--ends", "pointed", "--extend-ends"},
-                                                        {"--ends", "none", "--extend-ends"},
+                                                        {"--ends", "none"},
                                                         {"--ends", "round", "--extend-ends"}};
   for (const char* track :
        {"vezelay-short.plt", "bike-nyc.plt", "bike-power.plt", "dg100-logger.plt", "mtk-multi.plt"}) {
@@ -89,6 +91,7 @@ TEST_F(BrellumCli, each_end_choice_gives_its_outline_count_for_two_points) {
 TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {
   WriteBytes(Name("notatrack.plt"), "Hello\r\n");
   WriteBytes(Name("bad.plt"), ReadBytes(kTracks + "vezelay-short.plt").substr(0, 300) + ",x\r\n");
+  std::filesystem::create_directory(Name("sub"));
   WriteBytes(Name("one.plt"), "OziExplorer Track Point File Version 2.1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n1,2,0\r\n");
   struct Case {
     std::string input, output, message;
@@ -99,9 +102,20 @@ TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {
        "brellum-cli: '" + Name("notatrack.plt") + "' is not an OziExplorer track file.\n"},
       {kTracks + "bike-nyc.plt", Name("missing/out.plt"),
        "brellum-cli: The folder of '" + Name("missing/out.plt") + "' does not exist: nothing was written.\n"},
-      {Name("one.plt"), Name("out.plt"), "brellum-cli: The track needs at least two different points.\n"},
+      {Name("one.plt"), Name("out.plt"),
+       "brellum-cli: '" + Name("one.plt") + "': The track needs at least two different points.\n"},
       {kTracks + "bike-nyc.plt", folder.Path().string(),
-       "brellum-cli: '" + folder.Path().string() + "': File access denied.\n"},
+       "brellum-cli: '" + folder.Path().string() + "' is a folder: give the corridor file a name.\n"},
+      {kTracks + "bike-nyc.plt", Name("sub/"),
+       "brellum-cli: '" + Name("sub/") + "' is a folder: give the corridor file a name.\n"},
+#ifdef __linux__
+      // sysfs takes no new files, not even from root.
+      {kTracks + "bike-nyc.plt", "/sys/out.plt",
+       "brellum-cli: '/sys/out.plt': File access denied; the folder '/sys' takes no new files, so choose another "
+       "folder.\n"},
+      // Reading the start of the process's own memory fails with EIO: a real device error.
+      {"/proc/self/mem", Name("out.plt"), "brellum-cli: '/proc/self/mem': " + std::string(std::strerror(EIO)) + ".\n"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -114,6 +128,66 @@ TEST_F(BrellumCli, failures_name_their_cause_and_exit_1) {
   EXPECT_EQ(conversion.exitCode, 1);
   EXPECT_NE(conversion.err.find("is not a valid floating point value."), std::string::npos) << conversion.err;
   EXPECT_FALSE(std::filesystem::exists(Name("out.plt")));
+}
+
+// The output never replaces the input track: by its name, a link or a hard link.
+TEST_F(BrellumCli, an_output_that_is_the_input_track_is_refused_and_the_track_kept) {
+  const std::string in = Name("in.plt"), track = ReadBytes(kTracks + "vezelay-short.plt");
+  WriteBytes(in, track);
+  std::filesystem::create_directory(Name("sub"));
+  std::filesystem::create_hard_link(in, Name("hard.plt"));
+#ifndef _WIN32  // symbolic links need rights that Windows users rarely have
+  std::filesystem::create_symlink(in, Name("link.plt"));
+#endif
+  for (const std::string& output : {in, Name("sub/../in.plt"), Name("hard.plt"),
+#ifndef _WIN32
+                                    Name("link.plt"),
+#endif
+                                    Name("./in.plt")}) {
+    SCOPED_TRACE(output);
+    const CliRun run = Run({"--width", "50", in, output});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brellum-cli: The corridor file '" + output + "' would replace the input track '" + in +
+                           "': give the corridor file a name of its own.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes(in), track);
+  }
+}
+
+TEST_F(BrellumCli, usage_errors_say_what_is_wrong) {
+  const std::string in = kTracks + "bike-nyc.plt", out = Name("out.plt");
+  const std::string more = "\nRun with --help for more information.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"-w", "50", in, out}, "'-w' is not an option of brellum-cli" + more},
+      {{"--width", "50", "--merged", in, out}, "'--merged' is not an option of brellum-cli" + more},
+      {{"--width", "50", in, out, "extra"}, "'extra' is one name too many: give INPUT and OUTPUT only" + more},
+      {{"--width", "50", "--picture", Name("c.png"), in, out},
+       "--picture: '" + Name("c.png") + "' does not end in .svg; the picture is written as SVG only" + more},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const CliRun run = Run(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(BrellumCli, extend_ends_without_ends_says_that_it_changes_nothing) {
+  const std::string in = kTracks + "vezelay-short.plt";
+  const CliRun plain = Run({"--width", "20", "--ends", "none", in, Name("plain.plt")});
+  const CliRun extended = Run({"--width", "20", "--ends", "none", "--extend-ends", in, Name("extended.plt")});
+  ASSERT_EQ(plain.exitCode, 0);
+  ASSERT_EQ(extended.exitCode, 0);
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(extended.err,
+            "brellum-cli: --extend-ends changes nothing with --ends none: there are no ends to push out\n");
+  EXPECT_EQ(ReadBytes(Name("plain.plt")), ReadBytes(Name("extended.plt")));
 }
 
 TEST_F(BrellumCli, usage_errors_exit_2) {

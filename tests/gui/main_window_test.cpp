@@ -687,7 +687,8 @@ class MainWindowTest : public QObject {
     Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
     Find<QPushButton>(*window, "btnExecute")->click();
     QCOMPARE(shown_.size(), std::size_t{1});
-    QCOMPARE(shown_[0].text, QString::fromStdString(Quoted(InFolder("a-folder").string()) + ": File access denied."));
+    QCOMPARE(shown_[0].text, QString::fromStdString(Quoted(InFolder("a-folder").string()) +
+                                                    " is a folder: give the corridor file a name."));
     QCOMPARE(shown_[0].icon, QMessageBox::Critical);
     QCOMPARE(shown_[0].title, QGuiApplication::applicationDisplayName());
     QVERIFY(ozi_->loads.empty());
@@ -816,25 +817,30 @@ class MainWindowTest : public QObject {
     QVERIFY(points > 3);
     struct Case {
       std::string in, out, status;
-      bool errorBox;
+      std::string box;  // the error box's text; empty: none
     };
     const std::string load = "; OziExplorer was asked to load " + Quoted(out) + " into track slot 7";
-    const std::string denied = Quoted(folder_->Path().string()) + ": File access denied.";
+    const std::string isFolder = Quoted(folder_->Path().string()) + " is a folder: give the corridor file a name.";
+    const std::string replacesTrack = "The corridor file " + Quoted(track) + " would replace the input track " +
+                                      Quoted(track) + ": give the corridor file a name of its own.";
     const Case cases[] = {
         {track, out,
-         std::to_string(points) + " corridor points written to " + Quoted(out) + " (3 track points read)" + load,
-         false},
-        {InFolder("none.plt").string(), out, "No input file named " + Quoted(InFolder("none.plt").string()), false},
-        {notTrack, out, Quoted(notTrack) + " is not an OziExplorer track file", false},
+         std::to_string(points) + " corridor points written to " + Quoted(out) + " (3 track points read)" + load, ""},
+        {InFolder("none.plt").string(), out, "No input file named " + Quoted(InFolder("none.plt").string()), ""},
+        {"", out, "Choose a track file first", ""},
+        {track, "", "Give the corridor file a name: nothing was written", ""},
+        {notTrack, out, Quoted(notTrack) + " is not an OziExplorer track file", ""},
         {track, noFolder,
          "The folder of " + Quoted(noFolder) + " does not exist: nothing was written; OziExplorer was asked to load " +
              Quoted(noFolder) + " into track slot 7",
-         false},
-        {track, folder_->Path().string(), "Nothing was written: " + denied, true},
+         ""},
+        {track, folder_->Path().string(), "Nothing was written: " + isFolder, isFolder},
+        {track, track, "Nothing was written: " + replacesTrack, replacesTrack},
     };
     auto window = Open();
     auto* status = Find<QLabel>(*window, "lblStatus");
     QCOMPARE(status->text(), QString());
+    auto* pane = static_cast<gui::CorridorPane*>(Find<QWidget>(*window, "pnlPicture"));
     TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "250");
     Find<QCheckBox>(*window, "chkbxAutoLoad")->click();
     TypeInto(Find<QSpinBox>(*window, "SpinEdit1"), "7");
@@ -845,8 +851,10 @@ class MainWindowTest : public QObject {
       Find<QPushButton>(*window, "btnExecute")->click();
       QCOMPARE(status->text(), QString::fromStdString(each.status));
       // Errors keep their box; the quiet ends stay free of boxes.
-      QCOMPARE(shown_.size(), std::size_t{each.errorBox});
-      if (each.errorBox) QCOMPARE(shown_[0].text, QString::fromStdString(denied));
+      QCOMPARE(shown_.size(), std::size_t{!each.box.empty()});
+      if (!each.box.empty()) QCOMPARE(shown_[0].text, QString::fromStdString(each.box));
+      // The pane shows the corridor only when it was written; never an earlier one.
+      QCOMPARE(pane->Drawing() != nullptr, each.status.find(" corridor points written to ") != std::string::npos);
     }
   }
 };

@@ -49,6 +49,46 @@ TEST_F(FileSystemTest, tells_files_from_folders) {
   }
 }
 
+// One file under two names: what may never be written over the other.
+TEST_F(FileSystemTest, tells_when_two_names_stand_for_one_file) {
+  const std::filesystem::path& file = target_;
+  const std::filesystem::path other = folder_.Path() / "other.plt", sub = folder_.Path() / "sub";
+  WriteBytes(file, "x");
+  WriteBytes(other, "x");
+  std::filesystem::create_directory(sub);
+  std::filesystem::create_hard_link(file, folder_.Path() / "hard.plt");
+#ifndef _WIN32  // symbolic links need rights that Windows users rarely have
+  std::filesystem::create_symlink(file, folder_.Path() / "link.plt");
+  std::filesystem::create_symlink("new.plt", folder_.Path() / "to-new.plt");  // leads to no file yet
+  std::filesystem::create_symlink(sub, folder_.Path() / "sub-link");
+#endif
+  const struct {
+    const char* what;
+    std::filesystem::path a, b;
+    bool same;
+  } cases[] = {
+      {"the same name", file, file, true},
+      {"the name spelt another way", file, sub / ".." / "target.plt", true},
+      {"a hard link", file, folder_.Path() / "hard.plt", true},
+      {"another file of the same content", file, other, false},
+      {"a file and a name of no file", file, folder_.Path() / "new.plt", false},
+      {"one name of no file yet", folder_.Path() / "new.plt", sub / ".." / "new.plt", true},
+      {"names of no file in two folders", folder_.Path() / "new.plt", sub / "new.plt", false},
+      {"names of no file in a missing folder", folder_.Path() / "gone" / "new.plt",
+       folder_.Path() / "gone" / "." / "new.plt", true},
+#ifndef _WIN32
+      {"a symbolic link", folder_.Path() / "link.plt", file, true},
+      {"a link to a file not made yet", folder_.Path() / "to-new.plt", folder_.Path() / "new.plt", true},
+      {"a name in a linked folder", folder_.Path() / "sub-link" / "new.plt", sub / "new.plt", true},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform::IsSameFile(c.a, c.b), c.same);
+    EXPECT_EQ(platform::IsSameFile(c.b, c.a), c.same);
+  }
+}
+
 TEST_F(FileSystemTest, reading_file_gives_every_byte_then_the_end) {
   std::string bytes(3 * (1 << 20) + 17, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);

@@ -172,10 +172,9 @@ TEST_F(CorridorJob, ozi_absent_means_no_load_request_but_the_file_is_written) {
   EXPECT_TRUE(ozi.loads.empty());
 }
 
-TEST_F(CorridorJob, output_named_as_the_input_replaces_the_input) {
-  choices.TrackOut = choices.TrackIn;
-  EXPECT_EQ(RunEnd(), shell::CorridorJobEnd::Written);
-  EXPECT_NE(ReadBytes(Name("in.plt")).find("Corridor ,0,10,3,255"), std::string::npos);
+std::string ReplacesInput(const std::string& output, const std::string& input) {
+  return "The corridor file '" + output + "' would replace the input track '" + input +
+         "': give the corridor file a name of its own";
 }
 
 // Every error ends the job, as the window runs it: the output and OziExplorer are left
@@ -192,13 +191,29 @@ TEST_F(CorridorJob, a_failed_job_raises_its_error_and_leaves_the_last_result_who
       {"a bad point line", kHeader + "  48.5,   4.5,0\r\n49.0,x,0\r\n", out, 20, typeid(errors::ConversionError),
        "'" + in + "', line 8, longitude: 'x' is not a valid floating point value"},
       {"a single point", kHeader + "  48.5,   4.5,0\r\n", out, 20, typeid(geo::TrackShapeError),
-       "The track needs at least two different points"},
-      {"an output name that is a folder", kThreePoints, taken, 20, typeid(errors::InOutError),
-       "'" + taken + "': File access denied"},
+       "'" + in + "': The track needs at least two different points"},
+      {"an output name that is a folder", kThreePoints, taken, 20, typeid(errors::Error),
+       "'" + taken + "' is a folder: give the corridor file a name"},
+      {"an output name that ends in a separator", kThreePoints, taken + "/", 20, typeid(errors::Error),
+       "'" + taken + "/' is a folder: give the corridor file a name"},
+      // The corridor would replace the user's track, with no way back.
+      {"the input's own name", kThreePoints, in, 20, typeid(errors::Error), ReplacesInput(in, in)},
+      {"the input's name spelt another way", kThreePoints, Name("taken/../in.plt"), 20, typeid(errors::Error),
+       ReplacesInput(Name("taken/../in.plt"), in)},
+#ifndef _WIN32  // symbolic links need rights that Windows users rarely have
+      {"a symbolic link to the input", kThreePoints, Name("link.plt"), 20, typeid(errors::Error),
+       ReplacesInput(Name("link.plt"), in)},
+#endif
+      {"a hard link to the input", kThreePoints, Name("hard.plt"), 20, typeid(errors::Error),
+       ReplacesInput(Name("hard.plt"), in)},
       {"a width the method cannot serve", kThreePoints, out, INT32_MAX, typeid(geo::CorridorWidthError),
        "A corridor width of 2147483647 m cannot be built: the method serves widths up to 10,000 km either way"},
   };
   std::filesystem::create_directory(taken);
+#ifndef _WIN32
+  std::filesystem::create_symlink("in.plt", Name("link.plt"));
+#endif
+  std::filesystem::create_hard_link(in, Name("hard.plt"));
   shell::MainWindowLogic logic(folder.Path(), ozi, clock, platform::RegionalSettings{}, true);
   testing::FakeMainWindowView view;
   logic.FormCreate(view);
@@ -234,6 +249,7 @@ TEST_F(CorridorJob, a_failed_job_raises_its_error_and_leaves_the_last_result_who
     EXPECT_EQ(earlier->Track->Source, earlierTrack.Source);
     ExpectSameCorridor(*earlier->Corridor, earlierCorridor);
     EXPECT_EQ(ReadBytes(out), "earlier");
+    EXPECT_EQ(ReadBytes(in), failure.input);
     EXPECT_EQ(NamesIn(folder.Path()), namesBefore);
     EXPECT_TRUE(ozi.loads.empty());
   }
@@ -325,7 +341,10 @@ TEST_F(CorridorJob, status_line_tells_what_each_job_did) {
        "{N} corridor points written to '" + out + "' (3 track points read); datum 'European 1950' kept from the track"},
       {"no input file", kThreePoints, Name("nothere.plt"), out, true, true,
        "No input file named '" + Name("nothere.plt") + "'"},
-      {"empty input name", kThreePoints, "", out, true, true, "No input file named ''"},
+      {"empty input name", kThreePoints, "", out, true, true, "Choose a track file first"},
+      {"blank input name", kThreePoints, " \t", out, true, true, "Choose a track file first"},
+      {"empty output name", kThreePoints, in, "", true, true, "Give the corridor file a name: nothing was written"},
+      {"blank output name", kThreePoints, in, "  ", true, true, "Give the corridor file a name: nothing was written"},
       {"not a track file", "OziExplorer Tracks\r\n", in, out, true, true,
        "'" + in + "' is not an OziExplorer track file"},
       {"no output folder", kThreePoints, in, missing, false, true,
@@ -358,7 +377,7 @@ TEST_F(CorridorJob, status_line_of_an_error_says_nothing_was_written) {
     ADD_FAILURE() << "no error";
   } catch (const std::exception& e) {
     EXPECT_EQ(shell::StatusLineForError(e.what()),
-              "Nothing was written: The track needs at least two different points.");
+              "Nothing was written: '" + Name("in.plt") + "': The track needs at least two different points.");
   }
 }
 

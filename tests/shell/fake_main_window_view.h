@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ class FakeMainWindowView : public shell::MainWindowView {
   void SetTrackOut(const std::string& name) override { controls.TrackOut = name; }
   void SetCaption(const std::string& text) override { caption = text; }
   void SetStatus(const std::string& text) override { status = text; }
+  void ShowPicture(std::shared_ptr<const picture::CorridorDrawing> drawing) override {
+    picture = std::move(drawing);
+    ++picturesShown;
+  }
   void ShowWarning(const std::string& text) override { warnings.push_back(text); }
   void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
   void DisableLoadControls(const std::string& reason) override { loadControlsDisabledBecause = reason; }
@@ -31,6 +36,8 @@ class FakeMainWindowView : public shell::MainWindowView {
   bool trackNoEnabled = true;
   std::string caption = std::string(shell::kDesignCaption);
   std::string status;
+  std::shared_ptr<const picture::CorridorDrawing> picture;  // what the pane shows
+  int picturesShown = 0;
   std::vector<std::string> warnings;
   std::vector<std::string> errors;
   std::string loadControlsDisabledBecause;

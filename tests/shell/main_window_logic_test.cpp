@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "errors/errors.h"
 #include "ozi/recording_ozi_link.h"
+#include "shell/background_job.h"
 #include "shell/control_ranges.h"
 #include "shell/error_box.h"
 #include "shell/main_window_layout.h"
@@ -261,6 +265,69 @@ TEST_F(MainWindowLogicTest, an_error_in_create_shows_in_the_status_line_and_trav
     } catch (const std::exception& error) {
       EXPECT_EQ(view.status, "Nothing was written: " + shell::ErrorBoxText(error.what()));
     }
+  });
+}
+
+// After a Create that wrote nothing, the pane shows nothing: an earlier corridor would
+// pass for this job's. What it shows is drawn with the choices the job ran with.
+TEST_F(MainWindowLogicTest, the_pane_shows_only_what_the_last_create_wrote) {
+  const std::string in = (folder.Path() / "in.plt").string(), out = (folder.Path() / "out.plt").string();
+  const std::string header =
+      "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+      "0,2,255,Test,0,0,2,8421376\r\n";
+  const std::string track = header + "2\r\n  52.0,   4.0,0\r\n  52.01,   4.01,0\r\n";
+  std::filesystem::create_directory(folder.Path() / "a-folder");
+  WriteBytes(folder.Path() / "one.plt", header + "1\r\n  52.0,   4.0,0\r\n");
+  WriteBytes(folder.Path() / "notes.plt", "Shopping list\r\n");
+  WriteBytes(in, track);
+  struct Case {
+    const char* what;
+    std::string in, out;
+    bool raises;
+  };
+  const Case cases[] = {
+      {"no input file", (folder.Path() / "none.plt").string(), out, false},
+      {"no input name", "", out, false},
+      {"not a track file", (folder.Path() / "notes.plt").string(), out, false},
+      {"no output name", in, "", false},
+      {"no output folder", in, (folder.Path() / "missing" / "out.plt").string(), false},
+      {"a track of one point", (folder.Path() / "one.plt").string(), out, true},
+      {"an output that is a folder", in, (folder.Path() / "a-folder").string(), true},
+      {"an output that is the input", in, in, true},
+  };
+  Run(ozi, [&](shell::MainWindowLogic& logic, FakeView& view) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      view.controls = {in, out, 40, false, 1, geo::kFlat, false};
+      logic.btnExecuteClick(view);
+      ASSERT_NE(view.picture, nullptr);
+      view.controls.TrackIn = c.in;
+      view.controls.TrackOut = c.out;
+      const int shownBefore = view.picturesShown;
+      try {
+        logic.btnExecuteClick(view);
+        EXPECT_FALSE(c.raises);
+      } catch (const std::exception&) {
+        EXPECT_TRUE(c.raises);
+      }
+      EXPECT_EQ(view.picturesShown, shownBefore + 1);
+      EXPECT_EQ(view.picture, nullptr);
+      EXPECT_EQ(ReadBytes(in), track);
+    }
+    // A job off the window's thread: the controls change while it runs, and its picture
+    // and status line still tell the choices it ran with.
+    view.controls = {in, out, 40, false, 1, geo::kRound, false};
+    shell::BackgroundJob job([] {});
+    job.Start(logic.CreateJob(view));
+    view.controls.CorridorWidth = 75;
+    view.controls.EndShape = geo::kPointed;
+    view.controls.TrackOut = (folder.Path() / "other.plt").string();
+    while (!job.WaitFor(std::chrono::hours(1))) {
+    }
+    logic.EndJob(view, job);
+    ASSERT_NE(view.picture, nullptr);
+    EXPECT_EQ(view.picture->Caption().rfind("40 m, round ends", 0), 0u) << view.picture->Caption();
+    EXPECT_NE(view.status.find("written to '" + out + "'"), std::string::npos) << view.status;
   });
 }
 

@@ -76,7 +76,7 @@ TEST_F(FileSystemWin, a_target_locked_by_another_program_fails_at_commit_and_kee
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   const int code = InOutCodeOf([&] { ReplaceWith(target, "new"); });
   CloseHandle(lock);
-  EXPECT_TRUE(code == ERROR_SHARING_VIOLATION || code == errors::InOutError::kAccessDenied) << code;
+  EXPECT_TRUE(code == errors::InOutError::kSystemCause || code == errors::InOutError::kAccessDenied) << code;
   EXPECT_EQ(ReadBytes(target), "kept");
   EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"out.plt"});
 }
@@ -104,16 +104,54 @@ TEST_F(FileSystemWin, gives_the_code_of_each_failure) {
   for (const Case& c : cases) EXPECT_EQ(InOutCodeOf(c.action), c.code) << c.what;
 }
 
-TEST(WindowsErrors, keep_their_number_except_a_full_disk) {
-  // Codes 2 to 5 have messages of their own; a full disk has two Windows codes.
-  const std::pair<DWORD, int> cases[] = {{ERROR_FILE_NOT_FOUND, 2},      {ERROR_PATH_NOT_FOUND, 3},
-                                         {ERROR_TOO_MANY_OPEN_FILES, 4}, {ERROR_ACCESS_DENIED, 5},
-                                         {ERROR_DISK_FULL, 101},         {ERROR_HANDLE_DISK_FULL, 101},
-                                         {ERROR_SHARING_VIOLATION, 32}};
+// Codes 2 to 5 have messages of their own; a full disk has two Windows codes; any other
+// code keeps Windows's own message and never passes for one of those codes.
+TEST(WindowsErrors, keep_their_code_where_it_has_a_message_and_their_own_message_elsewhere) {
+  const std::pair<DWORD, int> cases[] = {
+      {ERROR_FILE_NOT_FOUND, 2},
+      {ERROR_PATH_NOT_FOUND, 3},
+      {ERROR_TOO_MANY_OPEN_FILES, 4},
+      {ERROR_ACCESS_DENIED, 5},
+      {ERROR_DISK_FULL, 101},
+      {ERROR_HANDLE_DISK_FULL, 101},
+      {ERROR_SHARING_VIOLATION, errors::InOutError::kSystemCause},
+      {ERROR_CRC, errors::InOutError::kSystemCause},
+  };
   for (const auto& [windowsCode, code] : cases) {
+    SCOPED_TRACE(windowsCode);
     SetLastError(windowsCode);
-    EXPECT_EQ(InOutCodeOf([] { throw platform::LastInOutError(); }), code) << windowsCode;
+    const errors::InOutError error = platform::LastInOutError();
+    EXPECT_EQ(error.Code(), code);
+    if (code == errors::InOutError::kSystemCause) {
+      EXPECT_EQ(error.SystemNumber(), static_cast<int>(windowsCode));
+      EXPECT_EQ(error.what(), platform::WindowsMessage(windowsCode));
+      EXPECT_EQ(std::string(error.what()).find("I/O error"), std::string::npos);
+      EXPECT_FALSE(std::string(error.what()).ends_with("\n"));
+    }
   }
+}
+
+// Windows names one file by names in other case and by its short name.
+TEST_F(FileSystemWin, tells_one_file_by_its_names_in_any_case_and_its_short_name) {
+  const auto file = folder_.Path() / "A long file name.plt";
+  WriteBytes(file, "x");
+  std::wstring shortName(MAX_PATH, L'\0');
+  shortName.resize(GetShortPathNameW(file.c_str(), shortName.data(), MAX_PATH));
+  const struct {
+    const char* what;
+    std::filesystem::path other;
+    bool same;
+  } cases[] = {
+      {"capitals", folder_.Path() / "A LONG FILE NAME.PLT", true},
+      {"short name", std::filesystem::path(shortName), true},
+      {"another name", folder_.Path() / "A long file name.svg", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform::IsSameFile(file, c.other), c.same);
+  }
+  // Files not made yet, in one folder, by names differing in case only.
+  EXPECT_TRUE(platform::IsSameFile(folder_.Path() / "new.svg", folder_.Path() / "NEW.SVG"));
 }
 
 }  // namespace

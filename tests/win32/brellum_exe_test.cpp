@@ -359,23 +359,30 @@ TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
   choices.Corridor.Width = 250;
   const std::size_t points = ReferenceCorridor(choices).size(), read = TrackPointsOf(InFolder(L"track.plt")).size();
   const std::string load = "; OziExplorer was asked to load '" + out + "' into track slot 7";
-  const std::string denied = "'" + platform::Utf8FromWide(folder_.Path().wstring()) + "': File access denied.";
+  const std::string outputFolder = platform::Utf8FromWide(folder_.Path().wstring());
+  const std::string isFolder = "'" + outputFolder + "' is a folder: give the corridor file a name.";
+  // Windows names differ in case and still name one file.
+  const std::string trackInCapitals = platform::Utf8FromWide(InFolder(L"TRACK.PLT").wstring());
+  const std::string replacesTrack = "The corridor file '" + trackInCapitals + "' would replace the input track '" +
+                                    track + "': give the corridor file a name of its own.";
   struct Case {
     std::string in, out, status;
-    bool errorBox;
+    std::string box;  // the error box's text; empty: none
   };
   const Case cases[] = {
       {track, out,
        std::to_string(points) + " corridor points written to '" + out + "' (" + std::to_string(read) +
            " track points read)" + load,
-       false},
-      {none, out, "No input file named '" + none + "'", false},
-      {notTrack, out, "'" + notTrack + "' is not an OziExplorer track file", false},
+       ""},
+      {none, out, "No input file named '" + none + "'", ""},
+      {"", out, "Choose a track file first", ""},
+      {notTrack, out, "'" + notTrack + "' is not an OziExplorer track file", ""},
       {track, noFolder,
        "The folder of '" + noFolder + "' does not exist: nothing was written; OziExplorer was asked to load '" +
            noFolder + "' into track slot 7",
-       false},
-      {track, platform::Utf8FromWide(folder_.Path().wstring()), "Nothing was written: " + denied, true},
+       ""},
+      {track, outputFolder, "Nothing was written: " + isFolder, isFolder},
+      {track, trackInCapitals, "Nothing was written: " + replacesTrack, replacesTrack},
   };
   OPEN_WINDOW(process, window);
   EXPECT_EQ(ControlText(window, win32::klblStatus), L"");
@@ -389,10 +396,10 @@ TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
     Click(process, window, win32::kbtnExecute);
     EXPECT_EQ(ControlText(window, win32::klblStatus), platform::WideFromUtf8(each.status));
     // Errors keep their box; the quiet ends stay free of boxes.
-    boxes += each.errorBox;
+    boxes += !each.box.empty();
     ASSERT_EQ(process.Boxes().size(), boxes) << each.status;
-    if (each.errorBox) {
-      EXPECT_EQ(process.Boxes().back().text, platform::WideFromUtf8(denied));
+    if (!each.box.empty()) {
+      EXPECT_EQ(process.Boxes().back().text, platform::WideFromUtf8(each.box));
     }
   }
   EXPECT_EQ(process.Close(), 0);
