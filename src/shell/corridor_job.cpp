@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "trackfile/track_file.h"
+#include "trackfile/track_formats.h"
 
 namespace brellum::shell {
 namespace {
@@ -53,6 +54,15 @@ geo::Corridor BuildCorridorOf(const geo::Track& track, const geo::CorridorChoice
   return geo::BuildOutline(track.Points, choices, build);
 }
 
+// The tracks of the file, or the one selected; nothing when no format recognises it.
+std::optional<geo::Track> ReadSelectedTrack(const std::string& name, const std::string& selection,
+                                            const geo::StepProgress& progress) {
+  std::optional<trackfile::FileTracks> file = trackfile::ReadFileTracks(name, progress);
+  if (!file) return std::nullopt;
+  if (selection.empty()) return std::move(file->Track);
+  return trackfile::SelectedTrack(*file, selection);
+}
+
 }  // namespace
 
 CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTarget& ozi,
@@ -73,7 +83,8 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
   {
     job.Check();
     const StepTimer timer(result.Timings.Reading);
-    result.Track = trackfile::ReadTrack(platform::TrimControlChars(choices.TrackIn), job.Of(geo::WorkStep::Reading));
+    result.Track =
+        ReadSelectedTrack(platform::TrimControlChars(choices.TrackIn), choices.Select, job.Of(geo::WorkStep::Reading));
   }
   if (!result.Track) {
     outcome.End = CorridorJobEnd::NotATrackFile;
