@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "trackfile/float_text.h"
+
 namespace brellum::trackfile {
 
 // "'<file>'", then ", line <n>" when line is not 0, ", column <c>" when column is not
@@ -27,5 +29,13 @@ long double FieldValue(std::string_view text, const FieldPlace& place);
 
 // A coordinate within [-limit, limit] degrees, or RangeError naming the place.
 long double CoordinateValue(std::string_view text, int limit, const FieldPlace& place);
+
+// The same where finding the place costs time: `place()` is asked only when the text fails.
+template <typename PlaceOfField>
+long double CoordinateValueAt(std::string_view text, int limit, PlaceOfField place) {
+  long double value = 0;
+  if (TryTextToFloat(text, value) && value >= -limit && value <= limit) return value;
+  return CoordinateValue(text, limit, place());
+}
 
 }  // namespace brellum::trackfile

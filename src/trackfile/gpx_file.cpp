@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "trackfile/field_values.h"
+#include "trackfile/xml_coordinate.h"
 #include "trackfile/track_file.h"
 #include "trackfile/xml_stream.h"
 
@@ -55,14 +55,9 @@ class GpxReader final : public XmlHandler {
   }
 
   void AddPoint(const XmlAttributes& attributes, const XmlPosition& at) {
-    const std::size_t line = at.Line(), column = at.Column();
-    const long double latitude =
-        CoordinateValue(attributes.Value("lat").value_or(""), 90, {file_, line, "latitude", column});
-    const long double longitude =
-        CoordinateValue(attributes.Value("lon").value_or(""), 180, {file_, line, "longitude", column});
-    tracks_.AddPoint(latitude, longitude);
+    const long double latitude = XmlCoordinate(attributes.Value("lat").value_or(""), 90, file_, "latitude", at);
+    tracks_.AddPoint(latitude, XmlCoordinate(attributes.Value("lon").value_or(""), 180, file_, "longitude", at));
   }
-
   const std::string& file_;
   FileTracksBuilder tracks_;
   std::vector<GpxPart> open_;
@@ -72,11 +67,7 @@ class GpxReader final : public XmlHandler {
 
 }  // namespace
 
-bool IsGpxHead(std::string_view head, std::string_view file) {
-  std::string storage;
-  const std::optional<XmlName> root = RootElementOf(head, file, storage);
-  return root && root->Local == "gpx";
-}
+bool IsGpxHead(std::string_view head, std::string_view file) { return RootElementIs(head, file, "gpx"); }
 
 FileTracks ReadGpxFile(const std::string& name, const geo::StepProgress& progress) {
   GpxReader reader(name, progress);

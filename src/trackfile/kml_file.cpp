@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "trackfile/field_values.h"
+#include "trackfile/xml_coordinate.h"
 #include "trackfile/track_file.h"
 #include "trackfile/xml_stream.h"
 
@@ -109,12 +109,9 @@ class KmlReader final : public XmlHandler {
     AddPoint(fields[0], fields[1], at);
   }
   void AddPoint(std::string_view longitude, std::string_view latitude, const XmlPosition& at) {
-    const std::size_t line = at.Line(), column = at.Column();
-    const long double lon = CoordinateValue(longitude, 180, {file_, line, "longitude", column});
-    const long double lat = CoordinateValue(latitude, 90, {file_, line, "latitude", column});
-    paths_.AddPoint(lat, lon);
+    const long double lon = XmlCoordinate(longitude, 180, file_, "longitude", at);
+    paths_.AddPoint(XmlCoordinate(latitude, 90, file_, "latitude", at), lon);
   }
-
   const std::string& file_;
   FileTracksBuilder paths_;
   std::vector<KmlPart> open_;
@@ -127,11 +124,7 @@ class KmlReader final : public XmlHandler {
 
 }  // namespace
 
-bool IsKmlHead(std::string_view head, std::string_view file) {
-  std::string storage;
-  const std::optional<XmlName> root = RootElementOf(head, file, storage);
-  return root && root->Local == "kml";
-}
+bool IsKmlHead(std::string_view head, std::string_view file) { return RootElementIs(head, file, "kml"); }
 
 FileTracks ReadKmlFile(const std::string& name, const geo::StepProgress& progress) {
   KmlReader reader(name, progress);

@@ -145,14 +145,12 @@ void ReadXmlFile(const std::string& name, XmlHandler& handler) {
   }
 }
 
-std::optional<XmlName> RootElementOf(std::string_view head, std::string_view file, std::string& storage) {
-  if (!BeginsAsXml(head)) return std::nullopt;
+bool RootElementIs(std::string_view head, std::string_view file, std::string_view local) {
+  if (!BeginsAsXml(head)) return false;
   Parser parser(nullptr, file);
   std::copy(head.begin(), head.end(), parser.Buffer(head.size()));
   parser.Parse(head.size(), head.size() < kHeadSize);
-  if (!parser.Root()) return std::nullopt;
-  storage = *parser.Root();
-  return SplitName(storage);
+  return parser.Root() && SplitName(*parser.Root()).Local == local;
 }
 
 }  // namespace brellum::trackfile

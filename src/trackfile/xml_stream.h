@@ -60,10 +60,10 @@ class XmlHandler {
 // Reads the document in the file `name` (UTF-8) to its end through the handler.
 void ReadXmlFile(const std::string& name, XmlHandler& handler);
 
-// The root element of a document whose first bytes are `head`; nothing when the head
-// does not begin as XML does (a '<' after blanks, in UTF-8 or UTF-16) or ends before the
-// root element. The name's views live in `storage`. A document that begins as XML but
-// breaks before its root element raises the XML error, naming `file`.
-std::optional<XmlName> RootElementOf(std::string_view head, std::string_view file, std::string& storage);
+// Whether the document whose first bytes are `head` opens with a root element of that
+// local name, in any namespace; false when the head does not begin as XML does (a '<'
+// after blanks, in UTF-8 or UTF-16) or ends before the root element. A document that
+// begins as XML but breaks before its root element raises the XML error, naming `file`.
+bool RootElementIs(std::string_view head, std::string_view file, std::string_view local);
 
 }  // namespace brellum::trackfile

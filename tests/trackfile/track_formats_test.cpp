@@ -234,7 +234,7 @@ TEST_F(TrackFormatsBadInput, each_refusal_says_what_and_where) {
 }
 
 TEST_F(TrackFormatsBadInput, files_of_no_format_are_not_recognised) {
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {std::string("Hello\r\n"), std::string(""), std::string("<html><body/></html>"),
         std::string("OziExplorer Waypoint File Version 1.1\r\n"), std::string("\x89PNG\r\n\x1a\n", 8)}) {
     SCOPED_TRACE(bytes);
