@@ -51,6 +51,15 @@ geo::Track SelectedTrack(const FileTracks& file, std::string_view selection) {
   return track;
 }
 
+void AppendToName(std::string& name, std::string_view piece) {
+  constexpr std::size_t kLongestName = 1024;
+  if (name.size() >= kLongestName) return;
+  std::size_t size = std::min(piece.size(), kLongestName - name.size());
+  // Never before a continuation byte (10xxxxxx) of a character.
+  while (size < piece.size() && size > 0 && (static_cast<unsigned char>(piece[size]) & 0xC0) == 0x80) --size;
+  name.append(piece.substr(0, size));
+}
+
 void FileTracksBuilder::StartPath() {
   paths_.push_back({"", track_.Points.size(), 0});
   segmentStarts_ = true;

@@ -31,6 +31,10 @@ struct FileTracks {
 // match). Error naming the file and what it holds when none matches.
 geo::Track SelectedTrack(const FileTracks& file, std::string_view selection);
 
+// Appends a piece of a name as a reader meets it; a name is kept to its first 1 KiB, cut
+// between UTF-8 characters, so that a file of one endless name costs no memory.
+void AppendToName(std::string& name, std::string_view piece);
+
 // Collects the points of a file as its reader meets them.
 class FileTracksBuilder {
  public:

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "trackfile/xml_coordinate.h"
 #include "trackfile/track_file.h"
+#include "trackfile/xml_coordinate.h"
 #include "trackfile/xml_stream.h"
 
 namespace brellum::trackfile {
@@ -29,7 +29,7 @@ class GpxReader final : public XmlHandler {
     open_.pop_back();
   }
   void Text(std::string_view text, const XmlPosition&) override {
-    if (open_.back() == GpxPart::Name) name_ += text;
+    if (open_.back() == GpxPart::Name) AppendToName(name_, text);
   }
 
   FileTracks Finish() && { return std::move(tracks_).Finish(file_, kWgs84Datum, "track or route"); }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "trackfile/xml_coordinate.h"
+#include "errors/errors.h"
 #include "trackfile/track_file.h"
+#include "trackfile/xml_coordinate.h"
 #include "trackfile/xml_stream.h"
 
 namespace brellum::trackfile {
@@ -39,16 +40,21 @@ class KmlReader final : public XmlHandler {
     PopPart();
   }
   void Text(std::string_view text, const XmlPosition& at) override {
-    const KmlPart part = open_.back();
-    if (part == KmlPart::Name || part == KmlPart::Coord) text_ += text;
-    if (part != KmlPart::Coordinates) return;
-    // A long line's coordinates arrive in pieces: the whole tuples go now, so that the
-    // text kept stays short.
-    text_ += text;
-    const std::size_t lastBlank = text_.find_last_of(kBlanks);
-    if (lastBlank == std::string::npos) return;
-    AddTuples(std::string_view(text_).substr(0, lastBlank), at);
-    text_.erase(0, lastBlank);
+    switch (open_.back()) {
+      case KmlPart::Name: AppendToName(text_, text); break;
+      case KmlPart::Coord: AppendTupleText(text, at); break;
+      case KmlPart::Coordinates: {
+        // A long line's coordinates arrive in pieces: the whole tuples go now, so that
+        // the text kept stays short.
+        AppendTupleText(text, at);
+        const std::size_t lastBlank = text_.find_last_of(kBlanks);
+        if (lastBlank == std::string::npos) return;
+        AddTuples(std::string_view(text_).substr(0, lastBlank), at);
+        text_.erase(0, lastBlank);
+        break;
+      }
+      default: break;
+    }
   }
 
   FileTracks Finish() && { return std::move(paths_).Finish(file_, kWgs84Datum, "LineString or gx:Track"); }
@@ -84,6 +90,16 @@ class KmlReader final : public XmlHandler {
   void PopPart() {
     if (open_.back() == KmlPart::Placemark) --placemarks_;
     open_.pop_back();
+  }
+
+  // A tuple is tens of characters: one that runs on is no coordinate, and is refused
+  // before it fills the memory.
+  void AppendTupleText(std::string_view text, const XmlPosition& at) {
+    constexpr std::size_t kLongestTuple = 4096;
+    text_ += text;
+    if (text_.size() - std::min(text_.find_last_of(kBlanks) + 1, text_.size()) <= kLongestTuple) return;
+    throw errors::ConversionError(text_.substr(text_.size() - 40) + "…",
+                                  PlaceText(file_, at.Line(), "coordinates", at.Column()));
   }
 
   // Each blank-separated tuple of `text`: longitude, latitude and perhaps altitude,

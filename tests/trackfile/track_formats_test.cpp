@@ -217,6 +217,12 @@ TEST_F(TrackFormatsBadInput, each_refusal_says_what_and_where) {
        kKmlOpen +
            "<Placemark><LineString><coordinates>7,47 7.1</coordinates></LineString></Placemark></Document></kml>",
        ", line 3, column 45, latitude: '' is not a valid floating point value"},
+      {"KML coordinates that run on",
+       kKmlOpen + "<Placemark><LineString><coordinates>7," + std::string(5000, '1') +
+           "</coordinates></LineString></Placemark></Document></kml>",
+       std::string(", line 3, column 37, coordinates: '")
+           .append(40, '1')
+           .append("\u2026' is not a valid floating point value")},
       {"route line broken", kRteHead + "R,1,a route,,\r\nW,1,1,1,P1,47.0,7.0,0,0\r\nW,1,2,2,P2,47.1\r\n",
        ", line 7, longitude: '' is not a valid floating point value"},
       {"route line of no kind", kRteHead + "R,1,a route,,\r\nW,1,1,1,P1,47.0,7.0,0,0\r\nX,1\r\n",
@@ -229,7 +235,8 @@ TEST_F(TrackFormatsBadInput, each_refusal_says_what_and_where) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Message(c.bytes), "'" + Write(c.bytes) + "'" + c.message);
+    const std::string file = Write(c.bytes);
+    EXPECT_EQ(Message(c.bytes), "'" + file + "'" + c.message);
   }
 }
 
@@ -268,6 +275,16 @@ TEST_F(TrackFormatsBadInput, declared_encodings_and_marks_read) {
     ASSERT_EQ(file->Paths.size(), 1u);
     EXPECT_EQ(file->Paths[0].Name, c.name);
   }
+}
+
+// A name without end is kept to its first 1 KiB, whole characters only.
+TEST_F(TrackFormatsBadInput, endless_names_are_cut_between_characters) {
+  std::string name;
+  for (int i = 0; i < 3000; ++i) name += "\u00e9";  // two bytes each
+  const std::optional<trackfile::FileTracks> file = trackfile::ReadFileTracks(
+      Write(kGpxOpen + "<rte><name>x" + name + "</name><rtept lat=\"1\" lon=\"2\"/></rte></gpx>"));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Paths[0].Name, std::string("x").append(name, 0, 1022));
 }
 
 }  // namespace
