@@ -53,10 +53,12 @@ TEST_F(BrellumCli, select_builds_the_corridor_of_one_track_or_route) {
     const std::string read = std::string("(").append(std::to_string(c.points)).append(" track points read)");
     EXPECT_NE(run.out.find(read), std::string::npos) << run.out;
   }
-  const CliRun none = Run({"--width", "30", "--select", "5", kFormats + "mtk-multi-cut.gpx", Name("none.plt")});
+  // The message names the input as the command line makes it absolute.
+  const std::string multi = Name("multi.gpx");
+  WriteBytes(multi, ReadBytes(kFormats + "mtk-multi-cut.gpx"));
+  const CliRun none = Run({"--width", "30", "--select", "5", multi, Name("none.plt")});
   EXPECT_EQ(none.exitCode, 1);
-  EXPECT_EQ(none.err, "brellum-cli: '" + kFormats + "mtk-multi-cut.gpx' holds no track or route '5'; it holds 1 " +
-                          "'track-1', 2, 3, 4.\n");
+  EXPECT_EQ(none.err, "brellum-cli: '" + multi + "' holds no track or route '5'; it holds 1 'track-1', 2, 3, 4.\n");
   EXPECT_FALSE(std::filesystem::exists(Name("none.plt")));
 }
 
