@@ -3,27 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <utility>
 
+#include "cli/width_text.h"
 #include "geo/corridor_outline.h"
 #include "platform/file_system.h"
 #include "shell/version_info.h"
 
 namespace brellum::cli {
 namespace {
-
-// The width is read without the process locale, as every number Brellum reads.
-std::optional<double> ParseWidth(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [rest, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || rest != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 std::optional<CliParse> RefuseUnservableWidthAsUsage(double metres) {
   try {
@@ -85,24 +75,38 @@ std::optional<CliParse> RefuseLeftOver(const CLI::App& app) {
   return UsageError("'" + left.front() + "' is one name too many: give INPUT and OUTPUT only");
 }
 
+// A selection is a name, or a number counted from 1.
+CLI::Validator ValidSelection() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        if (text.empty()) return "an empty selection selects nothing";
+        if (text.find_first_not_of('0') == std::string::npos) return "tracks and routes are numbered from 1";
+        return {};
+      },
+      "N|NAME");
+}
+
 }  // namespace
 
 CliParse ParseCommandLine(const std::vector<std::string>& args) {
-  CLI::App app("Builds a corridor around an OziExplorer track and writes it as a closed-polygon track file.",
-               "brellum-cli");
+  CLI::App app(
+      "Builds a corridor around a track or route (OziExplorer, GPX or KML) and writes it as a closed-polygon track "
+      "file.",
+      "brellum-cli");
   app.set_version_flag("--version", std::string("brellum-cli ") + BRELLUM_VERSION_TEXT);
   // On Windows the library would take "/name" for an option; it is a name there too.
   app.allow_windows_style_options(false);
   // Left over arguments are told by name (RefuseLeftOver), not as a missing option.
   app.allow_extras();
 
-  std::string width, input, output, ends = "flat";
+  std::string width, input, output, select, ends = "flat";
   bool extendEnds = false, merge = false;
   std::optional<int> loadSlot;
   app.add_option("--width", width,
-                 "Corridor width on either side of the track (metres, decimals allowed, at most 10,000 km either way)")
+                 "Corridor width on either side of the track: a number, decimals allowed, in metres or with a unit "
+                 "right after it (m, km, mi, nmi, ft: 2.5nmi); at most 10,000 km either way")
       ->required()
-      ->type_name("METRES");
+      ->type_name("WIDTH");
   const std::map<std::string, int> endShapes{
       {"flat", geo::kFlat}, {"round", geo::kRound}, {"pointed", geo::kPointed}, {"none", geo::kNoEndShape}};
   app.add_option("--ends", ends, "End shape (default flat)")
@@ -113,9 +117,16 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--load-slot", loadSlot, "Ask OziExplorer to load OUTPUT into this track slot")
       ->check(CLI::Range(1, 75))
       ->type_name("N");
+  app.add_option("--select", select,
+                 "Build the corridor of one of the file's tracks or routes only: its number (from 1) or its name")
+      ->check(ValidSelection())
+      ->type_name("N|NAME");
   PictureRequests pictures;
   AddPictureOptions(app, pictures);
-  app.add_option("INPUT", input, "OziExplorer track file to read")->required();
+  app.add_option("INPUT", input,
+                 "Track or route file to read: OziExplorer track (.plt) or route (.rte), GPX or KML, "
+                 "recognised by its content; all its tracks and routes unless --select picks one")
+      ->required();
   app.add_option("OUTPUT", output, "Corridor track file to write")->required();
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -131,8 +142,11 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (std::optional<CliParse> refused = RefuseLeftOver(app)) return *refused;
   if (const std::string problem = PictureNameProblem(pictures); !problem.empty()) return UsageError(problem);
-  const std::optional<double> metres = ParseWidth(width);
-  if (!metres) return {std::nullopt, 2, "--width: '" + width + "' is not a number of metres\n"};
+  const std::optional<double> metres = WidthInMetres(width);
+  if (!metres)
+    return {std::nullopt, 2,
+            "--width: '" + width + "' is not a width: a number of metres, or a number with the unit " +
+                std::string(kWidthUnitNames) + " right after it\n"};
   if (std::optional<CliParse> refused = RefuseUnservableWidthAsUsage(*metres)) return *refused;
 
   if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(input, output)) return *refused;
@@ -140,6 +154,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   shell::CorridorJobChoices choices;
   choices.TrackIn = input;
   choices.TrackOut = output;
+  choices.Select = select;
   choices.Corridor = {*metres, geo::EndShapeOfIndex(endShapes.at(ends)), extendEnds, merge};
   choices.AutoLoad = loadSlot.has_value();
   choices.TrackSlot = loadSlot.value_or(1);

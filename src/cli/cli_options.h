@@ -1,6 +1,7 @@
 // The command line of brellum-cli, for batch use of the corridor job:
-//   brellum-cli --width METRES [--ends flat|round|pointed|none] [--extend-ends] [--merge]
-//               [--load-slot N] [--picture FILE.svg] [--geojson FILE] INPUT OUTPUT
+//   brellum-cli --width WIDTH[m|km|mi|nmi|ft] [--ends flat|round|pointed|none] [--extend-ends]
+//               [--merge] [--select N|NAME] [--load-slot N] [--picture FILE.svg]
+//               [--geojson FILE] INPUT OUTPUT
 #pragma once
 
 #include <optional>

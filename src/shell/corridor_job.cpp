@@ -6,6 +6,7 @@
 #include "platform/path_text.h"
 #include "shell/output_names.h"
 #include "trackfile/track_file.h"
+#include "trackfile/track_formats.h"
 
 namespace brellum::shell {
 namespace {
@@ -64,6 +65,15 @@ geo::Corridor BuildCorridorOfFile(const std::string& name, const geo::Track& tra
   }
 }
 
+// The tracks of the file, or the one selected; nothing when no format recognises it.
+std::optional<geo::Track> ReadSelectedTrack(const std::string& name, const std::string& selection,
+                                            const geo::StepProgress& progress) {
+  std::optional<trackfile::FileTracks> file = trackfile::ReadFileTracks(name, progress);
+  if (!file) return std::nullopt;
+  if (selection.empty()) return std::move(file->Track);
+  return trackfile::SelectedTrack(*file, selection);
+}
+
 }  // namespace
 
 CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTarget& ozi,
@@ -94,7 +104,7 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
   {
     job.Check();
     const StepTimer timer(result.Timings.Reading);
-    result.Track = trackfile::ReadTrack(inputName, job.Of(geo::WorkStep::Reading));
+    result.Track = ReadSelectedTrack(inputName, choices.Select, job.Of(geo::WorkStep::Reading));
   }
   if (!result.Track) {
     outcome.End = CorridorJobEnd::NotATrackFile;

@@ -1,8 +1,10 @@
-// One corridor job, the Create command: read the input track, build the corridor,
-// write it as a closed-polygon track, and ask OziExplorer to load it when asked to.
+// One corridor job, the Create command: read the input track (a file of any format
+// that trackfile/track_formats.h reads: all its tracks and routes, or the one selected),
+// build the corridor, write it as a closed-polygon track, and ask OziExplorer to load
+// it when asked to.
 //
 // The job ends silently (no error) when there is no input file under the name as
-// typed, when the output name is empty, when the input fails the header test, and
+// typed, when the output name is empty, when no format recognises the input, and
 // (without writing) when the output name has no existing folder part; the load request
 // is still made in that last case. Every other failure is an error raised by a step,
 // which ends the job at once; a width the method cannot serve is refused before any of
@@ -35,6 +37,7 @@ namespace brellum::shell {
 struct CorridorJobChoices {
   std::string TrackIn;            // input name as typed (UTF-8)
   std::string TrackOut;           // output name as typed (UTF-8)
+  std::string Select;             // the file's track or route to use, by number or name; "": all
   geo::CorridorChoices Corridor;  // width (0 and negative pass through), ends, extended, merged
   bool AutoLoad = false;          // "Load Trackfile in Ozi"
   std::int32_t TrackSlot = 1;     // OziExplorer track slot, 1 to 75

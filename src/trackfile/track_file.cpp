@@ -1,6 +1,5 @@
 #include "trackfile/track_file.h"
 
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <span>
@@ -13,8 +12,9 @@
 #include "platform/large_pages.h"
 #include "platform/path_text.h"
 #include "geo/hole_cuts.h"
+#include "trackfile/field_values.h"
+#include "trackfile/file_head.h"
 #include "trackfile/fixed_text.h"
-#include "trackfile/float_text.h"
 #include "trackfile/track_look.h"
 #include "trackfile/track_text.h"
 #include "trackfile/write_stamp.h"
@@ -40,43 +40,6 @@ std::string_view TakeField(std::string_view& rest) {
   return field;
 }
 
-// Where in the file a reading error arose: "'<file>'", then ", line <n>" once lines
-// are read, then ", <field>" for a point field.
-std::string PlaceText(std::string_view file, std::size_t line, std::string_view field = {}) {
-  std::string place(1, '\'');
-  place += file;
-  place += '\'';
-  if (line > 0) place += ", line " + std::to_string(line);
-  if (!field.empty()) {
-    place += ", ";
-    place += field;
-  }
-  return place;
-}
-
-// Where a point field is read: its file, line and name.
-struct FieldPlace {
-  std::string_view file;
-  std::size_t line;
-  std::string_view field;
-  std::string Text() const { return PlaceText(file, line, field); }
-};
-
-long double FieldValue(std::string_view text, const FieldPlace& place) {
-  long double value = 0;
-  if (!TryTextToFloat(text, value)) throw errors::ConversionError(std::string(text), place.Text());
-  return value;
-}
-
-// A coordinate within [-limit, limit] degrees.
-long double CoordinateValue(std::string_view text, int limit, const FieldPlace& place) {
-  const long double value = FieldValue(text, place);
-  if (std::fabs(value) > limit)
-    throw errors::RangeError(place.Text() + ": '" + std::string(text) + "' is outside -" + std::to_string(limit) +
-                             " to " + std::to_string(limit) + " degrees");
-  return value;
-}
-
 // Latitude, longitude and the first character of the code field; the fields after
 // are not looked at. Coordinates off the earth (columns swapped, as a rule) are
 // refused; longitudes a little beyond ±180 are corridor files near the 180° meridian.
@@ -92,16 +55,9 @@ geo::tGeoPoint ParsePointLine(std::string_view text, std::string_view file, std:
   return point;
 }
 
-// The first line without a UTF-8 byte-order mark, which editors put before it.
-std::string_view WithoutByteOrderMark(std::string_view line) {
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  if (line.starts_with(kMark)) line.remove_prefix(kMark.size());
-  return line;
-}
-
 // A header line is tens of characters: the header test never reads far into a file
 // that has no line ends.
-constexpr std::size_t kLongestFirstLine = std::size_t{64} << 10;
+constexpr std::size_t kLongestFirstLine = kHeadSize;
 
 bool IsBlankLine(std::string_view line) { return platform::TrimControlChars(line).empty(); }
 
@@ -243,6 +199,8 @@ std::size_t WriteRings(const std::string& name, const std::vector<std::span<cons
 }
 
 }  // namespace
+
+bool IsTrackFileHead(std::string_view head) { return PassesHeaderTest(FirstLineOf(head)); }
 
 std::optional<geo::Track> ReadTrack(const std::string& name, const geo::StepProgress& progress) {
   geo::Track track;

@@ -26,6 +26,9 @@
 
 namespace brellum::trackfile {
 
+// Whether the first bytes of a file (file_head.h) pass the header test.
+bool IsTrackFileHead(std::string_view head);
+
 // Reads the track file `name` (UTF-8); nothing when its first line fails the header
 // test. The track's Source is `name`, its Datum line 2 as it stands. `progress` hears
 // the points read so far (of 0: the count is not known in advance).

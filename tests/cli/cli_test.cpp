@@ -220,7 +220,7 @@ TEST_F(BrellumCli, help_and_version) {
   EXPECT_EQ(version.out, "brellum-cli 1.0.2.0\n");
   const CliRun help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("--width METRES"), std::string::npos);
+  EXPECT_NE(help.out.find("--width WIDTH"), std::string::npos);
 }
 
 TEST_F(BrellumCli, decimal_zero_and_negative_widths) {
