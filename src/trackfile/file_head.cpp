@@ -20,7 +20,7 @@ std::string ReadHead(const std::string& name) {
     head.resize(filled);
     return head;
   } catch (const errors::InOutError& error) {
-    throw errors::InOutError(error.Code(), PlaceText(name, 0));
+    throw error.At(PlaceText(name, 0));
   }
 }
 

@@ -79,7 +79,7 @@ FileTracks ReadRouteFile(const std::string& name, const geo::StepProgress& progr
     while (!text.AtEnd()) routes.ReadLine(text.NextLine(), ++lineNumber);
     return std::move(routes).Finish(datum);
   } catch (const errors::InOutError& error) {
-    throw errors::InOutError(error.Code(), PlaceText(name, lineNumber));
+    throw error.At(PlaceText(name, lineNumber));
   }
 }
 

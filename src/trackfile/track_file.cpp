@@ -1,5 +1,7 @@
 #include "trackfile/track_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <span>
@@ -11,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/large_pages.h"
 #include "platform/path_text.h"
+#include "geo/corridor_outline.h"
 #include "geo/hole_cuts.h"
 #include "trackfile/field_values.h"
 #include "trackfile/file_head.h"
@@ -198,6 +201,31 @@ std::size_t WriteRings(const std::string& name, const std::vector<std::span<cons
   return pointCount;
 }
 
+// The point's latitude and longitude in millionths of a degree, as the file holds them.
+struct FilePosition {
+  long double lat, lon;
+};
+FilePosition AtSixDecimals(const geo::tGeoPoint& p) {
+  return {std::nearbyint(static_cast<long double>(p.Lat) * 1e6L),
+          std::nearbyint(static_cast<long double>(p.Lon) * 1e6L)};
+}
+
+// Whether the ring still encloses an area once its points are rounded to the file's six
+// decimals: twice its area in those units, taken about its first point, is not zero.
+bool HasAreaInFile(std::span<const geo::tGeoPoint> ring) {
+  if (ring.size() < 3) return false;
+  const FilePosition origin = AtSixDecimals(ring.front());
+  long double twiceArea = 0;
+  FilePosition previous{0, 0};
+  for (const geo::tGeoPoint& point : ring.subspan(1)) {
+    const FilePosition p = AtSixDecimals(point);
+    const FilePosition here{p.lat - origin.lat, p.lon - origin.lon};
+    twiceArea += previous.lon * here.lat - here.lon * previous.lat;
+    previous = here;
+  }
+  return twiceArea != 0;
+}
+
 }  // namespace
 
 bool IsTrackFileHead(std::string_view head) { return PassesHeaderTest(FirstLineOf(head)); }
@@ -234,6 +262,11 @@ std::size_t WriteCorridor(const std::string& name, const geo::Corridor& corridor
       rings.emplace_back(joined.back());
     }
   }
+  // A width of 0 asks for the track itself as the outline; any other width for an area.
+  if (corridor.Choices.Width != 0 && !std::all_of(rings.begin(), rings.end(), HasAreaInFile))
+    throw geo::CorridorWidthError(
+        "The corridor has no area at the six decimals of a track file, which place points to about 0.1 m: "
+        "choose a wider corridor");
   return WriteRings(name, rings, datum, regional, clock, progress);
 }
 

@@ -141,7 +141,7 @@ void ReadXmlFile(const std::string& name, XmlHandler& handler) {
       if (got == 0) return;
     }
   } catch (const errors::InOutError& error) {
-    throw errors::InOutError(error.Code(), PlaceText(name, 0));
+    throw error.At(PlaceText(name, 0));
   }
 }
 

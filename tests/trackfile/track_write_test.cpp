@@ -202,6 +202,44 @@ TEST_F(TrackWriteTest, an_outline_reads_back_rounded_to_six_decimals_with_its_co
   }
 }
 
+// A corridor whose ring has no area once its points are rounded to six decimals is
+// refused before the file is touched; a width of 0 asks for the track itself and passes.
+TEST_F(TrackWriteTest, a_corridor_without_area_at_six_decimals_is_refused) {
+  const geo::GeoRing square{{46.5L, 7.5L, 0}, {46.5L, 7.5001L, 0}, {46.5001L, 7.5001L, 0}, {46.5001L, 7.5L, 0}};
+  const geo::GeoRing sliver{{46.5L, 7.5L, 0}, {46.5L, 7.5001L, 0}, {46.50000004L, 7.5001L, 0}, {46.50000004L, 7.5L, 0}};
+  const geo::GeoRing onALine{{46.5L, 7.5L, 0}, {46.5001L, 7.5001L, 0}, {46.5002L, 7.5002L, 0}};
+  struct Case {
+    const char* what;
+    std::vector<geo::GeoRing> rings;
+    double width;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a square", {square}, 25, false},
+      {"a sliver that rounds onto one line", {sliver}, 25, true},
+      {"points on one line", {onALine}, 25, true},
+      {"two points", {{square[0], square[1]}}, 25, true},
+      {"a sound ring and a sliver", {square, sliver}, 25, true},
+      {"the track itself at width 0", {onALine}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(out_, "earlier");
+    geo::Corridor corridor{{c.width, geo::EndShape::Flat, false, false}, {}, {}};
+    for (const geo::GeoRing& ring : c.rings) corridor.Parts.push_back({ring, {}, 0});
+    const auto write = [&] {
+      trackfile::WriteCorridor(out_.string(), corridor, trackfile::kWgs84Datum, kPointSlashColon,
+                               platform::FixedClock(kMorning));
+    };
+    if (c.refused) {
+      EXPECT_THROW(write(), errors::Error);
+      EXPECT_EQ(ReadBytes(out_), "earlier");
+    } else {
+      EXPECT_NO_THROW(write());
+    }
+  }
+}
+
 TEST_F(TrackWriteTest, names_with_blanks_and_non_ascii_letters_are_written) {
   const std::string name = (folder_.Path() / "Couloir de l’Île – Köln.plt").string();
   trackfile::WriteCorridorFile(name, Outline({{1, 2, 0}}), kPointSlashColon, platform::FixedClock(kMorning));
