@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "geo/angles.h"
 #include "geo/corridor_guard.h"
 #include "geo/corridor_outline.h"
 #include "geo/corridor_pieces.h"
@@ -43,6 +46,59 @@ TrackSegments RecordedSegments(const Track& track) {
     if (points.size() >= 2) segments.push_back({std::move(points), i});
   }
   if (segments.empty()) throw TrackShapeError("The track needs at least two different points");
+  return segments;
+}
+
+// Edges longer than this (metres), or whose bearing turns further than this (degrees)
+// on the way, are divided by points on their geodesic before their pieces are made. A
+// straight line in the frame strays from the geodesic it stands for by up to 6 mm at
+// this length, growing as the square of the length; a band's sides are placed with the
+// bearing at its edge's start and twist as that bearing turns, which near the poles
+// leaves bands that no union can join without crossings.
+constexpr long double kLongestEdge = 10'000;
+constexpr double kLargestTurnAlongEdge = 0.5;
+
+// Whether an edge may need dividing, from its ends' coordinates alone. The way along the
+// parallel of the end nearer the equator and then along a meridian is longer than the
+// geodesic, and no radius of curvature exceeds 6,400 km; a geodesic's bearing turns by
+// about its change of longitude times the sine of its latitude.
+bool MayNeedDividing(const tGeoPoint& a, const tGeoPoint& b) {
+  constexpr long double kLargestRadius = 6'400'000;
+  const long double lat1 = a.Lat * kDegToRad, lat2 = b.Lat * kDegToRad;
+  const long double dLon = std::fabs(std::remainder(static_cast<long double>(b.Lon - a.Lon), 360.0L)) * kDegToRad;
+  const long double nearerEquator = std::min(std::fabs(lat1), std::fabs(lat2));
+  const long double nearerPole = std::max(std::fabs(lat1), std::fabs(lat2));
+  return kLargestRadius * (std::fabs(lat2 - lat1) + dLon * std::cos(nearerEquator)) > kLongestEdge ||
+         dLon * std::sin(nearerPole) * kRadToDeg > kLargestTurnAlongEdge / 2;
+}
+
+// How many equal parts an edge is divided into.
+std::size_t PartsOfEdge(const GeodesicLine& edge) {
+  const double turn = std::fabs(BearingDiff(edge.Fwd, BearingSum(edge.Back, 180)));
+  return static_cast<std::size_t>(std::max(std::ceil(edge.Length / kLongestEdge),
+                                           std::ceil(static_cast<long double>(turn) / kLargestTurnAlongEdge)));
+}
+
+// The segments with every edge that is too long or turns too far divided into equal
+// parts along its geodesic; the points added live in `added`.
+TrackSegments DividedSegments(TrackSegments segments, std::deque<tGeoPoint>& added) {
+  for (RecordedSegment& segment : segments) {
+    std::vector<const tGeoPoint*> divided;
+    divided.reserve(segment.points.size());
+    for (std::size_t i = 0; i + 1 < segment.points.size(); ++i) {
+      const tGeoPoint &from = *segment.points[i], &to = *segment.points[i + 1];
+      divided.push_back(&from);
+      if (!MayNeedDividing(from, to)) continue;
+      const GeodesicLine edge = SolveLineOnWgs84(from, to);
+      const std::size_t parts = PartsOfEdge(edge);
+      for (std::size_t k = 1; k < parts; ++k) {
+        added.push_back(ReachOnWgs84(from, edge.Fwd, edge.Length * k / parts));
+        divided.push_back(&added.back());
+      }
+    }
+    divided.push_back(segment.points.back());
+    segment.points = std::move(divided);
+  }
   return segments;
 }
 
@@ -213,10 +269,17 @@ void RefuseTrackThroughPoles(const std::vector<const tGeoPoint*>& points) {
     throw MergedCorridorError(kAroundAPole);
 }
 
+// A pole inside a part, or inside the outer ring of one (a track round the pole has it
+// in a hole), cannot be drawn in a track file's latitudes and longitudes.
 void RefuseAroundPoles(const GnomonicFrame& frame, const FrameMultiPolygon& shape) {
   for (const bool north : {true, false}) {
     FramePoint pole;
-    if (frame.HoldsPole(north, pole) && bg::covered_by(pole, shape)) throw MergedCorridorError(kAroundAPole);
+    if (!frame.HoldsPole(north, pole)) continue;
+    for (const FramePolygon& part : shape) {
+      FramePolygon outline;
+      outline.outer() = part.outer();
+      if (bg::covered_by(pole, outline)) throw MergedCorridorError(kAroundAPole);
+    }
   }
 }
 
@@ -252,16 +315,18 @@ CorridorPart PartOf(const FramePolygon& polygon, const MergedShape& merged) {
 
 Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress) {
   if (!(choices.Width > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
-  const TrackSegments segments = RecordedSegments(track);
+  std::deque<tGeoPoint> dividingPoints;
+  const TrackSegments segments = DividedSegments(RecordedSegments(track), dividingPoints);
   std::vector<const tGeoPoint*> all;
   for (const RecordedSegment& segment : segments) all.insert(all.end(), segment.points.begin(), segment.points.end());
   RefuseTrackThroughPoles(all);
   const GnomonicFrame frame = GnomonicFrame::AboutPoints(all);
 
   const std::size_t trackPoints = track.Points.size();
-  const auto tell = [&](const tGeoPoint& reached) {
-    if (progress)
-      progress(WorkStep::Building, static_cast<std::size_t>(&reached - track.Points.data()) + 1, trackPoints);
+  const auto tell = [&, inTrack = std::span(track.Points)](const tGeoPoint& reached) {
+    const std::less<const tGeoPoint*> before;
+    if (!progress || before(&reached, inTrack.data()) || !before(&reached, inTrack.data() + inTrack.size())) return;
+    progress(WorkStep::Building, static_cast<std::size_t>(&reached - inTrack.data()) + 1, trackPoints);
   };
   MergedShape merged(frame, choices);
   const std::vector<DrawnBefore> drawn = RepeatedParts(segments);

@@ -212,18 +212,24 @@ FilePosition AtSixDecimals(const geo::tGeoPoint& p) {
 
 // Whether the ring still encloses an area once its points are rounded to the file's six
 // decimals: twice its area in those units, taken about its first point, is not zero.
+// Longitudes are taken on from point to point, no step more than half way round, so that
+// a ring over the 180th meridian is measured as it lies on the ground; a ring whose
+// longitudes come back a whole turn on goes round a pole, and encloses it.
 bool HasAreaInFile(std::span<const geo::tGeoPoint> ring) {
   if (ring.size() < 3) return false;
+  constexpr long double kWholeTurn = 360e6L;
   const FilePosition origin = AtSixDecimals(ring.front());
+  FilePosition last = origin, previous{0, 0};
   long double twiceArea = 0;
-  FilePosition previous{0, 0};
   for (const geo::tGeoPoint& point : ring.subspan(1)) {
     const FilePosition p = AtSixDecimals(point);
-    const FilePosition here{p.lat - origin.lat, p.lon - origin.lon};
+    const FilePosition here{p.lat - origin.lat, previous.lon + std::remainder(p.lon - last.lon, kWholeTurn)};
     twiceArea += previous.lon * here.lat - here.lon * previous.lat;
     previous = here;
+    last = p;
   }
-  return twiceArea != 0;
+  const bool roundAPole = previous.lon + std::remainder(origin.lon - last.lon, kWholeTurn) != 0;
+  return roundAPole || twiceArea != 0;
 }
 
 }  // namespace

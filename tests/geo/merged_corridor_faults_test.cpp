@@ -22,6 +22,7 @@
 namespace brellum {
 namespace {
 
+using testing::D;
 using testing::Geos;
 using testing::GeosBufferArea;
 using testing::LocalView;
@@ -140,6 +141,61 @@ TEST(MergedCorridorOverTheSameGround, a_track_that_turns_straight_back_has_its_c
       ExpectAgreesWithReference(r.track, width);
       EXPECT_EQ(testing::WindingAround(MergedRings(r.track, width)[0], r.beyond), 1) << "no cap at the reversal";
     }
+}
+
+// Points every `step` degrees of longitude along a parallel.
+geo::tEarthShape AlongParallel(long double lat, long double step, int points) {
+  geo::tEarthShape track;
+  for (int i = 0; i < points; ++i) track.push_back({lat, i * step, 0});
+  return track;
+}
+
+double TrackLength(const geo::tEarthShape& track) {
+  double length = 0;
+  for (std::size_t i = 0; i + 1 < track.size(); ++i) {
+    double metres;
+    testing::Wgs84().Inverse(D(track[i].Lat), D(track[i].Lon), D(track[i + 1].Lat), D(track[i + 1].Lon), metres);
+    if (track[i + 1].Code != 1) length += metres;
+  }
+  return length;
+}
+
+// Tracks of few points and edges of tens to thousands of kilometres: the edges are
+// divided along their geodesics before their pieces are made, so the corridor neither
+// fails nor puts a crossing farther than W + 1 cm from the track. Where the track does
+// not come back over itself, its area is the band's, 2WL + πW², within 0.5 %.
+TEST(MergedCorridorOnLongEdges, sparse_tracks_merge_with_every_corner_within_the_width) {
+  constexpr double kWidth = 25;
+  struct Case {
+    const char* what;
+    geo::tEarthShape track;
+    bool band;  // a track that never comes near itself again
+  };
+  const Case cases[] = {
+      {"237 km edges along 45 N", AlongParallel(45, 3, 8), true},
+      {"58 km edges along 80 N", AlongParallel(80, 3, 8), true},
+      {"6 km edges along 89 N", AlongParallel(89, 3, 8), true},
+      {"an X of 1,300 km edges", {{-4.1L, -4.1L, 0}, {4.1L, 4.1L, 0}, {-4.1L, 4.1L, 1}, {4.1L, -4.1L, 0}}, false},
+      {"a Z of 2,000 km edges", {{0, 0, 0}, {18, 10, 0}, {18, 0, 0}, {0, 10, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Geos geos;
+    const LocalView view(c.track);
+    std::vector<Ring> rings;
+    ASSERT_NO_THROW(rings = MergedRings(c.track, kWidth));
+    EXPECT_EQ(RingCrossings(rings).Count(), 0u);
+    EXPECT_EQ(PointsOutside(geos, view, rings, c.track), 0u) << "track points outside the corridor";
+    const SegmentGrid grid(Segments(c.track), kWidth + 1);
+    double farthest = 0;
+    for (const Ring& ring : rings)
+      for (const geo::tGeoPoint& p : ring) farthest = std::max(farthest, grid.Distance(p));
+    EXPECT_LE(farthest, kWidth + 0.01) << "metres from the track";
+    if (c.band) {
+      const double band = 2 * kWidth * TrackLength(c.track) + kPi * kWidth * kWidth;
+      EXPECT_NEAR(RingArea(view, rings) / band, 1, 0.005);
+    }
+  }
 }
 
 // Random tracks from fixed seeds, drawn in metres about a point.

@@ -6,6 +6,7 @@
 
 #include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicLine.hpp>
 #include <geos_c.h>
 #include <gtest/gtest.h>
 
@@ -77,18 +78,42 @@ inline std::vector<geo::tEarthShape> Extended(std::vector<geo::tEarthShape> segm
   return segments;
 }
 
-// Finds, for a point, the segments of a track that may lie within a reach of it.
+// The segments with a point every 100 m along their geodesics, so that the grid's chords
+// stand for them: an edge of hundreds of kilometres bows kilometres away from the straight
+// line between its ends in latitude and longitude.
+inline std::vector<geo::tEarthShape> AlongGeodesics(const std::vector<geo::tEarthShape>& segments) {
+  std::vector<geo::tEarthShape> dense;
+  for (const geo::tEarthShape& segment : segments) {
+    geo::tEarthShape points;
+    for (std::size_t i = 0; i + 1 < segment.size(); ++i) {
+      const GeographicLib::GeodesicLine line =
+          Wgs84().InverseLine(D(segment[i].Lat), D(segment[i].Lon), D(segment[i + 1].Lat), D(segment[i + 1].Lon));
+      const int parts = std::max(1, static_cast<int>(std::ceil(line.Distance() / 100)));
+      for (int k = 0; k < parts; ++k) {
+        double lat, lon;
+        line.Position(line.Distance() * k / parts, lat, lon);
+        points.push_back({lat, lon, 0});
+      }
+    }
+    points.push_back(segment.back());
+    dense.push_back(std::move(points));
+  }
+  return dense;
+}
+
+// Finds, for a point, the segments of a track that may lie within a reach of it, the
+// track taken along its geodesics.
 class SegmentGrid {
  public:
-  SegmentGrid(const std::vector<geo::tEarthShape>& segments, double reach) : segments_(segments) {
+  SegmentGrid(const std::vector<geo::tEarthShape>& segments, double reach) : segments_(AlongGeodesics(segments)) {
     cellLat_ = reach / 110000;
     double maxLat = 0;
-    for (const auto& s : segments)
+    for (const auto& s : segments_)
       for (const auto& p : s) maxLat = std::max(maxLat, std::fabs(D(p.Lat)));
     cellLon_ = cellLat_ / std::cos(std::min(maxLat, 89.0) * M_PI / 180);
-    for (std::size_t s = 0; s < segments.size(); ++s)
-      for (std::size_t i = 0; i + 1 < segments[s].size(); ++i) {
-        const geo::tGeoPoint &a = segments[s][i], &b = segments[s][i + 1];
+    for (std::size_t s = 0; s < segments_.size(); ++s)
+      for (std::size_t i = 0; i + 1 < segments_[s].size(); ++i) {
+        const geo::tGeoPoint &a = segments_[s][i], &b = segments_[s][i + 1];
         const double cells = std::max(std::fabs(D(b.Lat - a.Lat)) / cellLat_, std::fabs(D(b.Lon - a.Lon)) / cellLon_);
         const int samples = static_cast<int>(std::ceil(2 * cells)) + 1;
         for (int k = 0; k <= samples; ++k) {
@@ -125,7 +150,7 @@ class SegmentGrid {
   std::pair<long, long> Cell(double lat, double lon) const {
     return {static_cast<long>(std::floor(lat / cellLat_)), static_cast<long>(std::floor(lon / cellLon_))};
   }
-  const std::vector<geo::tEarthShape>& segments_;
+  std::vector<geo::tEarthShape> segments_;
   double cellLat_, cellLon_;
   std::map<std::pair<long, long>, std::vector<std::pair<std::size_t, std::size_t>>> cells_;
 };

@@ -253,11 +253,9 @@ TEST(MergedCorridor, bad_tracks_give_a_sound_corridor_or_a_clear_error) {
        [](const geo::tEarthShape& track) { EXPECT_THROW(Merged(track, 5000), geo::MergedCorridorError); }},
       {"across a quarter of the earth", {here, {-40, 120, 0}}, 25, throws(geo::FrameRangeError(""))},
       {"from the north pole itself", {{90, 0, 0}, {89.999L, 0, 0}}, 25, refusesAroundAPole},
+      {"round the north pole at 89.9 N, longitudes wrapped", Circle({90, 0, 0}, 11000, 60), 25, refusesAroundAPole},
       {"through the south pole itself", {{-89.999L, 20, 0}, {-90, 0, 0}, {-89.999L, -70, 0}}, 25, refusesAroundAPole},
-      {"an edge of 15 km past the pole",
-       {{89.935L, 0, 0}, {89.935L, 150, 0}},
-       25,
-       throws(geo::MergedCorridorError(""))},
+      {"an edge of 15 km past the pole, divided as it turns", {{89.935L, 0, 0}, {89.935L, 150, 0}}, 25, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

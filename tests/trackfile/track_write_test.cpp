@@ -208,6 +208,11 @@ TEST_F(TrackWriteTest, a_corridor_without_area_at_six_decimals_is_refused) {
   const geo::GeoRing square{{46.5L, 7.5L, 0}, {46.5L, 7.5001L, 0}, {46.5001L, 7.5001L, 0}, {46.5001L, 7.5L, 0}};
   const geo::GeoRing sliver{{46.5L, 7.5L, 0}, {46.5L, 7.5001L, 0}, {46.50000004L, 7.5001L, 0}, {46.50000004L, 7.5L, 0}};
   const geo::GeoRing onALine{{46.5L, 7.5L, 0}, {46.5001L, 7.5001L, 0}, {46.5002L, 7.5002L, 0}};
+  const geo::GeoRing over180{
+      {10, 179.99995L, 0}, {10, -179.99995L, 0}, {10.0001L, -179.99995L, 0}, {10.0001L, 179.99995L, 0}};
+  const geo::GeoRing onALineOver180{{10, 179.9999L, 0}, {10, -179.9999L, 0}, {10, 179.99995L, 0}};
+  geo::GeoRing roundThePole;
+  for (int lon = -180; lon < 180; lon += 30) roundThePole.push_back({89.9L, lon, 0});
   struct Case {
     const char* what;
     std::vector<geo::GeoRing> rings;
@@ -220,6 +225,9 @@ TEST_F(TrackWriteTest, a_corridor_without_area_at_six_decimals_is_refused) {
       {"points on one line", {onALine}, 25, true},
       {"two points", {{square[0], square[1]}}, 25, true},
       {"a sound ring and a sliver", {square, sliver}, 25, true},
+      {"a square over the 180th meridian", {over180}, 25, false},
+      {"points on one line over the 180th meridian", {onALineOver180}, 25, true},
+      {"a ring round the pole", {roundThePole}, 25, false},
       {"the track itself at width 0", {onALine}, 0, false},
   };
   for (const Case& c : cases) {
