@@ -20,8 +20,8 @@ namespace {
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
-using Corner = bg::model::point<double, 2, bg::cs::cartesian>;
-using Box = bg::model::box<Corner>;
+using Corner = FrameCorner;
+using Box = FrameBox;
 using EdgeTree = bgi::rtree<std::pair<Box, std::size_t>, bgi::rstar<16>>;
 
 constexpr double kDegree = 3.14159265358979323846 / 180;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <boost/geometry/core/cs.hpp>
+#include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/register/point.hpp>
 
@@ -19,6 +21,10 @@ namespace brellum::geo {
 using FramePolygon = boost::geometry::model::polygon<FramePoint, false, true>;
 using FrameRing = FramePolygon::ring_type;
 using FrameMultiPolygon = boost::geometry::model::multi_polygon<FramePolygon>;
+
+// A plain point of the frame, without a source, and a box of them, for spatial indexes.
+using FrameCorner = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
+using FrameBox = boost::geometry::model::box<FrameCorner>;
 
 }  // namespace brellum::geo
 

@@ -17,8 +17,8 @@ namespace {
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
-using Corner = bg::model::point<double, 2, bg::cs::cartesian>;
-using Box = bg::model::box<Corner>;
+using Corner = FrameCorner;
+using Box = FrameBox;
 
 // Twice the signed area of the triangle a, b, c: positive when it turns left.
 double Cross(const FramePoint& a, const FramePoint& b, const FramePoint& c) {

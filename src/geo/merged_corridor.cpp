@@ -4,13 +4,16 @@
 #include <boost/geometry/algorithms/correct.hpp>
 #include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/algorithms/difference.hpp>
+#include <boost/geometry/algorithms/envelope.hpp>
 #include <boost/geometry/algorithms/is_valid.hpp>
 #include <boost/geometry/algorithms/union.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,6 +31,7 @@ namespace brellum::geo {
 namespace {
 
 namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
 
 // Edges whose pieces are joined before their union meets the rest: enough to make
 // the union's work worth its set-up, few enough to keep the pieces' points small.
@@ -120,6 +124,29 @@ void DropSlivers(FrameMultiPolygon& shape, double largestSliver) {
   for (FramePolygon& p : shape) std::erase_if(p.inners(), tiny);
 }
 
+// The polygons of a shape that may meet another shape, by their boxes, and those that
+// cannot, which a union with it leaves as they are.
+struct MeetingAndApart {
+  FrameMultiPolygon meeting, apart;
+};
+
+MeetingAndApart SplitByBoxes(const FrameMultiPolygon& shape, const bgi::rtree<FrameBox, bgi::rstar<16>>& others) {
+  MeetingAndApart split;
+  for (const FramePolygon& polygon : shape) {
+    const FrameBox box = bg::return_envelope<FrameBox>(polygon);
+    const bool meets = others.qbegin(bgi::intersects(box)) != others.qend();
+    (meets ? split.meeting : split.apart).push_back(polygon);
+  }
+  return split;
+}
+
+bgi::rtree<FrameBox, bgi::rstar<16>> BoxesOf(const FrameMultiPolygon& shape) {
+  std::vector<FrameBox> boxes;
+  boxes.reserve(shape.size());
+  for (const FramePolygon& polygon : shape) boxes.push_back(bg::return_envelope<FrameBox>(polygon));
+  return bgi::rtree<FrameBox, bgi::rstar<16>>(boxes);
+}
+
 // Unions added shapes in a balanced order (pairs, then pairs of pairs, …), so that
 // each point takes part in a logarithmic number of unions.
 class UnionCascade {
@@ -152,7 +179,21 @@ class UnionCascade {
   }
 
  private:
+  // The union of the polygons that may meet, beside those that cannot. Boost's overlay
+  // tests every ring that meets no other against every polygon of the other shape, which
+  // on tracks of many separate segments grows as the square of their number.
   FrameMultiPolygon Union(const FrameMultiPolygon& a, const FrameMultiPolygon& b) const {
+    MeetingAndApart fromA = SplitByBoxes(a, BoxesOf(b)), fromB = SplitByBoxes(b, BoxesOf(a));
+    FrameMultiPolygon result = OverlaidUnion(fromA.meeting, fromB.meeting);
+    result.insert(result.end(), std::make_move_iterator(fromA.apart.begin()),
+                  std::make_move_iterator(fromA.apart.end()));
+    result.insert(result.end(), std::make_move_iterator(fromB.apart.begin()),
+                  std::make_move_iterator(fromB.apart.end()));
+    return result;
+  }
+
+  FrameMultiPolygon OverlaidUnion(const FrameMultiPolygon& a, const FrameMultiPolygon& b) const {
+    if (a.empty() || b.empty()) return a.empty() ? b : a;
     const double areaA = bg::area(a), areaB = bg::area(b);
     FrameMultiPolygon result;
     bg::union_(a, b, result);
