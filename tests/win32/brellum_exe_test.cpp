@@ -268,6 +268,16 @@ TEST_F(BrellumExe, both_file_dialogs_start_in_the_last_folder_and_take_any_name)
   Click(process, window, win32::kbtnSaveDialog);
   EXPECT_EQ(ControlText(window, win32::kedtTrackOut), (tracks / L"existing.plt").wstring());
   ASSERT_EQ(process.Boxes().size(), 2u);
+  // The dialogs leave the current folder (the program's) as it was: relative names
+  // still mean the files there.
+  SetControlText(window, win32::kedtTrackIn, L"track.plt");
+  SetControlText(window, win32::kedtTrackOut, L".\\relative.plt");
+  SetControlText(window, win32::kspnedtCorridorWidth, L"50");
+  Click(process, window, win32::kbtnExecute);
+  EXPECT_TRUE(process.WaitUntil([&] { return platform::FileExists(InFolder(L"relative.plt")); }))
+      << platform::Utf8FromWide(ControlText(window, win32::klblStatus));
+  EXPECT_FALSE(platform::FileExists(tracks / L"relative.plt"));
+  EXPECT_EQ(process.Boxes().size(), 2u);
   EXPECT_EQ(process.Close(), 0);
 }
 
