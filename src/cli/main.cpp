@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "cli/console_text.h"
 #include "shell/error_box.h"
 #include "shell/last_resort.h"
 
@@ -50,6 +51,10 @@ void ReportOnErrorStream(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  brellum::cli::WriteConsoleAsText(std::cout, STD_OUTPUT_HANDLE);
+  brellum::cli::WriteConsoleAsText(std::cerr, STD_ERROR_HANDLE);
+#endif
   brellum::shell::InstallLastResortHandler(ReportOnErrorStream);
   try {
     const std::unique_ptr<brellum::ozi::OziLink> ozi = brellum::ozi::OpenOziLink();

@@ -175,6 +175,9 @@ void TfrmMainMenu::BuildControls() {
   for (const shell::ControlDesign& design : shell::kMainWindowControls) MakeControl(area, design);
   chkbxAutoLoad = Control<QCheckBox>("chkbxAutoLoad");
   btnExecute = Control<QPushButton>("btnExecute");
+  btnCancel = Control<QPushButton>("btnCancel");
+  btnCancel->setEnabled(false);
+  btnCancel->setShortcut(Qt::Key_Escape);
   edtTrackIn = Control<QLineEdit>("edtTrackIn");
   edtTrackOut = Control<QLineEdit>("edtTrackOut");
   spnedtCorridorWidth = Control<WholeNumberSpinBox>("spnedtCorridorWidth");
@@ -237,6 +240,7 @@ void TfrmMainMenu::Connect() {
   connect(btnSaveDialog, &QPushButton::clicked, this, [this] { Handle(&shell::MainWindowLogic::btnSaveDialogClick); });
   connect(chkbxAutoLoad, &QCheckBox::toggled, this, [this] { Handle(&shell::MainWindowLogic::chkbxAutoLoadClick); });
   connect(btnExecute, &QPushButton::clicked, this, [this] { create_.Start(logic_.CreateJob(*this)); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { create_.Cancel(); });
   connect(Picture1, &QAction::toggled, pnlPicture, &QWidget::setVisible);
 }
 
@@ -248,6 +252,8 @@ void TfrmMainMenu::EnableControlsForJob(bool enabled) {
   if (enabled) {
     for (QWidget* control : disabledForJob_) control->setEnabled(true);
     disabledForJob_.clear();
+    btnCancel->setEnabled(false);
+    btnExecute->setFocus();
     return;
   }
   for (QWidget* control : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -255,6 +261,8 @@ void TfrmMainMenu::EnableControlsForJob(bool enabled) {
     control->setEnabled(false);
     disabledForJob_.push_back(control);
   }
+  btnCancel->setEnabled(true);
+  btnCancel->setFocus();
 }
 
 void TfrmMainMenu::Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler) {
@@ -277,7 +285,7 @@ void TfrmMainMenu::showEvent(QShowEvent* event) {
 }
 
 void TfrmMainMenu::closeEvent(QCloseEvent* event) {
-  // A job still running ends, and is told, before the controls go to the settings.
+  // A job still running stops, and is told, before the controls go to the settings.
   create_.Finish();
   if (!closed_) {
     closed_ = true;

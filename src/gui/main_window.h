@@ -104,6 +104,7 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
 
   QCheckBox* chkbxAutoLoad = nullptr;
   QPushButton* btnExecute = nullptr;
+  QPushButton* btnCancel = nullptr;
   QMenu* File1 = nullptr;
   QAction* N1 = nullptr;
   QAction* Exit1 = nullptr;

@@ -3,10 +3,15 @@
 // libraries may set the floating-point control words to their own taste when they are
 // loaded or called, so every entry into it keeps ours (rounding, 64-bit precision,
 // masked exceptions: faults are found by our own checks, never by traps).
+//
+// The window probes and closes the link on its own thread while a job loads the corridor
+// file on another; the library was never said to allow that, so its calls take turns.
 #include <windows.h>
 #ifdef __SSE__
 #include <xmmintrin.h>
 #endif
+
+#include <mutex>
 
 #include "ozi/ozi_link.h"
 #include "platform/text_encoding.h"
@@ -64,6 +69,7 @@ class LibraryOziLink : public OziLink {
   LibraryOziLink& operator=(const LibraryOziLink&) = delete;
 
   std::int32_t oziFindOzi() override {
+    const std::lock_guard turn(calls_);
     FloatingPointControlKeeper keeper;
     return findOzi_();
   }
@@ -71,11 +77,13 @@ class LibraryOziLink : public OziLink {
   void oziLoadTRKfile(std::int32_t trackSlot, const std::string& fileName) override {
     const std::string ansiName = platform::AnsiFromUtf8(fileName);
     const char* name = ansiName.c_str();
+    const std::lock_guard turn(calls_);
     FloatingPointControlKeeper keeper;
     loadTrackFile_(trackSlot, &name);
   }
 
   void oziCloseApi() override {
+    const std::lock_guard turn(calls_);
     FloatingPointControlKeeper keeper;
     closeApi_();
   }
@@ -85,13 +93,19 @@ class LibraryOziLink : public OziLink {
   FindOziFunction findOzi_;
   LoadTrackFileFunction loadTrackFile_;
   CloseApiFunction closeApi_;
+  std::mutex calls_;
 };
 
-// Loads the library without the system's error boxes for a missing or broken file.
+// Loads the library without the system's error boxes for a missing or broken file, and
+// only from the program's folder, the system's folders and those the program itself
+// added (AddDllDirectory): never from the current folder or PATH, where anyone who can
+// write a document folder could plant a library of that name.
 HMODULE LoadApiLibrary() {
   DWORD previousMode = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
-  const HMODULE library = LoadLibraryW(L"oziapi.dll");
+  const HMODULE library = LoadLibraryExW(
+      L"oziapi.dll", nullptr,
+      LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS);
   SetThreadErrorMode(previousMode, nullptr);
   return library;
 }

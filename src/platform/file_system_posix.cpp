@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -127,14 +128,30 @@ void RefuseReadOnlyTarget(const std::filesystem::path& target) {
     throw errors::InOutError(errors::InOutError::kAccessDenied);
 }
 
+// The process's umask as it is now. Reading it with umask() means setting it, which
+// would give a file that another thread creates meanwhile the wrong permissions, so it
+// is read from the kernel's status of the process; where that says nothing (kernels
+// before 4.7), from the value read once as the program was loaded, before any thread
+// of ours ran.
+const mode_t kUmaskAtLoad = [] {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}();
+
+mode_t ProcessUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  return kUmaskAtLoad;
+}
+
 // The permissions the new file takes: those of the file it replaces, or what a newly
 // created file gets under the process's umask.
 mode_t PermissionsFor(const std::filesystem::path& target) {
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return 0666 & ~ProcessUmask();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,12 +40,28 @@ void RefuseReadOnlyTarget(DWORD targetAttributes) {
 // The temporary files being written, for the interruption handler to remove.
 TemporaryNames<wchar_t> temporaryNames;
 
+// Held while a temporary file is made and remembered. The console's handler runs on a
+// thread of its own at any moment: it takes this lock, so that it never falls between
+// the two, and keeps it, so that no new temporary file begins while the process ends.
+// An SRW lock needs no construction or destruction that could race with either.
+SRWLOCK temporaryFilesBeingMade = SRWLOCK_INIT;
+
 // Ctrl+C, Ctrl+Break and closing the console: the temporary files (open for deleting
 // too) go when the process ends; the default handler then ends it.
 BOOL WINAPI RemoveTemporariesOnInterrupt(DWORD) {
+  AcquireSRWLockExclusive(&temporaryFilesBeingMade);
   temporaryNames.RemoveAll([](const wchar_t* name) { DeleteFileW(name); });
   return FALSE;
 }
+
+// Keeps the handler waiting while a temporary file is made and remembered.
+class InterruptionHeldBack {
+ public:
+  InterruptionHeldBack() { AcquireSRWLockExclusive(&temporaryFilesBeingMade); }
+  ~InterruptionHeldBack() { ReleaseSRWLockExclusive(&temporaryFilesBeingMade); }
+  InterruptionHeldBack(const InterruptionHeldBack&) = delete;
+  InterruptionHeldBack& operator=(const InterruptionHeldBack&) = delete;
+};
 
 void RemoveTemporariesWhenInterrupted() {
   static std::once_flag installed;
@@ -96,7 +113,7 @@ std::wstring TemporaryStem(const std::filesystem::path& target, std::size_t endi
 
 // A new file beside the target, under a name that no other file has.
 HANDLE CreateTemporaryBeside(const std::filesystem::path& target, DWORD attributes, std::wstring& tempName) {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0;  // writers on several threads take different names
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::wstring ending = L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
@@ -233,6 +250,7 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& name) : impl_(std::mak
   if (impl_->file != INVALID_HANDLE_VALUE) return;
   const DWORD kept = targetAttributes == INVALID_FILE_ATTRIBUTES ? 0 : targetAttributes & kKeptAttributes;
   RemoveTemporariesWhenInterrupted();
+  const InterruptionHeldBack heldBack;
   impl_->file = CreateTemporaryBeside(target, kept ? kept : FILE_ATTRIBUTE_NORMAL, impl_->tempName);
   temporaryNames.Remember(impl_->tempName.c_str());
 }

@@ -4,26 +4,23 @@ namespace brellum::shell {
 
 BackgroundJob::BackgroundJob(std::function<void()> news) : news_(std::move(news)) {}
 
-BackgroundJob::~BackgroundJob() {
-  if (thread_.joinable()) thread_.join();
-}
-
 void BackgroundJob::Start(Job job) {
   done_ = false;
   progress_ = {};
   result_.reset();
   error_ = nullptr;
-  thread_ = std::thread([this, job = std::move(job)] {
+  thread_ = std::jthread([this, job = std::move(job)](std::stop_token stop) {
     std::optional<CorridorJobResult> result;
     std::exception_ptr error;
     try {
-      result = job([this](geo::WorkStep step, std::size_t done, std::size_t all) {
+      const geo::WorkProgress progress = [this](geo::WorkStep step, std::size_t done, std::size_t all) {
         {
           const std::lock_guard lock(mutex_);
           progress_ = {step, done, all};
         }
         news_();
-      });
+      };
+      result = job(progress, std::move(stop));
     } catch (...) {
       error = std::current_exception();
     }

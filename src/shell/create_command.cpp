@@ -26,8 +26,13 @@ void CreateCommand::Hear() {
   window_.EndCreate(job_);
 }
 
+void CreateCommand::Cancel() {
+  if (inBackground_) job_.RequestStop();
+}
+
 void CreateCommand::Finish() {
   if (!inBackground_) return;
+  job_.RequestStop();
   while (!job_.WaitFor(std::chrono::hours(1))) {
   }
   Hear();

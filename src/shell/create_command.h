@@ -2,7 +2,9 @@
 // (background_job.h); one that ends within the window's `longJob` moment is told at once,
 // as if it had run on the window's thread. A longer one disables the window's controls
 // and shows its progress in the status line until it has ended, so that the window keeps
-// painting and a second job cannot start meanwhile.
+// painting and a second job cannot start meanwhile. Cancel (the window's Cancel button,
+// its Esc key) asks such a job to stop; closing the window stops it too, and the window
+// closes as soon as the job has stopped, which it does at its next progress report.
 //
 // Everything here runs on the window's thread: the job's news only wakes that thread
 // (a queued call, a posted message), which then calls Hear().
@@ -24,8 +26,9 @@ class CreateCommand {
    public:
     virtual ~Window() = default;
     virtual void SetStatus(const std::string& text) = 0;
-    // false: disables every enabled control but the status line and the picture;
-    // true: enables again those that it disabled.
+    // false: disables every enabled control but the status line, the picture and the
+    // Cancel button, which it enables and focuses; true: enables again those that it
+    // disabled, disables the Cancel button and gives the focus back to Create.
     virtual void EnableControlsForJob(bool enabled) = 0;
     // Tells the ended job's outcome (MainWindowLogic::EndJob) and shows its picture.
     virtual void EndCreate(BackgroundJob& job) = 0;
@@ -38,7 +41,11 @@ class CreateCommand {
   void Start(BackgroundJob::Job job);
   // The job's progress has moved or the job has ended.
   void Hear();
-  // Before the window closes: waits for a job still running and tells its end.
+  // Asks a job running off the window's thread to stop; its end is told as any end,
+  // when the window hears of it. Nothing happens when no such job runs.
+  void Cancel();
+  // Before the window closes: stops a job still running, waits for it to end (as it
+  // soon does) and tells its end.
   void Finish();
 
  private:

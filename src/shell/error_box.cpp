@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "shell/corridor_job.h"
+
 namespace brellum::shell {
 
 std::string ErrorBoxText(std::string_view message) {
@@ -15,6 +17,8 @@ bool RunReportingErrors(const std::function<void()>& handler,
   try {
     handler();
     return true;
+  } catch (const JobCancelled&) {
+    // The user asked for it, and the status line has said so: no box.
   } catch (const std::exception& error) {
     showErrorBox(ErrorBoxText(error.what()));
   }

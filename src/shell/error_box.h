@@ -13,7 +13,8 @@ namespace brellum::shell {
 std::string ErrorBoxText(std::string_view message);
 
 // Runs a handler; an error it raises ends it and is handed to `showErrorBox` as the
-// box's text. Returns whether the handler ran to its end.
+// box's text, except a cancelled job (JobCancelled), which the user asked for. Returns
+// whether the handler ran to its end.
 bool RunReportingErrors(const std::function<void()>& handler,
                         const std::function<void(const std::string&)>& showErrorBox);
 

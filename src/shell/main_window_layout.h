@@ -71,6 +71,8 @@ inline constexpr std::array kMainWindowControls = {
   ControlDesign{"Label3",              ControlKind::Label,      {184, 145, 86, 13}, "Load into track no"},
   ControlDesign{"SpinEdit1",           ControlKind::SpinEdit,   {288, 140, 48, 22}, "", 7, kTrackNoRange},
   ControlDesign{"btnExecute",          ControlKind::Button,     {665, 146, 75, 25}, "&Create", 1},
+  // Enabled only while a job runs, when it is the one control left (create_command.h).
+  ControlDesign{"btnCancel",           ControlKind::Button,     {584, 146, 75, 25}, "Cancel"},
   ControlDesign{"pnlPicture",          ControlKind::PicturePane, {16, 180, 724, 260}, ""},
   ControlDesign{"lblStatus",           ControlKind::StatusLine, {16, 448, 724, 30}, ""},
 };

@@ -118,8 +118,8 @@ BackgroundJob::Job MainWindowLogic::CreateJob(MainWindowView& view) const {
   // Copies of what the job needs as it is at the click; the window may hear of a change
   // of regional settings meanwhile.
   return [choices = JobChoicesFrom(view.Controls()), ozi = OziTarget{ozi_, oziAvailable_}, regional = regional_,
-          &clock = clock_](const geo::WorkProgress& progress) {
-    return RunCorridorJob(choices, ozi, regional, clock, progress);
+          &clock = clock_](const geo::WorkProgress& progress, std::stop_token stop) {
+    return RunCorridorJob(choices, ozi, regional, clock, progress, std::move(stop));
   };
 }
 
@@ -139,7 +139,7 @@ const CorridorJobResult& MainWindowLogic::TellOutcome(MainWindowView& view,
 
 const CorridorJobResult& MainWindowLogic::btnExecuteClick(MainWindowView& view) {
   const BackgroundJob::Job job = CreateJob(view);
-  return TellOutcome(view, [&] { return job({}); });
+  return TellOutcome(view, [&] { return job({}, {}); });
 }
 
 const CorridorJobResult& MainWindowLogic::EndJob(MainWindowView& view, BackgroundJob& job) {

@@ -119,7 +119,8 @@ class MainWindowLogic {
   const CorridorJobResult& btnExecuteClick(MainWindowView& view);
   // The same in two halves, for a job that runs off the window's thread
   // (background_job.h): the job as the controls choose it now, which holds copies of
-  // all it needs, and its end, told as btnExecuteClick tells it.
+  // all it needs, and its end, told as btnExecuteClick tells it. A job stopped on
+  // request ends as one that failed, with JobCancelled, which no error box shows.
   BackgroundJob::Job CreateJob(MainWindowView& view) const;
   const CorridorJobResult& EndJob(MainWindowView& view, BackgroundJob& job);
   void RegionalSettingsChanged(const platform::RegionalSettings& regional) { regional_ = regional; }

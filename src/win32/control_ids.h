@@ -31,6 +31,7 @@ static_assert(std::ranges::all_of(shell::kMainWindowControls, [](const shell::Co
 // The controls that the handlers tell apart.
 inline constexpr int kchkbxAutoLoad = ControlId("chkbxAutoLoad");
 inline constexpr int kbtnExecute = ControlId("btnExecute");
+inline constexpr int kbtnCancel = ControlId("btnCancel");
 inline constexpr int kedtTrackIn = ControlId("edtTrackIn");
 inline constexpr int kedtTrackOut = ControlId("edtTrackOut");
 inline constexpr int kspnedtCorridorWidth = ControlId("spnedtCorridorWidth");

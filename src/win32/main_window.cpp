@@ -176,6 +176,7 @@ TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup)
                   frame.right - frame.left, frame.bottom - frame.top, nullptr, MakeMainMenu1(), setup_.instance, this);
   if (window_ == nullptr) throw std::runtime_error("The main window cannot be created");
   BuildControls();
+  EnableWindow(Control(kbtnCancel), FALSE);  // until a job runs
   Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.FormCreate(view); });
 }
 
@@ -285,6 +286,10 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
       Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.chkbxAutoLoadClick(view); });
       break;
     case kbtnExecute: create_.Start(logic_.CreateJob(*this)); break;
+    case kbtnCancel:
+    case IDCANCEL:  // Esc, as IsDialogMessageW passes it on
+      create_.Cancel();
+      break;
     case kPicture1: TogglePicture(); break;
     case kExit1:
       // File > Exit closes the window as its close box does.
@@ -307,10 +312,15 @@ void TfrmMainMenu::EndCreate(shell::BackgroundJob& job) {
   Handle([&](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.EndJob(view, job); });
 }
 
+// The Cancel button takes the focus while the job runs, so that Esc (which only a
+// focused window's keys bring, through IsDialogMessageW) and Enter reach it.
 void TfrmMainMenu::EnableControlsForJob(bool enabled) {
+  const HWND cancel = Control(kbtnCancel);
   if (enabled) {
     for (const HWND control : disabledForJob_) EnableWindow(control, TRUE);
     disabledForJob_.clear();
+    SetFocus(Control(kbtnExecute));
+    EnableWindow(cancel, FALSE);
     return;
   }
   for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
@@ -318,10 +328,12 @@ void TfrmMainMenu::EnableControlsForJob(bool enabled) {
     EnableWindow(control, FALSE);
     disabledForJob_.push_back(control);
   }
+  EnableWindow(cancel, TRUE);
+  SetFocus(cancel);
 }
 
 void TfrmMainMenu::OnClose() {
-  // A job still running ends, and is told, before the controls go to the settings.
+  // A job still running stops, and is told, before the controls go to the settings.
   create_.Finish();
   if (!closed_) {
     closed_ = true;
@@ -432,8 +444,9 @@ std::optional<std::string> TfrmMainMenu::RunFileDialog(bool save, const std::str
   dialog.nMaxFile = static_cast<DWORD>(name.size());
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   // The open dialog takes names of files that do not exist yet, and the save dialog does
-  // not ask before an existing file is chosen.
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  // not ask before an existing file is chosen. The current folder stays where it was, so
+  // relative names typed into the boxes keep meaning the same files.
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   if (!chosen) return std::nullopt;
   return platform::Utf8FromWide(name.data());

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -86,7 +87,8 @@ class TfrmMainMenu : private shell::MainWindowView, private shell::CreateCommand
 
   MainWindowSetup setup_;
   shell::MainWindowLogic logic_;
-  HWND window_ = nullptr;
+  // Read on the job's thread too, to post its news, while WM_NCDESTROY clears it.
+  std::atomic<HWND> window_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;
   std::map<int, std::unique_ptr<SpinEdit>> spinEdits_;  // by control identifier

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/text_encoding.h"
 #include "win32/window_text.h"
@@ -38,17 +39,44 @@ SpinEdit::SpinEdit(HWND parent, int editId, int buttonsId, const RECT& bounds, s
   SetWindowSubclass(edit_, &SpinEdit::EditProc, 0, 0);
 }
 
-LRESULT CALLBACK SpinEdit::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_CHAR && wParam >= L' ') {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    text.replace(std::min<std::size_t>(start, text.size()), end - start, 1, static_cast<wchar_t>(wParam));
-    if (!shell::TypedTextCanBeWholeNumber(platform::Utf8FromWide(text))) {
-      MessageBeep(MB_OK);
-      return 0;
+namespace {
+
+// Whether the box's text, with `inserted` in place of its selection, can still be a whole number.
+bool CanTakeText(HWND edit, std::wstring_view inserted) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  start = std::min<DWORD>(start, static_cast<DWORD>(text.size()));
+  end = std::clamp<DWORD>(end, start, static_cast<DWORD>(text.size()));
+  text.replace(start, end - start, inserted);
+  return shell::TypedTextCanBeWholeNumber(platform::Utf8FromWide(text));
+}
+
+// The clipboard's text; empty when it holds none.
+std::wstring ClipboardText(HWND owner) {
+  std::wstring text;
+  if (!OpenClipboard(owner)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
     }
+  }
+  CloseClipboard();
+  return text;
+}
+
+}  // namespace
+
+// Typed characters and pasted text alike must leave text that can be a whole number.
+LRESULT CALLBACK SpinEdit::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  const wchar_t typed = static_cast<wchar_t>(wParam);
+  const bool refused = (message == WM_CHAR && typed >= L' ' && !CanTakeText(edit, std::wstring_view(&typed, 1))) ||
+                       (message == WM_PASTE && !CanTakeText(edit, ClipboardText(edit)));
+  if (refused) {
+    MessageBeep(MB_OK);
+    return 0;
   }
   return DefSubclassProc(edit, message, wParam, lParam);
 }

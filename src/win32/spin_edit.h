@@ -3,7 +3,7 @@
 // stands for the lowest value, and a value outside the range is brought to the nearer
 // limit (control_ranges.h) when it is set, when the buttons or arrow keys step it, and
 // when the box loses the focus. A typed character that would make the text no whole
-// number is refused with the system's beep, the text left as it was.
+// number, or a paste that would, is refused with the system's beep, the text left as it was.
 #pragma once
 
 #include <windows.h>

@@ -25,8 +25,10 @@
 #include "gui/main_window.h"
 #include "pane_pixels.h"
 #include "ozi/recording_ozi_link.h"
+#include "platform/file_system.h"
 #include "shell/corridor_job.h"
 #include "shell/main_window_layout.h"
+#include "support/folder_listing.h"
 #include "support/temp_folder.h"
 #include "synthetic_track.h"
 #include "trackfile/track_file.h"
@@ -180,6 +182,19 @@ class MainWindowTest : public QObject {
     edit->selectAll();
     edit->del();
     QTest::keyClicks(edit, text);
+  }
+
+  // A window whose every job goes off the window's thread at once, its controls set for
+  // a long job: a track of 200,000 points in long.plt, the corridor to out.plt.
+  std::unique_ptr<gui::TfrmMainMenu> OpenForLongJob() {
+    geo::tEarthShape track = bench::SyntheticTrack(200000);
+    track.push_back(geo::kTerminator);
+    trackfile::WriteCorridorFile(InFolder("long.plt").string(), track, platform::RegionalSettings{}, kClock);
+    auto window = Open(0, true, std::chrono::milliseconds(0));
+    Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(InFolder("long.plt").string()));
+    Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("out.plt").string()));
+    TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "25");
+    return window;
   }
 
   static int CheckedEndShape(const gui::TfrmMainMenu& window) {
@@ -771,14 +786,7 @@ class MainWindowTest : public QObject {
   }
 
   void aLongJobLeavesTheWindowPaintingWithItsControlsDisabled() {
-    geo::tEarthShape track = bench::SyntheticTrack(200000);
-    track.push_back(geo::kTerminator);
-    trackfile::WriteCorridorFile(InFolder("long.plt").string(), track, platform::RegionalSettings{}, kClock);
-    // Every job goes off the window's thread at once.
-    auto window = Open(0, true, std::chrono::milliseconds(0));
-    Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(InFolder("long.plt").string()));
-    Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("out.plt").string()));
-    TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "25");
+    auto window = OpenForLongJob();
     auto* create = Find<QPushButton>(*window, "btnExecute");
     auto* status = Find<QLabel>(*window, "lblStatus");
     auto* trackNo = Find<QSpinBox>(*window, "SpinEdit1");
@@ -805,6 +813,55 @@ class MainWindowTest : public QObject {
     QVERIFY(Find<QLineEdit>(*window, "edtTrackIn")->isEnabled());
     QVERIFY(!trackNo->isEnabled());
     QVERIFY(shown_.empty());
+  }
+
+  // Cancel, Esc, File > Exit and the close box during a long job: the job stops at
+  // once, the earlier corridor file stays whole, no temporary file is left, and a
+  // window that closes does so without waiting for the job (which would have replaced
+  // the earlier file).
+  void cancelOrExitDuringALongJobStopsIt_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Cancel") << "Cancel" << false;
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("File > Exit") << "Exit" << true;
+    QTest::newRow("close box") << "close" << true;
+  }
+  void cancelOrExitDuringALongJobStopsIt() {
+    QFETCH(QString, how);
+    QFETCH(bool, closes);
+    const std::string earlier = "the corridor file of an earlier job";
+    WriteBytes(InFolder("out.plt"), earlier);
+    auto window = OpenForLongJob();
+    auto* create = Find<QPushButton>(*window, "btnExecute");
+    auto* cancel = Find<QPushButton>(*window, "btnCancel");
+    auto* status = Find<QLabel>(*window, "lblStatus");
+    QVERIFY(!cancel->isEnabled());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    create->click();
+    QVERIFY(cancel->isEnabled());
+    QVERIFY(cancel->hasFocus());
+    QTRY_VERIFY(status->text().startsWith("Building the corridor"));
+    if (how == "Cancel") cancel->click();
+    if (how == "Esc") QTest::keyClick(cancel, Qt::Key_Escape);
+    if (how == "Exit") Find<QAction>(*window, "Exit1")->trigger();
+    if (how == "close") window->close();
+
+    if (closes) {
+      QVERIFY(!window->isVisible());
+      QVERIFY(platform::FileExists(SettingsFile()));
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(create->isEnabled(), 120000);
+      QVERIFY(!cancel->isEnabled());
+      QVERIFY(create->hasFocus());
+    }
+    QCOMPARE(status->text(), QString("Nothing was written: The job was cancelled."));
+    QCOMPARE(ReadBytes(InFolder("out.plt")), earlier);
+    for (const std::string& name : testing::NamesIn(folder_->Path()))
+      QVERIFY2(name == "long.plt" || name == "out.plt" || name == "Brellum.Cfg", name.c_str());
+    QVERIFY(shown_.empty());  // no error box
   }
 
   void theStatusLineTellsWhatEachCreateDid() {

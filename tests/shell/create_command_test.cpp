@@ -6,6 +6,15 @@
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <stop_token>
+
+#include "ozi/recording_ozi_link.h"
+#include "shell/error_box.h"
+#include "fake_main_window_view.h"
+#include "support/folder_listing.h"
+#include "support/temp_folder.h"
+#include "synthetic_track.h"
+#include "trackfile/track_file.h"
 
 namespace brellum {
 namespace {
@@ -66,7 +75,7 @@ TEST(CreateCommand, AShortJobIsToldAtOnceWithoutTouchingTheControls) {
   FakeWindow window;
   Wakes wakes;
   shell::CreateCommand create(window, 10s, [&] { wakes.Wake(); });
-  create.Start([](const geo::WorkProgress&) { return Written(8); });
+  create.Start([](const geo::WorkProgress&, std::stop_token) { return Written(8); });
   EXPECT_EQ(window.ends, 1);
   EXPECT_EQ(window.pointsWritten, 8u);
   EXPECT_TRUE(window.controlsEnabled);
@@ -81,7 +90,7 @@ TEST(CreateCommand, ALongJobShowsItsProgressWithTheControlsDisabledUntilItEnds) 
   Wakes wakes;
   std::promise<void> release;
   shell::CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
-  create.Start([finish = release.get_future().share()](const geo::WorkProgress& progress) {
+  create.Start([finish = release.get_future().share()](const geo::WorkProgress& progress, std::stop_token) {
     progress(geo::WorkStep::Building, 250, 1000);
     finish.wait();
     return Written(600);
@@ -112,7 +121,7 @@ TEST(CreateCommand, NewsWakesTheWindowOnceUntilItHasHeard) {
   std::promise<void> reported, release;
   std::future<void> allReported = reported.get_future();
   shell::CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
-  create.Start([&reported, finish = release.get_future().share()](const geo::WorkProgress& progress) {
+  create.Start([&reported, finish = release.get_future().share()](const geo::WorkProgress& progress, std::stop_token) {
     for (std::size_t done = 1; done <= 100; ++done) progress(geo::WorkStep::Building, done, 100);
     reported.set_value();
     finish.wait();
@@ -133,10 +142,11 @@ TEST(CreateCommand, AnErrorThatEndsALongJobReachesTheWindowsEnd) {
   Wakes wakes;
   shell::CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
   std::promise<void> release;
-  create.Start([finish = release.get_future().share()](const geo::WorkProgress&) -> shell::CorridorJobResult {
-    finish.wait();
-    throw std::runtime_error("'x.plt': File access denied");
-  });
+  create.Start(
+      [finish = release.get_future().share()](const geo::WorkProgress&, std::stop_token) -> shell::CorridorJobResult {
+        finish.wait();
+        throw std::runtime_error("'x.plt': File access denied");
+      });
   release.set_value();
   wakes.WaitForCount(1);
   create.Hear();
@@ -144,11 +154,58 @@ TEST(CreateCommand, AnErrorThatEndsALongJobReachesTheWindowsEnd) {
   EXPECT_TRUE(window.controlsEnabled);
 }
 
-TEST(CreateCommand, FinishWaitsForARunningJobAndTellsItsEnd) {
+// A job that runs until it is asked to stop, as RunCorridorJob hears its stop token at
+// each report; without a stop it would go on for ten minutes and then write.
+shell::CorridorJobResult BlockUntilStopped(const geo::WorkProgress& progress, std::stop_token stop) {
+  progress(geo::WorkStep::Building, 1, 1000);
+  std::mutex mutex;
+  std::condition_variable_any stopped;
+  std::unique_lock lock(mutex);
+  stopped.wait_for(lock, stop, 10min, [] { return false; });
+  if (stop.stop_requested()) throw shell::JobCancelled();
+  return Written(600);
+}
+
+// Cancel asks the job to stop; closing the window stops it and waits only for that.
+TEST(CreateCommand, CancelAndFinishStopARunningJobAndTellItsEnd) {
+  const struct {
+    const char* what;
+    void (*stop)(shell::CreateCommand& create, Wakes& wakes);
+  } cases[] = {
+      {"Cancel",
+       [](shell::CreateCommand& create, Wakes& wakes) {
+         create.Cancel();
+         wakes.WaitForCount(2);  // the job's end
+         create.Hear();
+       }},
+      {"Finish", [](shell::CreateCommand& create, Wakes&) { create.Finish(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeWindow window;
+    Wakes wakes;
+    shell::CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
+    create.Start(BlockUntilStopped);
+    wakes.WaitForCount(1);  // the job runs
+    create.Hear();
+    EXPECT_FALSE(window.controlsEnabled);
+    c.stop(create, wakes);
+    EXPECT_EQ(window.ends, 1);
+    EXPECT_EQ(window.endError, "The job was cancelled");
+    EXPECT_EQ(window.pointsWritten, 0u);
+    EXPECT_TRUE(window.controlsEnabled);
+    create.Finish();  // nothing left to finish
+    create.Cancel();  // nor to cancel
+    EXPECT_EQ(window.ends, 1);
+  }
+}
+
+// A job that has ended by itself is told as it ended, whatever is asked of it afterwards.
+TEST(CreateCommand, FinishTellsTheEndOfAJobThatIgnoresTheStop) {
   FakeWindow window;
   shell::CreateCommand create(window, 0ms, [] {});
   std::promise<void> release;
-  create.Start([finish = release.get_future().share()](const geo::WorkProgress&) {
+  create.Start([finish = release.get_future().share()](const geo::WorkProgress&, std::stop_token) {
     finish.wait();
     return Written(4);
   });
@@ -160,8 +217,87 @@ TEST(CreateCommand, FinishWaitsForARunningJobAndTellsItsEnd) {
   EXPECT_EQ(window.ends, 1);
   EXPECT_EQ(window.pointsWritten, 4u);
   EXPECT_TRUE(window.controlsEnabled);
-  create.Finish();  // nothing left to finish
+}
+
+// A short job is over before anyone could cancel it: Cancel changes nothing.
+TEST(CreateCommand, CancelAfterAShortJobChangesNothing) {
+  FakeWindow window;
+  shell::CreateCommand create(window, 10s, [] {});
+  create.Start([](const geo::WorkProgress&, std::stop_token stop) {
+    return stop.stop_requested() ? shell::CorridorJobResult{} : Written(8);
+  });
+  create.Cancel();
   EXPECT_EQ(window.ends, 1);
+  EXPECT_EQ(window.pointsWritten, 8u);
+}
+
+// Both windows' Create: the command around the window's logic, told to a view without a
+// display, with the error box as both windows run it.
+class LogicWindow : public shell::CreateCommand::Window {
+ public:
+  LogicWindow(shell::MainWindowLogic& logic, testing::FakeMainWindowView& view) : logic_(logic), view_(view) {}
+  void SetStatus(const std::string& text) override { view_.SetStatus(text); }
+  void EnableControlsForJob(bool enabled) override { controlsEnabled = enabled; }
+  void EndCreate(shell::BackgroundJob& job) override {
+    shell::RunReportingErrors([&] { logic_.EndJob(view_, job); },
+                              [&](const std::string& text) { view_.ShowErrorBox(text); });
+  }
+  bool controlsEnabled = true;
+
+ private:
+  shell::MainWindowLogic& logic_;
+  testing::FakeMainWindowView& view_;
+};
+
+// Cancel, and closing the window, in the middle of a real long job: the status line
+// says the job was cancelled, no error box shows, the earlier corridor file is whole
+// and no temporary file is left beside it.
+TEST(CreateCommand, CancelOrCloseInTheMiddleOfALongJobLeavesTheEarlierFileWhole) {
+  testing::TempFolder folder;
+  geo::tEarthShape track = bench::SyntheticTrack(200000);
+  track.push_back(geo::kTerminator);
+  const platform::FixedClock clock({2024, 3, 15, 12, 0, 0, 0});
+  const std::string in = (folder.Path() / "long.plt").string(), out = (folder.Path() / "out.plt").string();
+  trackfile::WriteCorridorFile(in, track, platform::RegionalSettings{}, clock);
+  const struct {
+    const char* what;
+    void (*stop)(shell::CreateCommand& create, shell::MainWindowLogic& logic, testing::FakeMainWindowView& view);
+  } cases[] = {
+      {"Cancel",
+       [](shell::CreateCommand& create, shell::MainWindowLogic&, testing::FakeMainWindowView&) { create.Cancel(); }},
+      {"close",
+       [](shell::CreateCommand& create, shell::MainWindowLogic& logic, testing::FakeMainWindowView& view) {
+         create.Finish();
+         logic.FormClose(view);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string earlier = "the corridor file of an earlier job";
+    testing::WriteBytes(out, earlier);
+    ozi::RecordingOziLink ozi(1);
+    shell::MainWindowLogic logic(folder.Path(), ozi, clock, platform::RegionalSettings{}, false);
+    testing::FakeMainWindowView view;
+    view.controls = {in, out, 25, false, 1, geo::kFlat, false};
+    LogicWindow window(logic, view);
+    Wakes wakes;
+    int heard = 0;
+    shell::CreateCommand create(window, 0ms, [&] { wakes.Wake(); });
+    auto hear = [&] {
+      wakes.WaitForCount(++heard);
+      create.Hear();
+    };
+    create.Start(logic.CreateJob(view));
+    while (!view.status.starts_with("Building the corridor")) hear();
+    c.stop(create, logic, view);
+    while (!window.controlsEnabled) hear();
+    EXPECT_EQ(view.status, "Nothing was written: The job was cancelled.");
+    EXPECT_TRUE(view.errors.empty());
+    EXPECT_EQ(view.picture, nullptr);
+    EXPECT_EQ(testing::ReadBytes(out), earlier);
+    for (const std::string& name : testing::NamesIn(folder.Path()))
+      EXPECT_TRUE(name == "long.plt" || name == "out.plt" || name == "Brellum.Cfg") << name;
+  }
 }
 
 TEST(ProgressText, TellsTheJobsStepAndItsCounts) {

@@ -27,17 +27,19 @@ unsigned short X87ControlWord() {
   return word;
 }
 
-// Each test installs its own oziapi.dll in a folder of its own, where the loader looks
-// (the test binary's folder holds none), with the fake's log in the same folder.
+// Each test installs its own oziapi.dll in a folder of its own, which it adds to the
+// loader's folders (the test binary's folder holds none), with the fake's log in the
+// same folder.
 class OziLinkWin : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(SetDllDirectoryW(folder_.Path().c_str()));
+    added_ = AddDllDirectory(folder_.Path().c_str());
+    ASSERT_NE(added_, nullptr);
     SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_LOG", log_.c_str());
     SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_PROBE", nullptr);
   }
   void TearDown() override {
-    SetDllDirectoryW(nullptr);
+    if (added_ != nullptr) RemoveDllDirectory(added_);
     SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_LOG", nullptr);
     SetEnvironmentVariableW(L"BRELLUM_FAKE_OZIAPI_PROBE", nullptr);
   }
@@ -57,6 +59,7 @@ class OziLinkWin : public ::testing::Test {
 
   TempFolder folder_;
   std::filesystem::path log_ = folder_.Path() / "calls.log";
+  DLL_DIRECTORY_COOKIE added_ = nullptr;
 };
 
 TEST_F(OziLinkWin, passes_probe_slot_name_and_close_through_to_the_library) {
@@ -141,6 +144,25 @@ TEST_P(OziLinkWinBroken, behaves_as_when_oziexplorer_is_not_found) {
     link->oziLoadTRKfile(1, "out.plt");
     link->oziCloseApi();
   }
+  EXPECT_FALSE(platform::FileExists(log_)) << ReadBytes(log_);
+}
+
+// A library planted in the current folder (a folder of documents, say) is never loaded:
+// only the program's, the system's and the program's own added folders are searched.
+TEST_F(OziLinkWin, never_loads_a_library_from_the_current_folder) {
+  TempFolder planted;
+  ASSERT_TRUE(CopyFileW(BuiltFile("fake_oziapi.dll").c_str(), (planted.Path() / "oziapi.dll").c_str(), FALSE));
+  RemoveDllDirectory(added_);
+  added_ = nullptr;
+  std::wstring before(MAX_PATH, L'\0');
+  before.resize(GetCurrentDirectoryW(MAX_PATH, before.data()));
+  ASSERT_TRUE(SetCurrentDirectoryW(planted.Path().c_str()));
+  {
+    const auto link = ozi::OpenOziLink();
+    EXPECT_NE(link->oziFindOzi(), 0);
+    link->oziCloseApi();
+  }
+  SetCurrentDirectoryW(before.c_str());
   EXPECT_FALSE(platform::FileExists(log_)) << ReadBytes(log_);
 }
 

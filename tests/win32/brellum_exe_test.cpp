@@ -26,6 +26,7 @@
 #include "shell/job_picture.h"
 #include "shell/main_window_layout.h"
 #include "shell/main_window_logic.h"
+#include "support/folder_listing.h"
 #include "support/temp_folder.h"
 #include "synthetic_track.h"
 #include "trackfile/track_file.h"
@@ -267,6 +268,16 @@ TEST_F(BrellumExe, both_file_dialogs_start_in_the_last_folder_and_take_any_name)
   Click(process, window, win32::kbtnSaveDialog);
   EXPECT_EQ(ControlText(window, win32::kedtTrackOut), (tracks / L"existing.plt").wstring());
   ASSERT_EQ(process.Boxes().size(), 2u);
+  // The dialogs leave the current folder (the program's) as it was: relative names
+  // still mean the files there.
+  SetControlText(window, win32::kedtTrackIn, L"track.plt");
+  SetControlText(window, win32::kedtTrackOut, L".\\relative.plt");
+  SetControlText(window, win32::kspnedtCorridorWidth, L"50");
+  Click(process, window, win32::kbtnExecute);
+  EXPECT_TRUE(process.WaitUntil([&] { return platform::FileExists(InFolder(L"relative.plt")); }))
+      << platform::Utf8FromWide(ControlText(window, win32::klblStatus));
+  EXPECT_FALSE(platform::FileExists(tracks / L"relative.plt"));
+  EXPECT_EQ(process.Boxes().size(), 2u);
   EXPECT_EQ(process.Close(), 0);
 }
 
@@ -345,6 +356,62 @@ TEST_F(BrellumExe, a_long_job_leaves_the_window_painting_with_its_controls_disab
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, win32::kedtTrackIn)));
   EXPECT_TRUE(process.Boxes().empty());
   EXPECT_EQ(process.Close(), 0);
+}
+
+// Cancel, Esc, File > Exit and the close box during a long job: the job stops at once,
+// the earlier corridor file stays whole and no temporary file is left; a window that
+// closes does so without waiting for the job, which would have replaced the file.
+TEST_F(BrellumExe, cancel_or_exit_during_a_long_job_stops_it_and_keeps_the_earlier_file) {
+  geo::tEarthShape track = bench::SyntheticTrack(300000);
+  track.push_back(geo::kTerminator);
+  trackfile::WriteCorridorFile(platform::Utf8FromWide(InFolder(L"long.plt").wstring()), track,
+                               platform::RegionalSettings{}, platform::SystemClock());
+  enum How { Cancel, Esc, Exit, CloseBox };
+  const struct {
+    const char* what;
+    How how;
+  } cases[] = {{"Cancel", Cancel}, {"Esc", Esc}, {"File > Exit", Exit}, {"close box", CloseBox}};
+  const std::string earlier = "the corridor file of an earlier job";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(InFolder(L"out.plt"), earlier);
+    OPEN_WINDOW(process, window);
+    SetControlText(window, win32::kedtTrackIn, InFolder(L"long.plt").wstring());
+    SetControlText(window, win32::kedtTrackOut, InFolder(L"out.plt").wstring());
+    SetControlText(window, win32::kspnedtCorridorWidth, L"25");
+    const HWND create = GetDlgItem(window, win32::kbtnExecute), cancel = GetDlgItem(window, win32::kbtnCancel);
+    EXPECT_FALSE(IsWindowEnabled(cancel));
+    Click(process, window, win32::kbtnExecute);  // answers once the job has gone off the window's thread
+    EXPECT_TRUE(IsWindowEnabled(cancel));
+    EXPECT_TRUE(process.WaitUntil(
+        [&] { return ControlText(window, win32::klblStatus).starts_with(L"Building the corridor"); }));
+    switch (c.how) {
+      case Cancel: Click(process, window, win32::kbtnCancel); break;
+      case Esc:
+        PostMessageW(cancel, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(cancel, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        break;
+      case Exit:
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(win32::kExit1, 0), 0);
+        EXPECT_TRUE(process.WaitUntil([&] { return IsWindow(window) == FALSE; })) << "File > Exit left it open";
+        break;
+      case CloseBox: break;  // Close() below
+    }
+    if (c.how == Cancel || c.how == Esc) {
+      EXPECT_TRUE(process.WaitUntil([&] {
+        return IsWindowEnabled(create) != FALSE && IsWindowEnabled(cancel) == FALSE;
+      })) << "the job never ended";
+      EXPECT_EQ(platform::Utf8FromWide(ControlText(window, win32::klblStatus)),
+                "Nothing was written: The job was cancelled.");
+    }
+    EXPECT_EQ(process.Close(), 0);
+    EXPECT_TRUE(process.Boxes().empty());
+    EXPECT_EQ(ReadBytes(InFolder(L"out.plt")), earlier);
+    for (const std::string& name : testing::NamesIn(folder_.Path()))
+      EXPECT_TRUE(name == "long.plt" || name == "out.plt" || name == "track.plt" || name == "calls.log" ||
+                  name == "Brellum.exe" || name == "oziapi.dll" || name == "Brellum.Cfg")
+          << name;
+  }
 }
 
 TEST_F(BrellumExe, the_status_line_tells_what_each_create_did) {
@@ -432,6 +499,36 @@ TEST_F(BrellumExe, a_key_that_makes_no_whole_number_is_refused_and_the_text_kept
     PostMessageW(edit, WM_CHAR, L'5', 1);
     EXPECT_TRUE(process.WaitUntil([&] { return ControlText(window, box) != L"12"; }));
     EXPECT_EQ(ControlText(window, box), L"125") << "the point was taken";
+  }
+  EXPECT_EQ(process.Close(), 0);
+}
+
+// Puts text on the clipboard, owned by a window of the test's own as the clipboard asks.
+void PutOnClipboard(const std::wstring& text) {
+  const HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+  CloseClipboard();
+  DestroyWindow(owner);
+}
+
+TEST_F(BrellumExe, a_paste_that_makes_no_whole_number_is_refused_and_the_text_kept) {
+  const struct {
+    const wchar_t* pasted;
+    const wchar_t* expected;  // the width box's text after pasting at the end of "12"
+  } cases[] = {{L"3", L"123"}, {L".5", L"12"}, {L"4x", L"12"}, {L" 7", L"12"}, {L"-3", L"12"}};
+  OPEN_WINDOW(process, window);
+  const HWND edit = GetDlgItem(window, win32::kspnedtCorridorWidth);
+  for (const auto& paste : cases) {
+    SetControlText(window, win32::kspnedtCorridorWidth, L"12");
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    PutOnClipboard(paste.pasted);
+    ASSERT_TRUE(process.Send(edit, WM_PASTE));
+    EXPECT_EQ(ControlText(window, win32::kspnedtCorridorWidth), paste.expected) << platform::Utf8FromWide(paste.pasted);
   }
   EXPECT_EQ(process.Close(), 0);
 }
