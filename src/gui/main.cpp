@@ -4,6 +4,7 @@
 
 #include "gui/main_window.h"
 #include "platform/file_system.h"
+#include "platform/settings_folder.h"
 #include "shell/error_box.h"
 #include "shell/last_resort.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<brellum::ozi::OziLink> ozi = brellum::ozi::OpenOziLink();
     brellum::gui::MainWindowSetup setup;
     setup.exeFolder = brellum::platform::ExecutablePath().parent_path();
+    setup.userSettingsFolder = brellum::platform::UserSettingsFolder();
     setup.ozi = ozi.get();
     setup.clock = &brellum::platform::SystemClock();
     brellum::gui::TfrmMainMenu frmMainMenu(std::move(setup));

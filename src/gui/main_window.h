@@ -37,6 +37,7 @@ class WholeNumberSpinBox;
 // link, a fixed clock, and a `runModal` that answers dialogs instead of running them.
 struct MainWindowSetup {
   std::filesystem::path exeFolder;
+  std::filesystem::path userSettingsFolder;  // where the settings go when exeFolder is closed
   ozi::OziLink* ozi = nullptr;
   const platform::Clock* clock = nullptr;
   std::function<platform::RegionalSettings()> readRegionalSettings = platform::ReadRegionalSettings;
@@ -77,6 +78,7 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   void SetTabOrder();
   void Connect();
   void PlaceFollowingControls();
+  void ShowAbout();
   void ShowPicture(const shell::CorridorJobResult& result);
   void EnableControlsForJob(bool enabled) override;
   void EndCreate(shell::BackgroundJob& job) override;
@@ -109,6 +111,8 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   QAction* Exit1 = nullptr;
   QMenu* View1 = nullptr;
   QAction* Picture1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* About1 = nullptr;
   QLineEdit* edtTrackIn = nullptr;
   QLineEdit* edtTrackOut = nullptr;
   WholeNumberSpinBox* spnedtCorridorWidth = nullptr;

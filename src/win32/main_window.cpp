@@ -162,7 +162,7 @@ constexpr int kEndShapeItemCount = static_cast<int>(shell::kEndShapeItems.size()
 
 TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup)
     : setup_(std::move(setup)),
-      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, platform::ReadRegionalSettings()),
+      logic_(setup_.exeFolder, setup_.userSettingsFolder, *setup_.ozi, *setup_.clock, platform::ReadRegionalSettings()),
       dpi_(ScreenDpi()) {
   RegisterWindowClass(setup_.instance, &TfrmMainMenu::WindowProc);
   const Scale scale(dpi_);

@@ -482,6 +482,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(ReadBytes(SettingsFile()).size(), std::size_t{532});
   }
 
+  void helpAboutShowsTheVersionLicenceAndSettingsFile() {
+    auto window = Open();
+    Find<QAction>(*window, "About1")->trigger();
+    QCOMPARE(shown_.size(), std::size_t{1});
+    QCOMPARE(shown_[0].name, QString("aboutBox"));
+    QCOMPARE(shown_[0].title, QString("About Brellum"));
+    QVERIFY2(shown_[0].text.startsWith("Brellum v1.0.2.0\n"), qPrintable(shown_[0].text));
+    QVERIFY2(shown_[0].text.contains("All rights reserved."), qPrintable(shown_[0].text));
+    QVERIFY2(shown_[0].text.endsWith("Settings file: " + QString::fromStdString(SettingsFile().string())),
+             qPrintable(shown_[0].text));
+  }
+
   void aReadOnlySettingsFileIsReportedAndKept() {
     const std::string original(532, '\0');
     WriteBytes(SettingsFile(), original);

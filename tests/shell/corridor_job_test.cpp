@@ -199,7 +199,7 @@ TEST_F(CorridorJob, a_failed_job_raises_its_error_and_leaves_the_last_result_who
        "A corridor width of 2147483647 m cannot be built: the method serves widths up to 10,000 km either way"},
   };
   std::filesystem::create_directory(taken);
-  shell::MainWindowLogic logic(folder.Path(), ozi, clock, platform::RegionalSettings{}, true);
+  shell::MainWindowLogic logic(folder.Path(), {}, ozi, clock, platform::RegionalSettings{}, true);
   testing::FakeMainWindowView view;
   logic.FormCreate(view);
   EXPECT_EQ(logic.LastResult(), nullptr);
