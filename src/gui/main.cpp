@@ -25,6 +25,9 @@ int main(int argc, char* argv[]) {
     brellum::gui::MainWindowSetup setup;
     setup.exeFolder = brellum::platform::ExecutablePath().parent_path();
     setup.userSettingsFolder = brellum::platform::UserSettingsFolder();
+    // A file manager opens a track file with its name as the one argument.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) setup.trackIn = arguments[1].toStdString();
     setup.ozi = ozi.get();
     setup.clock = &brellum::platform::SystemClock();
     brellum::gui::TfrmMainMenu frmMainMenu(std::move(setup));

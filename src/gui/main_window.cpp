@@ -290,6 +290,7 @@ void TfrmMainMenu::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   Handle(&shell::MainWindowLogic::FormShow);
+  if (!setup_.trackIn.empty()) SetTrackIn(setup_.trackIn);
 }
 
 void TfrmMainMenu::closeEvent(QCloseEvent* event) {

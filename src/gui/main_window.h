@@ -38,6 +38,9 @@ class WholeNumberSpinBox;
 struct MainWindowSetup {
   std::filesystem::path exeFolder;
   std::filesystem::path userSettingsFolder;  // where the settings go when exeFolder is closed
+  // A track file the window was opened with (from a file manager): the input, in place
+  // of the one in the settings.
+  std::string trackIn;
   ozi::OziLink* ozi = nullptr;
   const platform::Clock* clock = nullptr;
   std::function<platform::RegionalSettings()> readRegionalSettings = platform::ReadRegionalSettings;
