@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "gui/ending_signals.h"
 #include "gui/main_window.h"
 #include "platform/file_system.h"
 #include "platform/settings_folder.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     setup.ozi = ozi.get();
     setup.clock = &brellum::platform::SystemClock();
     brellum::gui::TfrmMainMenu frmMainMenu(std::move(setup));
+    const brellum::gui::EndingSignals endingSignals(frmMainMenu);
     frmMainMenu.show();
     return application.exec();
   } catch (...) {

@@ -17,11 +17,13 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
+#include <csignal>
 #include <deque>
 #include <memory>
 #include <random>
 
 #include "gui/corridor_pane.h"
+#include "gui/ending_signals.h"
 #include "gui/main_window.h"
 #include "pane_pixels.h"
 #include "ozi/recording_ozi_link.h"
@@ -117,6 +119,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<TempFolder> folder_;
   std::unique_ptr<ozi::RecordingOziLink> ozi_;
   std::vector<ShownDialog> shown_;
+  std::string trackIn_;  // the track file that the next window is opened with
   std::deque<Answer> answers_;
   int regionalReads_ = 0;
   int beeps_ = 0;
@@ -163,6 +166,7 @@ class MainWindowTest : public QObject {
     setup.oziExplorerRunsHere = oziExplorerRuns;
     setup.beep = [this] { ++beeps_; };
     setup.longJob = longJob;
+    setup.trackIn = trackIn_;
     auto window = std::make_unique<gui::TfrmMainMenu>(std::move(setup));
     window->show();
     return window;
@@ -205,6 +209,7 @@ class MainWindowTest : public QObject {
     shown_.clear();
     answers_.clear();
     regionalReads_ = 0;
+    trackIn_.clear();
     beeps_ = 0;
   }
   void cleanup() { folder_.reset(); }
@@ -492,6 +497,23 @@ class MainWindowTest : public QObject {
     QVERIFY2(shown_[0].text.contains("All rights reserved."), qPrintable(shown_[0].text));
     QVERIFY2(shown_[0].text.endsWith("Settings file: " + QString::fromStdString(SettingsFile().string())),
              qPrintable(shown_[0].text));
+  }
+
+  void anEndingSignalClosesTheWindowAndSavesTheSettings() {
+    auto window = Open();
+    const gui::EndingSignals endingSignals(*window);
+    ::raise(SIGTERM);
+    QVERIFY(window->isVisible());  // closed by the event loop, not inside the handler
+    QCoreApplication::processEvents();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(ReadBytes(SettingsFile()).size(), std::size_t{532});
+  }
+
+  void aTrackGivenAtStartIsTheInput() {
+    WriteBytes(SettingsFile(), std::string(532, '\0'));
+    trackIn_ = "/tracks/given.plt";
+    auto window = Open();
+    QCOMPARE(Find<QLineEdit>(*window, "edtTrackIn")->text(), QString("/tracks/given.plt"));
   }
 
   void aReadOnlySettingsFileIsReportedAndKept() {
