@@ -14,6 +14,7 @@ namespace brellum::platform {
 // write permission counts as closed, also for root, as a read-only file does.
 bool FolderIsWritable(const std::filesystem::path& folder);
 
+#ifndef _WIN32
 // The value of an environment variable, or nothing when it is not set.
 using EnvironmentVariable = std::function<std::optional<std::string>(const char* name)>;
 
@@ -21,6 +22,7 @@ using EnvironmentVariable = std::function<std::optional<std::string>(const char*
 // that variable holds an absolute path (a relative one is ignored, as the rules say),
 // otherwise `$HOME/.config/brellum`; empty when neither names a folder.
 std::filesystem::path XdgSettingsFolder(const EnvironmentVariable& variable);
+#endif
 
 // The user's settings folder for Brellum on this system: XdgSettingsFolder of the
 // process's environment, or on Windows the roaming application data folder's

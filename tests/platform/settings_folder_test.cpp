@@ -13,6 +13,7 @@ namespace {
 using testing::TempFolder;
 using testing::WriteBytes;
 
+#ifndef _WIN32
 TEST(XdgSettingsFolder, follows_the_freedesktop_rules) {
   const struct {
     const char* name;
@@ -36,6 +37,8 @@ TEST(XdgSettingsFolder, follows_the_freedesktop_rules) {
     EXPECT_EQ(folder, c.expected) << c.name;
   }
 }
+
+#endif
 
 TEST(FolderIsWritable, only_an_existing_folder_open_to_writing) {
   TempFolder folder;

@@ -15,6 +15,9 @@ using testing::TempFolder;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
 
+// Folders closed by their permissions: POSIX only (Windows folders are closed by their
+// access lists, which the tests' Wine does not enforce).
+#ifndef _WIN32
 constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
 
 // A program folder and a home under one temporary folder; the program folder is closed
@@ -96,9 +99,9 @@ TEST_P(SettingsLocationTest, chooses_the_folder_and_tells_why_it_cannot_hold_the
 // without an error box; About names the file.
 TEST_P(SettingsLocationTest, the_window_keeps_its_settings_there_or_says_once_why_not) {
   const LocationCase& c = GetParam();
-  // Replacing a file in a closed folder is the portable case's own failure, told in the
-  // error box as it always was; the settings file's tests cover it.
-  if (c.settingsBesideExe && !c.exeFolderWritable) GTEST_SKIP();
+  // Replacing the record beside the executable needs its folder open; the settings
+  // file's own tests cover a closed one.
+  if (c.settingsBesideExe) fs::permissions(places_.exeFolder, fs::perms::owner_all);
   ozi::RecordingOziLink ozi{0};
   const platform::FixedClock clock({2024, 3, 15, 12, 0, 0, 0});
   shell::MainWindowLogic logic(places_.exeFolder, UserFolder(), ozi, clock, platform::RegionalSettings{}, false);
@@ -131,11 +134,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsLocationTest, ::testing::ValuesIn(kLocat
                            return name;
                          });
 
+#endif
+
 TEST(AboutText, names_the_version_the_licence_and_the_settings_file) {
-  const std::string text = shell::AboutText({"/home/someone/.config/brellum", ""});
+  const fs::path folder = fs::path("home") / "someone" / ".config" / "brellum";
+  const std::string text = shell::AboutText({folder, ""});
   EXPECT_EQ(text.rfind("Brellum v1.0.2.0\n", 0), 0u) << text;
   EXPECT_NE(text.find("All rights reserved."), std::string::npos) << text;
-  EXPECT_NE(text.find("\nSettings file: /home/someone/.config/brellum/Brellum.Cfg"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nSettings file: " + (folder / "Brellum.Cfg").string()), std::string::npos) << text;
   EXPECT_NE(shell::AboutText({"/x", "No room"}).find("\n(No room)"), std::string::npos);
 }
 
