@@ -18,4 +18,6 @@ function(brellum_add_version_resource target)
   configure_file(${PROJECT_SOURCE_DIR}/src/shell/version_resource.rc.in ${rc}.in @ONLY)
   file(GENERATE OUTPUT ${rc} INPUT ${rc}.in)
   target_sources(${target} PRIVATE ${rc})
+  # The resource compiler reads the manifest too; a change to it remakes the resource.
+  set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS ${BRELLUM_RC_MANIFEST})
 endfunction()
