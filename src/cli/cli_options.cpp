@@ -83,51 +83,81 @@ CLI::Validator ValidSelection() {
         if (text.find_first_not_of('0') == std::string::npos) return "tracks and routes are numbered from 1";
         return {};
       },
-      "N|NAME");
+      "");  // the option's own value name says it
 }
 
-}  // namespace
+// The values that the command line's options are read into.
+struct CliValues {
+  std::string width, input, output, select, ends = "flat";
+  bool extendEnds = false, merge = false;
+  std::optional<int> loadSlot;
+  PictureRequests pictures;
+};
 
-CliParse ParseCommandLine(const std::vector<std::string>& args) {
-  CLI::App app(
-      "Builds a corridor around a track or route (OziExplorer, GPX or KML) and writes it as a closed-polygon track "
-      "file.",
-      "brellum-cli");
+const std::map<std::string, int> kEndShapes{
+    {"flat", geo::kFlat}, {"round", geo::kRound}, {"pointed", geo::kPointed}, {"none", geo::kNoEndShape}};
+
+// The one description of the command line: what it parses, and what its help and its
+// manual page list.
+void DescribeCommandLine(CLI::App& app, CliValues& values) {
+  app.description(std::string(kCliSummary));
+  app.name("brellum-cli");
   app.set_version_flag("--version", std::string("brellum-cli ") + BRELLUM_VERSION_TEXT);
   // On Windows the library would take "/name" for an option; it is a name there too.
   app.allow_windows_style_options(false);
   // Left over arguments are told by name (RefuseLeftOver), not as a missing option.
   app.allow_extras();
-
-  std::string width, input, output, select, ends = "flat";
-  bool extendEnds = false, merge = false;
-  std::optional<int> loadSlot;
-  app.add_option("--width", width,
+  app.add_option("--width", values.width,
                  "Corridor width on either side of the track: a number, decimals allowed, in metres or with a unit "
                  "right after it (m, km, mi, nmi, ft: 2.5nmi); at most 10,000 km either way")
       ->required()
       ->type_name("WIDTH");
-  const std::map<std::string, int> endShapes{
-      {"flat", geo::kFlat}, {"round", geo::kRound}, {"pointed", geo::kPointed}, {"none", geo::kNoEndShape}};
-  app.add_option("--ends", ends, "End shape (default flat)")
+  app.add_option("--ends", values.ends, "End shape: flat, round, pointed or none (default flat)")
       ->check(CLI::IsMember({"flat", "round", "pointed", "none"}));
-  app.add_flag("--extend-ends", extendEnds, "Apply the width to the ends as well as the sides");
-  app.add_flag("--merge", merge,
+  app.add_flag("--extend-ends", values.extendEnds, "Apply the width to the ends as well as the sides");
+  app.add_flag("--merge", values.merge,
                "Write the merged corridor: the area within the width of each recorded segment, without overlaps");
-  app.add_option("--load-slot", loadSlot, "Ask OziExplorer to load OUTPUT into this track slot")
+  app.add_option("--load-slot", values.loadSlot, "Ask OziExplorer to load OUTPUT into this track slot (1 to 75)")
       ->check(CLI::Range(1, 75))
       ->type_name("N");
-  app.add_option("--select", select,
+  app.add_option("--select", values.select,
                  "Build the corridor of one of the file's tracks or routes only: its number (from 1) or its name")
       ->check(ValidSelection())
       ->type_name("N|NAME");
-  PictureRequests pictures;
-  AddPictureOptions(app, pictures);
-  app.add_option("INPUT", input,
+  AddPictureOptions(app, values.pictures);
+  app.add_option("INPUT", values.input,
                  "Track or route file to read: OziExplorer track (.plt) or route (.rte), GPX or KML, "
                  "recognised by its content; all its tracks and routes unless --select picks one")
       ->required();
-  app.add_option("OUTPUT", output, "Corridor track file to write")->required();
+  app.add_option("OUTPUT", values.output, "Corridor track file to write")->required();
+}
+
+}  // namespace
+
+std::vector<OptionHelp> CommandLineOptions() {
+  CLI::App app;
+  CliValues values;
+  DescribeCommandLine(app, values);
+  std::vector<OptionHelp> options;
+  for (const CLI::Option* option : app.get_options()) {
+    OptionHelp help;
+    help.positional = option->get_positional();
+    help.name = help.positional ? option->get_name() : "--" + option->get_lnames().front();
+    // The value's name without the checks that the library appends (":{flat,round,…}").
+    if (!help.positional && option->get_items_expected_max() > 0)
+      help.value = option->get_type_name().substr(0, option->get_type_name().find(':'));
+    help.description = option->get_description();
+    help.required = option->get_required();
+    options.push_back(help);
+  }
+  return options;
+}
+
+CliParse ParseCommandLine(const std::vector<std::string>& args) {
+  CLI::App app;
+  CliValues values;
+  DescribeCommandLine(app, values);
+  auto& [width, input, output, select, ends, extendEnds, merge, loadSlot, pictures] = values;
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -155,7 +185,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   choices.TrackIn = input;
   choices.TrackOut = output;
   choices.Select = select;
-  choices.Corridor = {*metres, geo::EndShapeOfIndex(endShapes.at(ends)), extendEnds, merge};
+  choices.Corridor = {*metres, geo::EndShapeOfIndex(kEndShapes.at(ends)), extendEnds, merge};
   choices.AutoLoad = loadSlot.has_value();
   choices.TrackSlot = loadSlot.value_or(1);
   if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(pictures)) return *refused;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/picture_options.h"
@@ -24,5 +25,21 @@ struct CliParse {
 };
 
 CliParse ParseCommandLine(const std::vector<std::string>& args);
+
+inline constexpr std::string_view kCliSummary =
+    "Builds a corridor around a track or route (OziExplorer, GPX or KML) and writes it as a closed-polygon track "
+    "file.";
+
+// One entry of the option table that --help prints and the manual page is made from.
+struct OptionHelp {
+  std::string name;   // "--width", or "INPUT" for a positional argument
+  std::string value;  // what follows the option ("METRES"); empty for a flag
+  std::string description;
+  bool required = false;
+  bool positional = false;
+};
+
+// The command line's options, in the order --help lists them.
+std::vector<OptionHelp> CommandLineOptions();
 
 }  // namespace brellum::cli

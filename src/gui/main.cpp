@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "gui/ending_signals.h"
 #include "gui/main_window.h"
 #include "platform/file_system.h"
+#include "platform/settings_folder.h"
 #include "shell/error_box.h"
 #include "shell/last_resort.h"
 
@@ -23,9 +25,14 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<brellum::ozi::OziLink> ozi = brellum::ozi::OpenOziLink();
     brellum::gui::MainWindowSetup setup;
     setup.exeFolder = brellum::platform::ExecutablePath().parent_path();
+    setup.userSettingsFolder = brellum::platform::UserSettingsFolder();
+    // A file manager opens a track file with its name as the one argument.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) setup.trackIn = arguments[1].toStdString();
     setup.ozi = ozi.get();
     setup.clock = &brellum::platform::SystemClock();
     brellum::gui::TfrmMainMenu frmMainMenu(std::move(setup));
+    const brellum::gui::EndingSignals endingSignals(frmMainMenu);
     frmMainMenu.show();
     return application.exec();
   } catch (...) {

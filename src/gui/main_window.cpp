@@ -20,6 +20,7 @@
 
 #include "gui/corridor_pane.h"
 #include "gui/whole_number_spin_box.h"
+#include "shell/about_text.h"
 #include "shell/error_box.h"
 #include "shell/main_window_layout.h"
 
@@ -130,7 +131,8 @@ int MainWindowSetup::RunDialog(QDialog& dialog) { return dialog.exec(); }
 TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent),
       setup_(std::move(setup)),
-      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, setup_.readRegionalSettings(), setup_.oziExplorerRunsHere) {
+      logic_(setup_.exeFolder, setup_.userSettingsFolder, *setup_.ozi, *setup_.clock, setup_.readRegionalSettings(),
+             setup_.oziExplorerRunsHere) {
   setObjectName("frmMainMenu");
   // The design's font, or a narrow sans serif of similar width where it is missing.
   QFont::insertSubstitutions("MS Sans Serif",
@@ -166,6 +168,10 @@ void TfrmMainMenu::BuildMenu() {
   Picture1->setObjectName("Picture1");
   Picture1->setCheckable(true);
   Picture1->setChecked(true);
+  Help1 = menuBar()->addMenu("&Help");
+  Help1->setObjectName("Help1");
+  About1 = Help1->addAction("&About Brellum");
+  About1->setObjectName("About1");
 }
 
 void TfrmMainMenu::BuildControls() {
@@ -242,6 +248,15 @@ void TfrmMainMenu::Connect() {
   connect(btnExecute, &QPushButton::clicked, this, [this] { create_.Start(logic_.CreateJob(*this)); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { create_.Cancel(); });
   connect(Picture1, &QAction::toggled, pnlPicture, &QWidget::setVisible);
+  connect(About1, &QAction::triggered, this, &TfrmMainMenu::ShowAbout);
+}
+
+void TfrmMainMenu::ShowAbout() {
+  QMessageBox box(QMessageBox::Information, shell::kAboutTitle, FromUtf8(shell::AboutText(logic_.Settings())),
+                  QMessageBox::Ok, this);
+  box.setObjectName("aboutBox");
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  setup_.runModal(box);
 }
 
 void TfrmMainMenu::EndCreate(shell::BackgroundJob& job) {
@@ -282,6 +297,7 @@ void TfrmMainMenu::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   Handle(&shell::MainWindowLogic::FormShow);
+  if (!setup_.trackIn.empty()) SetTrackIn(setup_.trackIn);
 }
 
 void TfrmMainMenu::closeEvent(QCloseEvent* event) {

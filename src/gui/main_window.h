@@ -37,6 +37,10 @@ class WholeNumberSpinBox;
 // link, a fixed clock, and a `runModal` that answers dialogs instead of running them.
 struct MainWindowSetup {
   std::filesystem::path exeFolder;
+  std::filesystem::path userSettingsFolder;  // where the settings go when exeFolder is closed
+  // A track file the window was opened with (from a file manager): the input, in place
+  // of the one in the settings.
+  std::string trackIn;
   ozi::OziLink* ozi = nullptr;
   const platform::Clock* clock = nullptr;
   std::function<platform::RegionalSettings()> readRegionalSettings = platform::ReadRegionalSettings;
@@ -77,6 +81,7 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   void SetTabOrder();
   void Connect();
   void PlaceFollowingControls();
+  void ShowAbout();
   void EnableControlsForJob(bool enabled) override;
   void EndCreate(shell::BackgroundJob& job) override;
   void Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler);
@@ -110,6 +115,8 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   QAction* Exit1 = nullptr;
   QMenu* View1 = nullptr;
   QAction* Picture1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* About1 = nullptr;
   QLineEdit* edtTrackIn = nullptr;
   QLineEdit* edtTrackOut = nullptr;
   WholeNumberSpinBox* spnedtCorridorWidth = nullptr;

@@ -50,8 +50,8 @@ SettingsFileError::SettingsFileError(Operation operation, const std::filesystem:
                                      const errors::InOutError& cause)
     : errors::Error(SettingsFileMessage(operation, file, cause)), code_(cause.Code()) {}
 
-std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder) {
-  return exeFolder / platform::PathFromUtf8(kConfigFileName);
+std::filesystem::path ConfigFilePath(const std::filesystem::path& folder) {
+  return folder / platform::PathFromUtf8(kConfigFileName);
 }
 
 std::string ConfigText(const tConfigText& field) {
@@ -70,10 +70,11 @@ std::string ExeFolderText(const std::filesystem::path& exeFolder) {
   return std::string(text.begin(), text.end());
 }
 
-void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
+void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder,
+                    const std::filesystem::path& settingsFolder) {
   SetExeFolder(config, exeFolder);
   // The file is sought in the real folder, which ExeFolder may hold only in part.
-  const std::filesystem::path file = ConfigFilePath(exeFolder);
+  const std::filesystem::path file = ConfigFilePath(settingsFolder);
   if (!platform::FileExists(file)) {
     SetFirstRunFolder(config, exeFolder);
     return;
@@ -88,9 +89,10 @@ void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
   }
 }
 
-void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
+void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder,
+                    const std::filesystem::path& settingsFolder) {
   SetExeFolder(config, exeFolder);
-  const std::filesystem::path file = ConfigFilePath(exeFolder);
+  const std::filesystem::path file = ConfigFilePath(settingsFolder);
   try {
     platform::ReplacingFile replacing(file);
     replacing.Write(std::string_view(reinterpret_cast<const char*>(&config), sizeof config));

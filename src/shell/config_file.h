@@ -1,4 +1,4 @@
-// The settings file Brellum.Cfg in the executable's folder: the user's last choices,
+// The settings file Brellum.Cfg: the user's last choices,
 // kept from one run to the next as exactly one 532-byte record, with no header.
 //
 // The record is stored byte for byte as `tConfig` lays it out (integers little-endian).
@@ -76,19 +76,29 @@ void SetConfigText(tConfigText& field, std::string_view text);
 // The executable's folder as `ExeFolder` holds it: ending in a separator.
 std::string ExeFolderText(const std::filesystem::path& exeFolder);
 
-// Fills `config` from Brellum.Cfg in `exeFolder`. Without that file only ExeFolder and
-// LastFolder are set (both to the executable's folder) and every other field keeps its
-// value. The file is opened for reading and writing, so a read-only file fails with
-// "File access denied"; one shorter than the record fails with "Read beyond end of file".
-// A failed load leaves `config` as without a file. Bytes behind the record are ignored.
-// Failures raise SettingsFileError.
-void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder);
+// Fills `config` from Brellum.Cfg in `settingsFolder` (settings_location.h chooses it).
+// Without that file only ExeFolder and LastFolder are set (both to the executable's
+// folder) and every other field keeps its value. The file is opened for reading and writing, so a read-only file fails
+// with "File access denied"; one shorter than the record fails with "Read beyond end of file". A failed load leaves
+// `config` as without a file. Bytes behind the record are ignored. Failures raise SettingsFileError.
+void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder,
+                    const std::filesystem::path& settingsFolder);
 
-// Sets ExeFolder and writes `config` as Brellum.Cfg in `exeFolder`: exactly one record,
-// replacing the file only once the record is complete. Failures raise SettingsFileError.
-void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder);
+// Sets ExeFolder and writes `config` as Brellum.Cfg in `settingsFolder`: exactly one
+// record, replacing the file only once the record is complete. Failures raise
+// SettingsFileError.
+void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder,
+                    const std::filesystem::path& settingsFolder);
 
-// The settings file in `exeFolder`.
-std::filesystem::path ConfigFilePath(const std::filesystem::path& exeFolder);
+// The same, with the settings file beside the executable (the portable place).
+inline void LoadConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
+  LoadConfigFile(config, exeFolder, exeFolder);
+}
+inline void SaveConfigFile(tConfig& config, const std::filesystem::path& exeFolder) {
+  SaveConfigFile(config, exeFolder, exeFolder);
+}
+
+// The settings file in `folder`.
+std::filesystem::path ConfigFilePath(const std::filesystem::path& folder);
 
 }  // namespace brellum::shell

@@ -47,16 +47,20 @@ CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls) {
   return choices;
 }
 
-MainWindowLogic::MainWindowLogic(std::filesystem::path exeFolder, ozi::OziLink& ozi, const platform::Clock& clock,
-                                 platform::RegionalSettings regional, bool oziExplorerRunsHere)
+MainWindowLogic::MainWindowLogic(std::filesystem::path exeFolder, std::filesystem::path userSettingsFolder,
+                                 ozi::OziLink& ozi, const platform::Clock& clock, platform::RegionalSettings regional,
+                                 bool oziExplorerRunsHere)
     : exeFolder_(std::move(exeFolder)),
+      userSettingsFolder_(std::move(userSettingsFolder)),
       ozi_(ozi),
       clock_(clock),
       regional_(regional),
       oziExplorerRunsHere_(oziExplorerRunsHere) {}
 
 void MainWindowLogic::FormCreate(MainWindowView& view) {
-  RunReportingErrors([&] { LoadConfigFile(config_, exeFolder_); },
+  settings_ = ChooseSettingsLocation(exeFolder_, userSettingsFolder_);
+  if (!settings_.problem.empty()) view.SetStatus(settings_.problem);
+  RunReportingErrors([&] { LoadConfigFile(config_, exeFolder_, settings_.folder); },
                      [&](const std::string& text) { view.ShowErrorBox(text); });
   view.SetCaption(std::string(kDesignCaption) + GetVersionText());
   if (!oziExplorerRunsHere_) {
@@ -97,7 +101,8 @@ void MainWindowLogic::FormClose(MainWindowView& view) {
   config_.EndShape = controls.EndShape;
   config_.BufferEnds = controls.BufferEnds;
   config_.Merge = controls.Merge;
-  SaveConfigFile(config_, exeFolder_);
+  // A folder that cannot hold the file was told of when the window was created.
+  if (settings_.problem.empty()) SaveConfigFile(config_, exeFolder_, settings_.folder);
   if (oziAvailable_) ozi_.oziCloseApi();
   if (!kept.empty()) throw errors::Error(kept);
 }

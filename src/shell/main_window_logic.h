@@ -23,6 +23,7 @@
 #include "shell/config_file.h"
 #include "picture/corridor_drawing.h"
 #include "shell/corridor_job.h"
+#include "shell/settings_location.h"
 
 namespace brellum::shell {
 
@@ -92,15 +93,18 @@ CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls);
 
 class MainWindowLogic {
  public:
-  // `exeFolder` is where the settings file lives; the link and the clock must outlive
-  // the window.
-  MainWindowLogic(std::filesystem::path exeFolder, ozi::OziLink& ozi, const platform::Clock& clock,
-                  platform::RegionalSettings regional, bool oziExplorerRunsHere = kOziExplorerRunsHere);
+  // The settings file lives beside the executable in `exeFolder` or in the user's
+  // `userSettingsFolder` (settings_location.h); the link and the clock must outlive the
+  // window.
+  MainWindowLogic(std::filesystem::path exeFolder, std::filesystem::path userSettingsFolder, ozi::OziLink& ozi,
+                  const platform::Clock& clock, platform::RegionalSettings regional,
+                  bool oziExplorerRunsHere = kOziExplorerRunsHere);
 
-  // Loads the settings, sets the caption, probes for OziExplorer and warns when absent.
-  // A settings file that cannot be read is shown in the error box, and creating goes
-  // on as on a first run. Where OziExplorer cannot run, the load controls are disabled
-  // instead of probing and warning.
+  // Chooses where the settings live and loads them, sets the caption, probes for
+  // OziExplorer and warns when absent. A settings file that cannot be read is shown in
+  // the error box, and creating goes on as on a first run; a settings folder that
+  // cannot hold the file is told once in the status line, and closing then saves nothing. Where OziExplorer cannot run,
+  // the load controls are disabled instead of probing and warning.
   void FormCreate(MainWindowView& view);
   // Copies the settings into the controls; runs once, when the window is first shown.
   void FormShow(MainWindowView& view);
@@ -126,6 +130,8 @@ class MainWindowLogic {
   void RegionalSettingsChanged(const platform::RegionalSettings& regional) { regional_ = regional; }
 
   const tConfig& Config() const { return config_; }
+  // Where the settings are kept, as FormCreate chose.
+  const SettingsLocation& Settings() const { return settings_; }
   bool OziAvailable() const { return oziAvailable_; }
   // The result of the last job that raised no error; null before the first.
   std::shared_ptr<const CorridorJobResult> LastResult() const { return lastResult_; }
@@ -134,6 +140,8 @@ class MainWindowLogic {
   const CorridorJobResult& TellOutcome(MainWindowView& view, const std::function<CorridorJobResult()>& run);
 
   std::filesystem::path exeFolder_;
+  std::filesystem::path userSettingsFolder_;
+  SettingsLocation settings_;
   ozi::OziLink& ozi_;
   const platform::Clock& clock_;
   platform::RegionalSettings regional_;

@@ -45,5 +45,6 @@ inline constexpr int klblStatus = ControlId("lblStatus");
 inline constexpr int kpnlPicture = ControlId("pnlPicture");
 inline constexpr int kExit1 = kFirstControlId - 1;
 inline constexpr int kPicture1 = kFirstControlId - 2;  // View > Picture
+inline constexpr int kAbout1 = kFirstControlId - 3;    // Help > About Brellum
 
 }  // namespace brellum::win32

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/settings_folder.h"
 #include "platform/text_encoding.h"
 #include "shell/error_box.h"
 #include "shell/last_resort.h"
@@ -34,6 +35,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     brellum::win32::MainWindowSetup setup;
     setup.instance = instance;
     setup.exeFolder = brellum::platform::ExecutablePath().parent_path();
+    setup.userSettingsFolder = brellum::platform::UserSettingsFolder();
     setup.ozi = ozi.get();
     setup.clock = &brellum::platform::SystemClock();
     setup.applicationTitle = applicationTitle;

@@ -12,6 +12,7 @@
 
 #include "platform/regional_settings.h"
 #include "platform/text_encoding.h"
+#include "shell/about_text.h"
 #include "shell/error_box.h"
 #include "shell/main_window_layout.h"
 #include "win32/control_ids.h"
@@ -140,6 +141,9 @@ HMENU MakeMainMenu1() {
   const HMENU MainMenu1 = CreateMenu();
   AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(File1), L"&File");
   AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(View1), L"&View");
+  const HMENU Help1 = CreatePopupMenu();
+  AppendMenuW(Help1, MF_STRING, kAbout1, L"&About Brellum");
+  AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(Help1), L"&Help");
   return MainMenu1;
 }
 
@@ -161,7 +165,7 @@ constexpr int kEndShapeItemCount = static_cast<int>(shell::kEndShapeItems.size()
 
 TfrmMainMenu::TfrmMainMenu(MainWindowSetup setup)
     : setup_(std::move(setup)),
-      logic_(setup_.exeFolder, *setup_.ozi, *setup_.clock, platform::ReadRegionalSettings()),
+      logic_(setup_.exeFolder, setup_.userSettingsFolder, *setup_.ozi, *setup_.clock, platform::ReadRegionalSettings()),
       dpi_(ScreenDpi()) {
   RegisterWindowClass(setup_.instance, &TfrmMainMenu::WindowProc);
   const Scale scale(dpi_);
@@ -291,6 +295,10 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
       create_.Cancel();
       break;
     case kPicture1: TogglePicture(); break;
+    case kAbout1:
+      MessageBoxW(window_, platform::WideFromUtf8(shell::AboutText(logic_.Settings())).c_str(),
+                  platform::WideFromUtf8(shell::kAboutTitle).c_str(), MB_ICONINFORMATION | MB_OK);
+      break;
     case kExit1:
       // File > Exit closes the window as its close box does.
       PostMessageW(window_, WM_CLOSE, 0, 0);

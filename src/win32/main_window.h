@@ -30,6 +30,7 @@ namespace brellum::win32 {
 struct MainWindowSetup {
   HINSTANCE instance = nullptr;
   std::filesystem::path exeFolder;
+  std::filesystem::path userSettingsFolder;  // where the settings go when exeFolder is closed
   ozi::OziLink* ozi = nullptr;
   const platform::Clock* clock = nullptr;
   // The error box's caption: the executable's name without its extension.

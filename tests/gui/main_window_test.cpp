@@ -17,11 +17,13 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
+#include <csignal>
 #include <deque>
 #include <memory>
 #include <random>
 
 #include "gui/corridor_pane.h"
+#include "gui/ending_signals.h"
 #include "gui/main_window.h"
 #include "pane_pixels.h"
 #include "ozi/recording_ozi_link.h"
@@ -119,6 +121,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<TempFolder> folder_;
   std::unique_ptr<ozi::RecordingOziLink> ozi_;
   std::vector<ShownDialog> shown_;
+  std::string trackIn_;  // the track file that the next window is opened with
   std::deque<Answer> answers_;
   int regionalReads_ = 0;
   int beeps_ = 0;
@@ -165,6 +168,7 @@ class MainWindowTest : public QObject {
     setup.oziExplorerRunsHere = oziExplorerRuns;
     setup.beep = [this] { ++beeps_; };
     setup.longJob = longJob;
+    setup.trackIn = trackIn_;
     auto window = std::make_unique<gui::TfrmMainMenu>(std::move(setup));
     window->show();
     return window;
@@ -220,6 +224,7 @@ class MainWindowTest : public QObject {
     shown_.clear();
     answers_.clear();
     regionalReads_ = 0;
+    trackIn_.clear();
     beeps_ = 0;
   }
   void cleanup() { folder_.reset(); }
@@ -495,6 +500,35 @@ class MainWindowTest : public QObject {
     QCOMPARE(Find<QLineEdit>(*window, "edtTrackIn")->text(), QString("kept.plt"));
     window->close();
     QCOMPARE(ReadBytes(SettingsFile()).size(), std::size_t{532});
+  }
+
+  void helpAboutShowsTheVersionLicenceAndSettingsFile() {
+    auto window = Open();
+    Find<QAction>(*window, "About1")->trigger();
+    QCOMPARE(shown_.size(), std::size_t{1});
+    QCOMPARE(shown_[0].name, QString("aboutBox"));
+    QCOMPARE(shown_[0].title, QString("About Brellum"));
+    QVERIFY2(shown_[0].text.startsWith("Brellum v1.0.2.0\n"), qPrintable(shown_[0].text));
+    QVERIFY2(shown_[0].text.contains("All rights reserved."), qPrintable(shown_[0].text));
+    QVERIFY2(shown_[0].text.endsWith("Settings file: " + QString::fromStdString(SettingsFile().string())),
+             qPrintable(shown_[0].text));
+  }
+
+  void anEndingSignalClosesTheWindowAndSavesTheSettings() {
+    auto window = Open();
+    const gui::EndingSignals endingSignals(*window);
+    ::raise(SIGTERM);
+    QVERIFY(window->isVisible());  // closed by the event loop, not inside the handler
+    QCoreApplication::processEvents();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(ReadBytes(SettingsFile()).size(), std::size_t{532});
+  }
+
+  void aTrackGivenAtStartIsTheInput() {
+    WriteBytes(SettingsFile(), std::string(532, '\0'));
+    trackIn_ = "/tracks/given.plt";
+    auto window = Open();
+    QCOMPARE(Find<QLineEdit>(*window, "edtTrackIn")->text(), QString("/tracks/given.plt"));
   }
 
   void aReadOnlySettingsFileIsReportedAndKept() {

@@ -214,7 +214,7 @@ TEST_F(CorridorJob, a_failed_job_raises_its_error_and_leaves_the_last_result_who
   std::filesystem::create_symlink("in.plt", Name("link.plt"));
 #endif
   std::filesystem::create_hard_link(in, Name("hard.plt"));
-  shell::MainWindowLogic logic(folder.Path(), ozi, clock, platform::RegionalSettings{}, true);
+  shell::MainWindowLogic logic(folder.Path(), {}, ozi, clock, platform::RegionalSettings{}, true);
   testing::FakeMainWindowView view;
   logic.FormCreate(view);
   EXPECT_EQ(logic.LastResult(), nullptr);

@@ -276,7 +276,7 @@ TEST(CreateCommand, CancelOrCloseInTheMiddleOfALongJobLeavesTheEarlierFileWhole)
     const std::string earlier = "the corridor file of an earlier job";
     testing::WriteBytes(out, earlier);
     ozi::RecordingOziLink ozi(1);
-    shell::MainWindowLogic logic(folder.Path(), ozi, clock, platform::RegionalSettings{}, false);
+    shell::MainWindowLogic logic(folder.Path(), {}, ozi, clock, platform::RegionalSettings{}, false);
     testing::FakeMainWindowView view;
     view.controls = {in, out, 25, false, 1, geo::kFlat, false};
     LogicWindow window(logic, view);

@@ -34,7 +34,7 @@ class MainWindowLogicTest : public ::testing::Test {
 
   // One run of the window: created, shown, used by `use`, closed.
   void Run(ozi::RecordingOziLink& ozi, const std::function<void(shell::MainWindowLogic&, FakeView&)>& use) {
-    shell::MainWindowLogic logic(folder.Path(), ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
+    shell::MainWindowLogic logic(folder.Path(), {}, ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
     FakeView view;
     logic.FormCreate(view);
     logic.FormShow(view);
@@ -47,7 +47,7 @@ class MainWindowLogicTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowLogicTest, creating_sets_the_caption_and_probes_once) {
-  shell::MainWindowLogic logic(folder.Path(), ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
+  shell::MainWindowLogic logic(folder.Path(), {}, ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
   logic.FormCreate(view);
   EXPECT_EQ(view.caption, "Brellum  v1.0.2.0");
@@ -58,7 +58,7 @@ TEST_F(MainWindowLogicTest, creating_sets_the_caption_and_probes_once) {
 
 TEST_F(MainWindowLogicTest, without_ozi_explorer_a_warning_and_no_call_at_close) {
   ozi::RecordingOziLink absent(1);
-  shell::MainWindowLogic logic(folder.Path(), absent, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
+  shell::MainWindowLogic logic(folder.Path(), {}, absent, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
   logic.FormCreate(view);
   EXPECT_FALSE(logic.OziAvailable());
@@ -71,7 +71,7 @@ TEST_F(MainWindowLogicTest, without_ozi_explorer_a_warning_and_no_call_at_close)
 TEST_F(MainWindowLogicTest, an_unreadable_settings_file_is_shown_and_creating_goes_on_as_on_a_first_run) {
   const std::filesystem::path file = folder.Path() / "Brellum.Cfg";
   WriteBytes(file, std::string(531, '\x01'));
-  shell::MainWindowLogic logic(folder.Path(), ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
+  shell::MainWindowLogic logic(folder.Path(), {}, ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
   logic.FormCreate(view);
   EXPECT_EQ(view.errors, std::vector<std::string>{"The settings file '" + file.string() +
@@ -91,7 +91,7 @@ TEST_F(MainWindowLogicTest, an_unreadable_settings_file_is_shown_and_creating_go
 
 TEST_F(MainWindowLogicTest, where_ozi_explorer_cannot_run_the_load_controls_say_why_and_nothing_warns) {
   Run(ozi, [&](shell::MainWindowLogic&, FakeView& view) { view.controls.AutoLoad = true; });  // as stored on Windows
-  shell::MainWindowLogic logic(folder.Path(), ozi, kClock, platform::RegionalSettings{}, false);
+  shell::MainWindowLogic logic(folder.Path(), {}, ozi, kClock, platform::RegionalSettings{}, false);
   FakeView view;
   ozi.findCalls = 0;
   logic.FormCreate(view);
@@ -170,7 +170,7 @@ TEST_F(MainWindowLogicTest, closing_keeps_the_folder_of_the_input_name) {
     SCOPED_TRACE(c.trackIn);
     EXPECT_EQ(shell::LastFolderOf(c.trackIn), c.lastFolder);
     Run(ozi, [&](shell::MainWindowLogic&, FakeView& view) { view.controls.TrackIn = c.trackIn; });
-    shell::MainWindowLogic next(folder.Path(), ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
+    shell::MainWindowLogic next(folder.Path(), {}, ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
     FakeView view;
     next.FormCreate(view);
     EXPECT_EQ(shell::ConfigText(next.Config().LastFolder), c.lastFolder);
@@ -206,7 +206,7 @@ TEST_F(MainWindowLogicTest, a_failed_save_raises_and_leaves_the_link_alone) {
   const std::filesystem::path file = folder.Path() / "Brellum.Cfg";
   WriteBytes(file, std::string(532, '\0'));
   std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-  shell::MainWindowLogic logic(folder.Path(), ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
+  shell::MainWindowLogic logic(folder.Path(), {}, ozi, kClock, platform::RegionalSettings{}, kWhereOziExplorerRuns);
   FakeView view;
   logic.FormCreate(view);  // opened for writing too: refused
   EXPECT_EQ(view.errors,
