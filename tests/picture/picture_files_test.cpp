@@ -386,10 +386,21 @@ std::vector<std::string> GeometryLines(const std::string& listing) {
 
 const std::string kSchemas = BRELLUM_TEST_DATA "/schemas/";
 
-void ExpectValidAgainst(const std::string& schema, const std::string& name) {
-  const auto [messages, valid] =
-      RunCommand("xmllint --noout --nonet --schema '" + kSchemas + schema + "' '" + name + "' 2>&1");
-  EXPECT_TRUE(valid) << messages.substr(0, 2000);
+// xmllint's messages on the file against the schema, and whether it is valid.
+std::pair<std::string, bool> SchemaCheck(const std::string& schema, const std::string& name) {
+  return RunCommand("xmllint --noout --nonet --schema '" + kSchemas + schema + "' '" + name + "' 2>&1");
+}
+
+struct MapExportNames {
+  std::string gpx, kml;
+};
+
+MapExportNames WrittenExports(const testing::TempFolder& folder, const MapExportCase& c) {
+  const MapExportNames names{(folder.Path() / (c.name + ".gpx")).string(),
+                             (folder.Path() / (c.name + ".kml")).string()};
+  picture::WriteCorridorGpx(names.gpx, c.track, c.corridor);
+  picture::WriteCorridorKml(names.kml, c.track, c.corridor);
+  return names;
 }
 
 TEST(MapExportFiles, the_gpx_and_kml_files_are_valid_against_their_schemas) {
@@ -397,20 +408,20 @@ TEST(MapExportFiles, the_gpx_and_kml_files_are_valid_against_their_schemas) {
   testing::TempFolder folder;
   for (const MapExportCase& c : MapExportCases()) {
     SCOPED_TRACE(c.name);
-    const std::string gpx = (folder.Path() / (c.name + ".gpx")).string();
-    const std::string kml = (folder.Path() / (c.name + ".kml")).string();
-    picture::WriteCorridorGpx(gpx, c.track, c.corridor);
-    picture::WriteCorridorKml(kml, c.track, c.corridor);
-    ExpectValidAgainst("gpx-1.1-subset.xsd", gpx);
-    ExpectValidAgainst("kml-2.2-subset.xsd", kml);
+    const MapExportNames names = WrittenExports(folder, c);
+    for (const auto& [schema, name] : {std::pair{"gpx-1.1-subset.xsd", names.gpx}, {"kml-2.2-subset.xsd", names.kml}}) {
+      const auto [messages, valid] = SchemaCheck(schema, name);
+      EXPECT_TRUE(valid) << messages.substr(0, 2000);
+    }
   }
 }
 
 TEST(MapExportFiles, the_schemas_refuse_what_the_formats_forbid) {
   if (!ProgramInstalled("xmllint")) GTEST_SKIP() << "xmllint is not installed";
   testing::TempFolder folder;
-  const std::string kml = picture::CorridorKmlText(MapExportCases()[0].track, MapExportCases()[0].corridor);
-  const std::string gpx = picture::CorridorGpxText(MapExportCases()[0].track, MapExportCases()[0].corridor);
+  const MapExportCase outline = MapExportCases()[0];
+  const std::string kml = picture::CorridorKmlText(outline.track, outline.corridor);
+  const std::string gpx = picture::CorridorGpxText(outline.track, outline.corridor);
   struct Case {
     std::string schema, text, from, to;
   };
@@ -431,8 +442,7 @@ TEST(MapExportFiles, the_schemas_refuse_what_the_formats_forbid) {
     text.replace(at, c.from.size(), c.to);
     const std::string name = (folder.Path() / "changed.xml").string();
     testing::WriteBytes(name, text);
-    EXPECT_FALSE(
-        RunCommand("xmllint --noout --nonet --schema '" + kSchemas + c.schema + "' '" + name + "' 2>&1").second);
+    EXPECT_FALSE(SchemaCheck(c.schema, name).second);
   }
 }
 
@@ -440,11 +450,7 @@ TEST(MapExportFiles, ogrinfo_reads_the_corridor_with_its_holes_and_the_track) {
   testing::TempFolder folder;
   for (const MapExportCase& c : MapExportCases()) {
     SCOPED_TRACE(c.name);
-    const std::string gpx = (folder.Path() / (c.name + ".gpx")).string();
-    const std::string kml = (folder.Path() / (c.name + ".kml")).string();
-    picture::WriteCorridorGpx(gpx, c.track, c.corridor);
-    picture::WriteCorridorKml(kml, c.track, c.corridor);
-
+    const auto [gpx, kml] = WrittenExports(folder, c);
     const std::string kmlListing = OgrListing(kml);
     const std::vector<std::string> kmlGeometries = GeometryLines(kmlListing);
     ASSERT_EQ(kmlGeometries.size(), 2u) << kmlListing.substr(0, 2000);
