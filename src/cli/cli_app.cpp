@@ -14,7 +14,7 @@ namespace brellum::cli {
 namespace {
 
 bool AnyGoesToStandardOutput(const PictureRequests& pictures, const std::string& corridorFile) {
-  for (const std::string* name : {&corridorFile, &pictures.Svg, &pictures.GeoJson})
+  for (const std::string* name : {&corridorFile, &pictures.Svg, &pictures.GeoJson, &pictures.Gpx, &pictures.Kml})
     if (!name->empty() && platform::IsStandardOutput(platform::PathFromUtf8(*name))) return true;
   return false;
 }

@@ -54,7 +54,7 @@ std::optional<CliParse> RefuseOrMakeAbsolute(std::string& input, std::string& ou
 
 // Makes the pictures' names absolute in place; names not given stay empty.
 std::optional<CliParse> RefuseOrMakeAbsolute(PictureRequests& pictures) {
-  for (std::string* name : {&pictures.Svg, &pictures.GeoJson})
+  for (std::string* name : {&pictures.Svg, &pictures.GeoJson, &pictures.Gpx, &pictures.Kml})
     if (!name->empty())
       if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(*name)) return refused;
   return std::nullopt;

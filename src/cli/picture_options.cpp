@@ -11,6 +11,8 @@
 
 #include "errors/errors.h"
 #include "picture/geojson_file.h"
+#include "picture/gpx_file.h"
+#include "picture/kml_file.h"
 #include "picture/svg_picture.h"
 #include "platform/file_system.h"
 #include "shell/output_names.h"
@@ -18,7 +20,7 @@
 namespace brellum::cli {
 namespace {
 
-constexpr std::string_view kSvgPicture = "SVG picture", kGeoJson = "GeoJSON file";
+constexpr std::string_view kSvgPicture = "SVG picture", kGeoJson = "GeoJSON file", kGpx = "GPX file", kKml = "KML file";
 
 // A name ends in `ending`, whatever the case of its letters.
 bool EndsInIgnoringCase(std::string_view name, std::string_view ending) {
@@ -45,6 +47,8 @@ void AddPictureOptions(CLI::App& app, PictureRequests& requests) {
       ->type_name("FILE.svg");
   app.add_option("--geojson", requests.GeoJson, "Also write the corridor and the track as a GeoJSON file")
       ->type_name("FILE");
+  app.add_option("--gpx", requests.Gpx, "Also write the corridor and the track as a GPX file")->type_name("FILE");
+  app.add_option("--kml", requests.Kml, "Also write the corridor and the track as a KML file")->type_name("FILE");
 }
 
 std::string PictureNameProblem(const PictureRequests& requests) {
@@ -58,7 +62,9 @@ std::string PictureNameProblem(const PictureRequests& requests) {
 void RefuseUnusableOutputs(const PictureRequests& requests, const shell::CorridorJobChoices& choices) {
   const shell::NamedFile outputs[] = {{"corridor file", choices.TrackOut},
                                       {std::string(kSvgPicture), requests.Svg},
-                                      {std::string(kGeoJson), requests.GeoJson}};
+                                      {std::string(kGeoJson), requests.GeoJson},
+                                      {std::string(kGpx), requests.Gpx},
+                                      {std::string(kKml), requests.Kml}};
   for (const shell::NamedFile& picture : std::span(outputs).subspan(1)) {
     if (picture.Name.empty()) continue;
     shell::RefuseFolderAsOutput(picture);
@@ -77,6 +83,12 @@ void WritePictures(const PictureRequests& requests, const shell::CorridorJobResu
   if (!requests.GeoJson.empty())
     WritePicture(requests.GeoJson, std::string(kGeoJson), out,
                  [&] { picture::WriteCorridorGeoJson(requests.GeoJson, track, corridor); });
+  if (!requests.Gpx.empty())
+    WritePicture(requests.Gpx, std::string(kGpx), out,
+                 [&] { picture::WriteCorridorGpx(requests.Gpx, track, corridor); });
+  if (!requests.Kml.empty())
+    WritePicture(requests.Kml, std::string(kKml), out,
+                 [&] { picture::WriteCorridorKml(requests.Kml, track, corridor); });
 }
 
 }  // namespace brellum::cli

@@ -1,7 +1,9 @@
 // The pictures that brellum-cli writes besides the corridor file, when asked:
 //   --picture FILE.svg   the corridor and its track as an SVG picture
 //   --geojson FILE       the same as GeoJSON, for map programs and browsers
-// Neither may be the input track, the corridor file or the other picture, nor a folder;
+//   --gpx FILE           the same as GPX, for GPS units
+//   --kml FILE           the same as KML, for Google Earth
+// None may be the input track, the corridor file or another picture, nor a folder;
 // the picture must end in .svg; each folder must exist before the job runs, so that a
 // picture that cannot be written never costs a corridor file.
 #pragma once
@@ -21,6 +23,8 @@ namespace brellum::cli {
 struct PictureRequests {
   std::string Svg;
   std::string GeoJson;
+  std::string Gpx;
+  std::string Kml;
 };
 
 void AddPictureOptions(CLI::App& app, PictureRequests& requests);

@@ -34,6 +34,10 @@ std::string SourceFileName(const geo::Track& track) {
   return track.Source.substr(platform::FolderPartWithSeparator(track.Source).size());
 }
 
+std::string CorridorTitle(const geo::Track& track, const geo::Corridor& corridor) {
+  return SourceFileName(track) + " corridor " + DecimalText(corridor.Choices.Width) + " m";
+}
+
 CorridorDrawing::CorridorDrawing(const geo::Track& track, const geo::Corridor* corridor)
     : sourceFile_(SourceFileName(track)), trackCount_(track.Points.size()) {
   const std::vector<std::span<const geo::tGeoPoint>> rings = RingsOf(corridor);

@@ -20,6 +20,9 @@ std::string EndShapeName(geo::EndShape ends);
 // The name of the track's file without its folder.
 std::string SourceFileName(const geo::Track& track);
 
+// What the map exports call the corridor: "bike-nyc.plt corridor 25 m".
+std::string CorridorTitle(const geo::Track& track, const geo::Corridor& corridor);
+
 class CorridorDrawing {
  public:
   // `corridor` may be null: the track alone.

@@ -1,5 +1,5 @@
-// brellum-cli --picture and --geojson: the files beside the corridor file, and names
-// that would cost the corridor or cannot be written.
+// brellum-cli --picture, --geojson, --gpx and --kml: the files beside the corridor file,
+// and names that would cost the corridor or cannot be written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,6 +52,39 @@ TEST_F(BrellumCliPictures, writes_the_svg_and_the_geojson_of_the_corridor_it_wro
   }
   EXPECT_EQ(ring.front(), ring.back());
   EXPECT_EQ(doc["features"][1]["geometry"]["coordinates"].size(), ReadPoints(kTracks + "bike-power.plt").size());
+}
+
+TEST_F(BrellumCliPictures, writes_the_gpx_and_the_kml_of_the_corridor_and_names_each) {
+  const CliRun run = Run({"--width", "25", "--merge", "--gpx", Name("c.gpx"), "--kml", Name("c.kml"),
+                          kTracks + "mtk-multi.plt", Name("c.plt")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\nGPX file written to " + Name("c.gpx") + "\nKML file written to " + Name("c.kml") + "\n"),
+            std::string::npos)
+      << run.out;
+  const std::string gpx = ReadBytes(Name("c.gpx")), kml = ReadBytes(Name("c.kml"));
+  EXPECT_EQ(gpx.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\"", 0), 0u);
+  EXPECT_NE(gpx.find("<name>mtk-multi.plt corridor 25 m</name>"), std::string::npos);
+  EXPECT_EQ(kml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">", 0),
+            0u);
+  // Every ring of the corridor file is a segment of the GPX corridor and a ring of the
+  // KML polygons (the file joins holes by cuts; the exports keep them apart).
+  const geo::tEarthShape plt = ReadPoints(Name("c.plt"));
+  std::size_t parts = 0;
+  for (const geo::tGeoPoint& p : plt) parts += (p.Code != 0 || &p == &plt.front()) ? 1 : 0;
+  const std::string gpxCorridor = gpx.substr(0, gpx.find("</trk>"));
+  std::size_t segments = 0;
+  for (std::size_t at = gpxCorridor.find("<trkseg>"); at != std::string::npos;
+       at = gpxCorridor.find("<trkseg>", at + 1))
+    ++segments;
+  std::size_t outer = 0, inner = 0;
+  for (std::size_t at = kml.find("<outerBoundaryIs>"); at != std::string::npos;
+       at = kml.find("<outerBoundaryIs>", at + 1))
+    ++outer;
+  for (std::size_t at = kml.find("<innerBoundaryIs>"); at != std::string::npos;
+       at = kml.find("<innerBoundaryIs>", at + 1))
+    ++inner;
+  EXPECT_EQ(outer, parts);
+  EXPECT_EQ(segments, outer + inner);
 }
 
 TEST_F(BrellumCliPictures, a_merged_corridor_of_several_segments_is_a_multipolygon_marked_merged) {
@@ -116,6 +149,22 @@ TEST_F(BrellumCliPictures, a_picture_that_cannot_be_written_there_costs_no_corri
        WouldReplace("SVG picture", Name("input-link.svg"), "input track", in)},
 #endif
       {{"--geojson", in}, 1, WouldReplace("GeoJSON file", in, "input track", in)},
+      {{"--gpx", in}, 1, WouldReplace("GPX file", in, "input track", in)},
+      {{"--kml", in}, 1, WouldReplace("KML file", in, "input track", in)},
+      {{"--gpx", corridor}, 1, WouldReplace("GPX file", corridor, "corridor file", corridor)},
+      {{"--kml", Name("folder.svg")}, 1, "'" + Name("folder.svg") + "' is a folder: give the KML file a name."},
+      {{"--gpx", Name("missing/c.gpx")},
+       1,
+       "The folder of the GPX file '" + Name("missing/c.gpx") + "' does not exist."},
+      {{"--geojson", Name("x.out"), "--gpx", Name("x.out")},
+       1,
+       WouldReplace("GPX file", Name("x.out"), "GeoJSON file", Name("x.out"))},
+      {{"--gpx", Name("x.out"), "--kml", Name("x.out")},
+       1,
+       WouldReplace("KML file", Name("x.out"), "GPX file", Name("x.out"))},
+#ifndef _WIN32
+      {{"--kml", Name("input-link.svg")}, 1, WouldReplace("KML file", Name("input-link.svg"), "input track", in)},
+#endif
       {{"--geojson", Name("input-hard-link.json")},
        1,
        WouldReplace("GeoJSON file", Name("input-hard-link.json"), "input track", in)},
@@ -149,15 +198,22 @@ TEST_F(BrellumCliPictures, a_picture_that_cannot_be_written_there_costs_no_corri
 
 #ifndef _WIN32
 TEST_F(BrellumCliPictures, a_failed_picture_write_is_reported_and_the_corridor_file_stays_whole) {
-  // /proc exists, but no file can be made in it, not even by root.
-  const CliRun run =
-      Run({"--width", "10", "--picture", "/proc/brellum-picture.svg", kTracks + "vezelay-short.plt", Name("c.plt")});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err.rfind("brellum-cli: The SVG picture '/proc/brellum-picture.svg' could not be written: ", 0), 0u)
-      << run.err;
-  // The corridor file is the one a run without the picture writes.
   ASSERT_EQ(Run({"--width", "10", kTracks + "vezelay-short.plt", Name("plain.plt")}).exitCode, 0);
-  EXPECT_EQ(ReadBytes(Name("c.plt")), ReadBytes(Name("plain.plt")));
+  struct Case {
+    std::string option, what;
+  };
+  for (const Case& c : {Case{"--picture", "SVG picture"}, Case{"--geojson", "GeoJSON file"}, Case{"--gpx", "GPX file"},
+                        Case{"--kml", "KML file"}}) {
+    SCOPED_TRACE(c.option);
+    // /proc exists, but no file can be made in it, not even by root.
+    const std::string name = "/proc/brellum-picture.svg";
+    const CliRun run = Run({"--width", "10", c.option, name, kTracks + "vezelay-short.plt", Name("c.plt")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("brellum-cli: The " + c.what + " '" + name + "' could not be written: ", 0), 0u) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(name));
+    // The corridor file is the one a run without the picture writes.
+    EXPECT_EQ(ReadBytes(Name("c.plt")), ReadBytes(Name("plain.plt")));
+  }
 }
 #endif
 
@@ -174,6 +230,8 @@ TEST_F(BrellumCliPictures, help_names_the_picture_options) {
   const CliRun help = Run({"--help"});
   EXPECT_NE(help.out.find("--picture FILE.svg"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--geojson FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("--gpx FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("--kml FILE"), std::string::npos);
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ TEST_F(CliProcessTest, an_export_to_standard_output_stays_a_document_that_parses
   const Case cases[] = {
       {{"--geojson", "/dev/stdout"}, "GeoJSON file written to /dev/stdout\n", IsJson},
       {{"--picture", "/dev/stdout"}, "SVG picture written to /dev/stdout\n", IsXml},
+      {{"--gpx", "/dev/stdout"}, "GPX file written to /dev/stdout\n", IsXml},
+      {{"--kml", "/dev/stdout"}, "KML file written to /dev/stdout\n", IsXml},
       {{"--picture", "/dev/stdout", "--geojson", Name("c.geojson").string()},
        "SVG picture written to /dev/stdout\nGeoJSON file written to " + Name("c.geojson").string() + "\n",
        IsXml},

@@ -1,12 +1,14 @@
 // The picture files as other programs read them: the SVG picture parsed by libxml2 and
 // rendered by rsvg-convert (its pixels read through ImageMagick), the GeoJSON file read
-// by GDAL's ogrinfo, its polygons held valid by GEOS. Built natively only, where those
-// programs are installed.
+// by GDAL's ogrinfo, its polygons held valid by GEOS, the GPX and KML files checked
+// against their schemas by xmllint and read by ogrinfo. Built natively only, where
+// those programs are installed.
 #include <geos_c.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,10 @@
 
 #include "geo/corridor_outline.h"
 #include "geo/merged_corridor.h"
+#include "picture/corridor_drawing.h"
 #include "picture/geojson_file.h"
+#include "picture/gpx_file.h"
+#include "picture/kml_file.h"
 #include "picture/svg_picture.h"
 #include "support/flat_corridor.h"
 #include "support/temp_folder.h"
@@ -331,6 +336,138 @@ TEST(GeoJsonFile, a_hole_is_an_interior_ring_that_geos_holds_valid) {
   const std::string listing = OgrListing(name);
   EXPECT_EQ(Count(listing, "  POLYGON (("), 1u);
   EXPECT_EQ(Count(listing, "),("), 1u) << "ogrinfo reads two rings";
+}
+
+// The GPX and KML files of three corridors: the specified outline of a real track, a
+// merged corridor with a hole, and two such corridors a degree apart. GDAL lists the
+// corridor first, then the track; `rings` is how many ring boundaries, "),(", the
+// corridor's geometry has as ogrinfo prints it.
+struct MapExportCase {
+  std::string name;
+  geo::Track track;
+  geo::Corridor corridor;
+  std::string kmlCorridorType;  // ogrinfo's type of the KML corridor
+  std::size_t boundaries;
+};
+
+std::vector<MapExportCase> MapExportCases() {
+  TrackAndCorridor outline = RealCorridor("vezelay-short.plt", 25);
+  const geo::Track loop = testing::LoopTrack({45.8L, 6.9L, 0}, 1500);
+  const geo::Corridor island = IslandCorridor(loop);
+  geo::Corridor islands = island;
+  geo::CorridorPart north = island.Parts.at(0);
+  for (geo::tGeoPoint& p : north.Outer) p.Lat += 1;
+  for (geo::GeoRing& hole : north.Holes)
+    for (geo::tGeoPoint& p : hole) p.Lat += 1;
+  islands.Parts.push_back(north);
+  return {{"outline", std::move(outline.track), std::move(outline.corridor), "LINESTRING (", 0},
+          {"island", loop, island, "POLYGON ((", 1},
+          {"islands", loop, islands, "MULTIPOLYGON (((", 3}};
+}
+
+bool ProgramInstalled(const std::string& program) {
+  return RunCommand("command -v " + program + " >/dev/null 2>&1").second;
+}
+
+// The lines of an ogrinfo listing that hold a geometry, without their indent.
+std::vector<std::string> GeometryLines(const std::string& listing) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < listing.size();) {
+    std::size_t end = listing.find('\n', at);
+    if (end == std::string::npos) end = listing.size();
+    const std::string line = listing.substr(at, end - at);
+    if (line.size() > 2 && line.rfind("  ", 0) == 0 && std::isupper(static_cast<unsigned char>(line[2])) &&
+        line.find(" (") != std::string::npos && line.find('=') == std::string::npos)
+      lines.push_back(line.substr(2));
+    at = end + 1;
+  }
+  return lines;
+}
+
+const std::string kSchemas = BRELLUM_TEST_DATA "/schemas/";
+
+// xmllint's messages on the file against the schema, and whether it is valid.
+std::pair<std::string, bool> SchemaCheck(const std::string& schema, const std::string& name) {
+  return RunCommand("xmllint --noout --nonet --schema '" + kSchemas + schema + "' '" + name + "' 2>&1");
+}
+
+struct MapExportNames {
+  std::string gpx, kml;
+};
+
+MapExportNames WrittenExports(const testing::TempFolder& folder, const MapExportCase& c) {
+  const MapExportNames names{(folder.Path() / (c.name + ".gpx")).string(),
+                             (folder.Path() / (c.name + ".kml")).string()};
+  picture::WriteCorridorGpx(names.gpx, c.track, c.corridor);
+  picture::WriteCorridorKml(names.kml, c.track, c.corridor);
+  return names;
+}
+
+TEST(MapExportFiles, the_gpx_and_kml_files_are_valid_against_their_schemas) {
+  if (!ProgramInstalled("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+  testing::TempFolder folder;
+  for (const MapExportCase& c : MapExportCases()) {
+    SCOPED_TRACE(c.name);
+    const MapExportNames names = WrittenExports(folder, c);
+    for (const auto& [schema, name] : {std::pair{"gpx-1.1-subset.xsd", names.gpx}, {"kml-2.2-subset.xsd", names.kml}}) {
+      const auto [messages, valid] = SchemaCheck(schema, name);
+      EXPECT_TRUE(valid) << messages.substr(0, 2000);
+    }
+  }
+}
+
+TEST(MapExportFiles, the_schemas_refuse_what_the_formats_forbid) {
+  if (!ProgramInstalled("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+  testing::TempFolder folder;
+  const MapExportCase outline = MapExportCases()[0];
+  const std::string kml = picture::CorridorKmlText(outline.track, outline.corridor);
+  const std::string gpx = picture::CorridorGpxText(outline.track, outline.corridor);
+  struct Case {
+    std::string schema, text, from, to;
+  };
+  const std::vector<Case> cases = {
+      {"gpx-1.1-subset.xsd", gpx, "lon=\"3.7", "lon=\"183.7"},
+      {"gpx-1.1-subset.xsd", gpx, "lon=\"3.7", "lon=\"180.0"},
+      {"gpx-1.1-subset.xsd", gpx, "version=\"1.1\"", "version=\"1.0\""},
+      {"gpx-1.1-subset.xsd", gpx, "<name>", "<desc>x</desc><name>"},
+      {"kml-2.2-subset.xsd", kml, "<coordinates>3.7", "<coordinates>183.7"},
+      {"kml-2.2-subset.xsd", kml, "ff0000ff", "red"},
+      {"kml-2.2-subset.xsd", kml, "<styleUrl>#corridor</styleUrl>", "<styleUrl>#corridor</styleUrl><Point/>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = c.text;
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.from.size(), c.to);
+    const std::string name = (folder.Path() / "changed.xml").string();
+    testing::WriteBytes(name, text);
+    EXPECT_FALSE(SchemaCheck(c.schema, name).second);
+  }
+}
+
+TEST(MapExportFiles, ogrinfo_reads_the_corridor_with_its_holes_and_the_track) {
+  testing::TempFolder folder;
+  for (const MapExportCase& c : MapExportCases()) {
+    SCOPED_TRACE(c.name);
+    const auto [gpx, kml] = WrittenExports(folder, c);
+    const std::string kmlListing = OgrListing(kml);
+    const std::vector<std::string> kmlGeometries = GeometryLines(kmlListing);
+    ASSERT_EQ(kmlGeometries.size(), 2u) << kmlListing.substr(0, 2000);
+    EXPECT_EQ(kmlGeometries[0].rfind(c.kmlCorridorType, 0), 0u) << kmlGeometries[0].substr(0, 100);
+    EXPECT_EQ(Count(kmlGeometries[0], "),("), c.boundaries);
+    EXPECT_EQ(kmlGeometries[1].rfind("LINESTRING (", 0), 0u) << kmlGeometries[1].substr(0, 100);
+    EXPECT_NE(kmlListing.find("Name (String) = " + picture::SourceFileName(c.track) + " corridor"), std::string::npos);
+
+    // GPX holds every ring as a segment of the corridor's track.
+    const auto [gpxListing, ran] = RunCommand("ogrinfo -ro -q '" + gpx + "' tracks 2>&1");
+    EXPECT_TRUE(ran) << gpxListing;
+    const std::vector<std::string> gpxGeometries = GeometryLines(gpxListing);
+    ASSERT_EQ(gpxGeometries.size(), 2u) << gpxListing.substr(0, 2000);
+    EXPECT_EQ(gpxGeometries[0].rfind("MULTILINESTRING ((", 0), 0u);
+    EXPECT_EQ(Count(gpxGeometries[0], "),("), c.boundaries);
+    EXPECT_EQ(Count(gpxGeometries[1], "),("), 0u) << "one recorded segment";
+  }
 }
 
 }  // namespace
