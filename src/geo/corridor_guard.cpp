@@ -20,9 +20,7 @@ namespace {
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
-using Corner = FrameCorner;
-using Box = FrameBox;
-using EdgeTree = bgi::rtree<std::pair<Box, std::size_t>, bgi::rstar<16>>;
+using EdgeTree = bgi::rtree<std::pair<FrameBox, std::size_t>, bgi::rstar<16>>;
 
 constexpr double kDegree = 3.14159265358979323846 / 180;
 constexpr double kEarthRadius = 6371008.8;  // the frame's sphere (metres)
@@ -45,20 +43,20 @@ std::string Where(const tGeoPoint& p) {
   return text;
 }
 
-Corner At(const FramePoint& p) { return {p.x, p.y}; }
+FrameCorner At(const FramePoint& p) { return {p.x, p.y}; }
 
-Box BoxOf(const Corner& a, const Corner& b) {
+FrameBox BoxOf(const FrameCorner& a, const FrameCorner& b) {
   return {{std::min(a.get<0>(), b.get<0>()), std::min(a.get<1>(), b.get<1>())},
           {std::max(a.get<0>(), b.get<0>()), std::max(a.get<1>(), b.get<1>())}};
 }
 
-Box Around(const Corner& c, double reach) {
+FrameBox Around(const FrameCorner& c, double reach) {
   return {{c.get<0>() - reach, c.get<1>() - reach}, {c.get<0>() + reach, c.get<1>() + reach}};
 }
 
 // The distance from p to the segment a–b in the plane, and where along it (0…1) the
 // nearest point lies.
-std::pair<double, double> ToSegment(const Corner& p, const Corner& a, const Corner& b) {
+std::pair<double, double> ToSegment(const FrameCorner& p, const FrameCorner& a, const FrameCorner& b) {
   const double dx = b.get<0>() - a.get<0>(), dy = b.get<1>() - a.get<1>(), length2 = dx * dx + dy * dy;
   const double px = p.get<0>() - a.get<0>(), py = p.get<1>() - a.get<1>();
   const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0;
@@ -69,7 +67,7 @@ std::pair<double, double> ToSegment(const Corner& p, const Corner& a, const Corn
 class CorridorEdges {
  public:
   explicit CorridorEdges(const FrameMultiPolygon& corridor) {
-    std::vector<std::pair<Box, std::size_t>> boxes;
+    std::vector<std::pair<FrameBox, std::size_t>> boxes;
     auto add = [&](const FrameRing& ring) {
       for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
         edges_.push_back({At(ring[i]), At(ring[i + 1])});
@@ -85,16 +83,16 @@ class CorridorEdges {
   }
 
   // Inside, by the edges that a ray east from p crosses, or within the tolerance of one.
-  bool Holds(const Corner& p) const { return Crossings(p) % 2 == 1 || Near(p); }
+  bool Holds(const FrameCorner& p) const { return Crossings(p) % 2 == 1 || Near(p); }
 
  private:
-  std::size_t Crossings(const Corner& p) const {
+  std::size_t Crossings(const FrameCorner& p) const {
     const double x = p.get<0>(), y = p.get<1>();
-    std::vector<std::pair<Box, std::size_t>> found;
-    tree_.query(bgi::intersects(Box({x, y}, {std::max(x, east_), y})), std::back_inserter(found));
+    std::vector<std::pair<FrameBox, std::size_t>> found;
+    tree_.query(bgi::intersects(FrameBox({x, y}, {std::max(x, east_), y})), std::back_inserter(found));
     std::size_t crossings = 0;
     for (const auto& [box, edge] : found) {
-      const Corner &a = edges_[edge].first, &b = edges_[edge].second;
+      const FrameCorner &a = edges_[edge].first, &b = edges_[edge].second;
       const double ay = a.get<1>(), by = b.get<1>();
       if ((ay > y) == (by > y)) continue;
       crossings += a.get<0>() + (y - ay) * (b.get<0>() - a.get<0>()) / (by - ay) > x;
@@ -102,15 +100,15 @@ class CorridorEdges {
     return crossings;
   }
 
-  bool Near(const Corner& p) const {
-    std::vector<std::pair<Box, std::size_t>> found;
+  bool Near(const FrameCorner& p) const {
+    std::vector<std::pair<FrameBox, std::size_t>> found;
     tree_.query(bgi::intersects(Around(p, kPointTolerance)), std::back_inserter(found));
     return std::any_of(found.begin(), found.end(), [&](const auto& entry) {
       return ToSegment(p, edges_[entry.second].first, edges_[entry.second].second).first <= kPointTolerance;
     });
   }
 
-  std::vector<std::pair<Corner, Corner>> edges_;
+  std::vector<std::pair<FrameCorner, FrameCorner>> edges_;
   EdgeTree tree_;
   double east_ = -1e300;
 };
@@ -131,7 +129,7 @@ class LocalView {
 
   // The distance from the centre to the edge a–b, and how far off it may be.
   std::pair<double, double> ToEdge(const tGeoPoint& a, const tGeoPoint& b) const {
-    const Corner viewA = View(a), viewB = View(b);
+    const FrameCorner viewA = View(a), viewB = View(b);
     const double far = std::max(std::hypot(viewA.get<0>(), viewA.get<1>()), std::hypot(viewB.get<0>(), viewB.get<1>()));
     const double length = std::hypot(viewB.get<0>() - viewA.get<0>(), viewB.get<1>() - viewA.get<1>());
     const double span = far + length;
@@ -139,7 +137,7 @@ class LocalView {
   }
 
  private:
-  Corner View(const tGeoPoint& p) const {
+  FrameCorner View(const tGeoPoint& p) const {
     const double a = static_cast<double>(shape_.SemiMajor), f = static_cast<double>(shape_.Flattening);
     const double e2 = f * (2 - f), north = static_cast<double>(p.Lat - centre_.Lat) * kDegree;
     const double middle = phi_ + north / 2, sin = std::sin(middle), w = std::sqrt(1 - e2 * sin * sin);
@@ -181,9 +179,9 @@ bool EdgeWithin(const tGeoPoint& g, const tGeoPoint& a, const tGeoPoint& b, doub
   const GeodesicLine toA = SolveLineOnWgs84(g, a), toB = SolveLineOnWgs84(g, b);
   const auto view = [](const GeodesicLine& line) {
     const double s = static_cast<double>(line.Length);
-    return Corner(s * std::sin(line.Fwd * kDegree), s * std::cos(line.Fwd * kDegree));
+    return FrameCorner(s * std::sin(line.Fwd * kDegree), s * std::cos(line.Fwd * kDegree));
   };
-  const Corner viewA = view(toA), viewB = view(toB);
+  const FrameCorner viewA = view(toA), viewB = view(toB);
   const auto [distance, t] = ToSegment({0, 0}, viewA, viewB);
   const double length = std::hypot(viewB.get<0>() - viewA.get<0>(), viewB.get<1>() - viewA.get<1>());
   const double bend = length * length * distance / (4 * kEarthRadius * kEarthRadius) + 1e-6;
@@ -197,8 +195,8 @@ class TrackEdges {
  public:
   TrackEdges(const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices) {
     pushedEnds_.reserve(2 * segments.size());
-    std::vector<std::pair<Box, std::size_t>> boxes;
-    std::vector<Corner> projected;
+    std::vector<std::pair<FrameBox, std::size_t>> boxes;
+    std::vector<FrameCorner> projected;
     for (const RecordedSegment& recorded : segments) {
       const std::vector<const tGeoPoint*>& segment = recorded.points;
       const std::size_t first = points_.size();
@@ -219,15 +217,15 @@ class TrackEdges {
   // that the view leaves open.
   bool Within(const FramePoint& p, const tGeoPoint& g, double reach) const {
     const LocalView local(g);
-    std::vector<std::pair<Box, std::size_t>> nearest;
+    std::vector<std::pair<FrameBox, std::size_t>> nearest;
     tree_.query(bgi::nearest(At(p), kNearestEdges), std::back_inserter(nearest));
     if (AnyClears(local, nearest, reach)) return true;
     const double fromCentre = std::hypot(p.x, p.y) + 2 * reach;
     const double stretch = 1 + fromCentre * fromCentre / (kEarthRadius * kEarthRadius);
-    std::vector<std::pair<Box, std::size_t>> found;
+    std::vector<std::pair<FrameBox, std::size_t>> found;
     tree_.query(bgi::intersects(Around(At(p), reach * kEllipsoidOverSphere * stretch)), std::back_inserter(found));
     if (AnyClears(local, found, reach)) return true;
-    return std::any_of(found.begin(), found.end(), [&](const std::pair<Box, std::size_t>& entry) {
+    return std::any_of(found.begin(), found.end(), [&](const std::pair<FrameBox, std::size_t>& entry) {
       const std::size_t edge = entry.second;
       const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
       return distance - error <= reach && EdgeWithin(g, *points_[edge], *points_[edge + 1], reach);
@@ -235,8 +233,9 @@ class TrackEdges {
   }
 
  private:
-  bool AnyClears(const LocalView& local, const std::vector<std::pair<Box, std::size_t>>& edges, double reach) const {
-    return std::any_of(edges.begin(), edges.end(), [&](const std::pair<Box, std::size_t>& entry) {
+  bool AnyClears(const LocalView& local, const std::vector<std::pair<FrameBox, std::size_t>>& edges,
+                 double reach) const {
+    return std::any_of(edges.begin(), edges.end(), [&](const std::pair<FrameBox, std::size_t>& entry) {
       const auto [distance, error] = local.ToEdge(*points_[entry.second], *points_[entry.second + 1]);
       return distance + error <= reach;
     });

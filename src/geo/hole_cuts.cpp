@@ -17,9 +17,6 @@ namespace {
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
-using Corner = FrameCorner;
-using Box = FrameBox;
-
 // Twice the signed area of the triangle a, b, c: positive when it turns left.
 double Cross(const FramePoint& a, const FramePoint& b, const FramePoint& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -79,12 +76,13 @@ class RingJoiner {
   void AddEdge(std::size_t from) {
     const FramePoint &a = nodes_[from], &b = nodes_[next_[from]];
     edgeStart_.push_back(from);
-    edges_.insert({Box(Corner(std::min(a.x, b.x), std::min(a.y, b.y)), Corner(std::max(a.x, b.x), std::max(a.y, b.y))),
+    edges_.insert({FrameBox(FrameCorner(std::min(a.x, b.x), std::min(a.y, b.y)),
+                            FrameCorner(std::max(a.x, b.x), std::max(a.y, b.y))),
                    edgeStart_.size() - 1});
     edgeOf_[from] = edgeStart_.size() - 1;
   }
 
-  void AddCorner(std::size_t n) { corners_.insert({Corner(nodes_[n].x, nodes_[n].y), n}); }
+  void AddCorner(std::size_t n) { corners_.insert({FrameCorner(nodes_[n].x, nodes_[n].y), n}); }
 
   void AddToTrees(std::size_t first) {
     edgeOf_.resize(nodes_.size(), 0);
@@ -107,8 +105,8 @@ class RingJoiner {
   std::size_t FindBridge(std::size_t h) {
     const FramePoint& m = nodes_[h];
     const double far = std::numeric_limits<double>::max();
-    std::vector<std::pair<Box, std::size_t>> found;
-    edges_.query(bgi::intersects(Box(Corner(m.x, m.y), Corner(far, m.y))), std::back_inserter(found));
+    std::vector<std::pair<FrameBox, std::size_t>> found;
+    edges_.query(bgi::intersects(FrameBox(FrameCorner(m.x, m.y), FrameCorner(far, m.y))), std::back_inserter(found));
     double hitX = far;
     std::size_t bridge = h;
     for (const auto& [box, edge] : found) {
@@ -127,9 +125,9 @@ class RingJoiner {
     // off; the one nearest the ray in angle is visible from m.
     const FramePoint hit{hitX, m.y, kNoSource};
     const FramePoint candidate = nodes_[bridge];
-    std::vector<std::pair<Corner, std::size_t>> inside;
-    corners_.query(bgi::intersects(Box(Corner(m.x, std::min(m.y, candidate.y)),
-                                       Corner(std::max(hitX, candidate.x), std::max(m.y, candidate.y)))),
+    std::vector<std::pair<FrameCorner, std::size_t>> inside;
+    corners_.query(bgi::intersects(FrameBox(FrameCorner(m.x, std::min(m.y, candidate.y)),
+                                            FrameCorner(std::max(hitX, candidate.x), std::max(m.y, candidate.y)))),
                    std::back_inserter(inside));
     double leastTan = std::numeric_limits<double>::infinity();
     for (const auto& [corner, n] : inside) {
@@ -142,9 +140,9 @@ class RingJoiner {
       }
     }
     // Of corners at the same place, the cut leaves from the one whose inside faces m.
-    std::vector<std::pair<Corner, std::size_t>> same;
+    std::vector<std::pair<FrameCorner, std::size_t>> same;
     const FramePoint& b = nodes_[bridge];
-    corners_.query(bgi::intersects(Box(Corner(b.x, b.y), Corner(b.x, b.y))), std::back_inserter(same));
+    corners_.query(bgi::intersects(FrameBox(FrameCorner(b.x, b.y), FrameCorner(b.x, b.y))), std::back_inserter(same));
     for (const auto& [corner, n] : same)
       if (LocallyInside(n, m)) return n;
     return bridge;
@@ -185,8 +183,8 @@ class RingJoiner {
   std::size_t start_ = 0;
   std::vector<std::size_t> holes_;  // each hole's easternmost corner, farthest east first
   std::vector<std::size_t> edgeStart_, edgeOf_;
-  bgi::rtree<std::pair<Box, std::size_t>, bgi::rstar<16>> edges_;
-  bgi::rtree<std::pair<Corner, std::size_t>, bgi::rstar<16>> corners_;
+  bgi::rtree<std::pair<FrameBox, std::size_t>, bgi::rstar<16>> edges_;
+  bgi::rtree<std::pair<FrameCorner, std::size_t>, bgi::rstar<16>> corners_;
 };
 
 }  // namespace

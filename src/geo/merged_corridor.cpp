@@ -124,28 +124,29 @@ void DropSlivers(FrameMultiPolygon& shape, double largestSliver) {
   for (FramePolygon& p : shape) std::erase_if(p.inners(), tiny);
 }
 
-// The polygons of a shape that may meet another shape, by their boxes, and those that
-// cannot, which a union with it leaves as they are.
-struct MeetingAndApart {
-  FrameMultiPolygon meeting, apart;
-};
-
-MeetingAndApart SplitByBoxes(const FrameMultiPolygon& shape, const bgi::rtree<FrameBox, bgi::rstar<16>>& others) {
-  MeetingAndApart split;
-  for (const FramePolygon& polygon : shape) {
-    const FrameBox box = bg::return_envelope<FrameBox>(polygon);
-    const bool meets = others.qbegin(bgi::intersects(box)) != others.qend();
-    (meets ? split.meeting : split.apart).push_back(polygon);
+// A shape's polygons with their boxes, and an index of those boxes.
+class BoxedShape {
+ public:
+  explicit BoxedShape(FrameMultiPolygon shape) : shape_(std::move(shape)) {
+    boxes_.reserve(shape_.size());
+    for (const FramePolygon& polygon : shape_) boxes_.push_back(bg::return_envelope<FrameBox>(polygon));
+    index_ = bgi::rtree<FrameBox, bgi::rstar<16>>(boxes_);
   }
-  return split;
-}
 
-bgi::rtree<FrameBox, bgi::rstar<16>> BoxesOf(const FrameMultiPolygon& shape) {
-  std::vector<FrameBox> boxes;
-  boxes.reserve(shape.size());
-  for (const FramePolygon& polygon : shape) boxes.push_back(bg::return_envelope<FrameBox>(polygon));
-  return bgi::rtree<FrameBox, bgi::rstar<16>>(boxes);
-}
+  // Moves the polygons that may meet `other`, by their boxes, into `meeting`, and those
+  // that cannot, which a union with it leaves as they are, into `apart`.
+  void SplitAgainst(const BoxedShape& other, FrameMultiPolygon& meeting, FrameMultiPolygon& apart) && {
+    for (std::size_t i = 0; i < shape_.size(); ++i) {
+      const bool meets = other.index_.qbegin(bgi::intersects(boxes_[i])) != other.index_.qend();
+      (meets ? meeting : apart).push_back(std::move(shape_[i]));
+    }
+  }
+
+ private:
+  FrameMultiPolygon shape_;
+  std::vector<FrameBox> boxes_;
+  bgi::rtree<FrameBox, bgi::rstar<16>> index_;
+};
 
 // Unions added shapes in a balanced order (pairs, then pairs of pairs, …), so that
 // each point takes part in a logarithmic number of unions.
@@ -156,7 +157,7 @@ class UnionCascade {
   void Add(FrameMultiPolygon shape) {
     std::size_t rank = 0;
     while (!stack_.empty() && stack_.back().first == rank) {
-      shape = Union(stack_.back().second, shape);
+      shape = Union(std::move(stack_.back().second), std::move(shape));
       stack_.pop_back();
       ++rank;
     }
@@ -172,7 +173,7 @@ class UnionCascade {
         result = std::move(stack_.back().second);
         continue;
       }
-      result = Union(stack_.back().second, result);
+      result = Union(std::move(stack_.back().second), std::move(result));
       if (progress) progress(++done, unions);
     }
     return result;
@@ -182,18 +183,19 @@ class UnionCascade {
   // The union of the polygons that may meet, beside those that cannot. Boost's overlay
   // tests every ring that meets no other against every polygon of the other shape, which
   // on tracks of many separate segments grows as the square of their number.
-  FrameMultiPolygon Union(const FrameMultiPolygon& a, const FrameMultiPolygon& b) const {
-    MeetingAndApart fromA = SplitByBoxes(a, BoxesOf(b)), fromB = SplitByBoxes(b, BoxesOf(a));
-    FrameMultiPolygon result = OverlaidUnion(fromA.meeting, fromB.meeting);
-    result.insert(result.end(), std::make_move_iterator(fromA.apart.begin()),
-                  std::make_move_iterator(fromA.apart.end()));
-    result.insert(result.end(), std::make_move_iterator(fromB.apart.begin()),
-                  std::make_move_iterator(fromB.apart.end()));
+  FrameMultiPolygon Union(FrameMultiPolygon a, FrameMultiPolygon b) const {
+    BoxedShape boxedA(std::move(a)), boxedB(std::move(b));
+    FrameMultiPolygon meetingA, meetingB, apart;
+    std::move(boxedA).SplitAgainst(boxedB, meetingA, apart);
+    std::move(boxedB).SplitAgainst(boxedA, meetingB, apart);
+    FrameMultiPolygon result = OverlaidUnion(std::move(meetingA), std::move(meetingB));
+    result.insert(result.end(), std::make_move_iterator(apart.begin()), std::make_move_iterator(apart.end()));
     return result;
   }
 
-  FrameMultiPolygon OverlaidUnion(const FrameMultiPolygon& a, const FrameMultiPolygon& b) const {
-    if (a.empty() || b.empty()) return a.empty() ? b : a;
+  FrameMultiPolygon OverlaidUnion(FrameMultiPolygon a, FrameMultiPolygon b) const {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
     const double areaA = bg::area(a), areaB = bg::area(b);
     FrameMultiPolygon result;
     bg::union_(a, b, result);
