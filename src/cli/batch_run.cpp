@@ -14,11 +14,6 @@
 namespace brellum::cli {
 namespace {
 
-std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
-}
-
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
 void RefuseUnusableOutputFolder(const std::string& folder) {
@@ -45,7 +40,7 @@ std::vector<std::string> TrackFilesIn(const std::string& folder) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(platform::PathFromUtf8(folder), error), end; !error && entry != end;
        entry.increment(error))
-    if (entry->is_regular_file(error)) names.push_back(Utf8(entry->path()));
+    if (entry->is_regular_file(error)) names.push_back(platform::Utf8FromPath(entry->path()));
   if (error) throw errors::Error("The folder " + Quoted(folder) + " could not be read: " + error.message());
   std::sort(names.begin(), names.end());
   std::erase_if(names, [](const std::string& name) { return !IsReadFromFolder(name); });
@@ -94,7 +89,7 @@ std::string WriteOne(const shell::CorridorJobChoices& choices, const PictureRequ
   std::string line = choices.TrackIn + ": " + shell::StatusLineText(result.Outcome);
   const std::vector<std::string> written = RequestedNames(pictures);
   for (std::size_t i = 0; i < written.size(); ++i)
-    line += (i == 0 ? "; also " : ", ") + Utf8(platform::PathFromUtf8(written[i]).filename());
+    line += (i == 0 ? "; also " : ", ") + platform::Utf8FromPath(platform::PathFromUtf8(written[i]).filename());
   return line;
 }
 
@@ -116,11 +111,12 @@ int RunBatch(const BatchRequest& batch, const shell::CorridorJobChoices& choices
         platform::PathFromUtf8(batch.OutputFolder) / (platform::PathFromUtf8(file).stem().u8string() + u8"-corridor");
     shell::CorridorJobChoices job = choices;
     job.TrackIn = file;
-    job.TrackOut = Utf8(outputs) + ".plt";
+    job.TrackOut = platform::Utf8FromPath(outputs) + ".plt";
     try {
       RefuseClaimedOutput({job.TrackIn, job.TrackOut}, claimed);
       claimed.push_back({job.TrackIn, job.TrackOut});
-      around.out << WriteOne(job, PicturesNamedAfter(Utf8(outputs), batch.Exports), files, around) << '\n';
+      around.out << WriteOne(job, PicturesNamedAfter(platform::Utf8FromPath(outputs), batch.Exports), files, around)
+                 << '\n';
     } catch (const std::exception& e) {
       // Most messages name the file already.
       const std::string message = e.what();

@@ -28,9 +28,9 @@ std::optional<CliParse> RefuseUnservableWidthAsUsage(double metres) {
 // a folder part, so they are made absolute. Nothing when the working folder is gone.
 std::optional<std::string> Absolute(const std::string& name) {
   std::error_code error;
-  const std::u8string absolute = std::filesystem::absolute(platform::PathFromUtf8(name), error).u8string();
+  const std::filesystem::path absolute = std::filesystem::absolute(platform::PathFromUtf8(name), error);
   if (error) return std::nullopt;
-  return std::string(absolute.begin(), absolute.end());
+  return platform::Utf8FromPath(absolute);
 }
 
 // Makes a name absolute in place; the refusal when the working folder is gone.
