@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -51,6 +52,27 @@ void AddPictureOptions(CLI::App& app, PictureRequests& requests) {
   app.add_option("--kml", requests.Kml, "Also write the corridor and the track as a KML file")->type_name("FILE");
 }
 
+std::string_view ExportEndingOf(std::string_view pictureOption) {
+  const auto option = std::find(kPictureOptions.begin(), kPictureOptions.end(), pictureOption);
+  return kExportEndings.at(static_cast<std::size_t>(option - kPictureOptions.begin()));
+}
+
+PictureRequests PicturesNamedAfter(const std::string& base, const std::vector<std::string>& endings) {
+  PictureRequests requests;
+  std::string* names[] = {&requests.Svg, &requests.GeoJson, &requests.Gpx, &requests.Kml};
+  for (std::size_t i = 0; i < kExportEndings.size(); ++i)
+    if (std::find(endings.begin(), endings.end(), kExportEndings[i]) != endings.end())
+      *names[i] = base + "." + std::string(kExportEndings[i]);
+  return requests;
+}
+
+std::vector<std::string> RequestedNames(const PictureRequests& requests) {
+  std::vector<std::string> names;
+  for (const std::string* name : {&requests.Svg, &requests.GeoJson, &requests.Gpx, &requests.Kml})
+    if (!name->empty()) names.push_back(*name);
+  return names;
+}
+
 std::string PictureNameProblem(const PictureRequests& requests) {
   // Standard output (/dev/stdout) is no file name: whatever reads it takes SVG.
   if (!requests.Svg.empty() && !EndsInIgnoringCase(requests.Svg, ".svg") &&
@@ -59,7 +81,8 @@ std::string PictureNameProblem(const PictureRequests& requests) {
   return {};
 }
 
-void RefuseUnusableOutputs(const PictureRequests& requests, const shell::CorridorJobChoices& choices) {
+void RefuseUnusableOutputs(const PictureRequests& requests, const shell::CorridorJobChoices& choices,
+                           std::span<const std::string> batchInputs) {
   const shell::NamedFile outputs[] = {{"corridor file", choices.TrackOut},
                                       {std::string(kSvgPicture), requests.Svg},
                                       {std::string(kGeoJson), requests.GeoJson},
@@ -72,6 +95,14 @@ void RefuseUnusableOutputs(const PictureRequests& requests, const shell::Corrido
       throw errors::Error("The folder of the " + picture.What + " '" + picture.Name + "' does not exist");
   }
   shell::RefuseOutputsThatReplace({"input track", choices.TrackIn}, outputs);
+  // Only an output that exists already can be another input; most are new.
+  std::vector<shell::NamedFile> existing;
+  std::copy_if(std::begin(outputs), std::end(outputs), std::back_inserter(existing),
+               [](const shell::NamedFile& output) {
+                 return !output.Name.empty() && platform::FileExists(platform::PathFromUtf8(output.Name));
+               });
+  if (existing.empty()) return;
+  for (const std::string& other : batchInputs) shell::RefuseOutputsThatReplace({"input track", other}, existing);
 }
 
 void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out) {
