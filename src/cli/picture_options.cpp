@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <functional>
 #include <span>
 #include <string_view>
 
-#include "errors/errors.h"
 #include "picture/svg_picture.h"
 #include "platform/file_system.h"
 #include "shell/corridor_export.h"
@@ -77,7 +75,7 @@ void WritePictures(const PictureRequests& requests, const shell::CorridorJobResu
         std::pair{shell::ExportFormat::Kml, &requests.Kml}}) {
     if (name->empty()) continue;
     shell::WriteCorridorExport(format, *name, track, corridor);
-    Written(std::string(shell::ExportKindOf(format).What), *name, out);
+    Written(KindWhat(format), *name, out);
   }
 }
 

@@ -1,6 +1,7 @@
 // What the main window does, apart from drawing it: creating, showing and closing it,
-// the file dialogs' initial folder, the auto-load box and the Create command with the
-// status line that tells its outcome. A view (the Qt window, the Windows window, a
+// the file dialogs' initial folder and filters, the list of the input's tracks, the
+// auto-load box, the Create command with the status line that tells its outcome, and
+// File > Export corridor. A view (the Qt window, the Windows window, a
 // test) implements `MainWindowView` and calls these handlers from its events; it only
 // moves values between its widgets and them.
 //
