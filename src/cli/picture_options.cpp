@@ -10,18 +10,15 @@
 #include <span>
 #include <string_view>
 
-#include "errors/errors.h"
-#include "picture/geojson_file.h"
-#include "picture/gpx_file.h"
-#include "picture/kml_file.h"
 #include "picture/svg_picture.h"
 #include "platform/file_system.h"
+#include "shell/corridor_export.h"
 #include "shell/output_names.h"
 
 namespace brellum::cli {
 namespace {
 
-constexpr std::string_view kSvgPicture = "SVG picture", kGeoJson = "GeoJSON file", kGpx = "GPX file", kKml = "KML file";
+constexpr std::string_view kSvgPicture = "SVG picture";
 
 // A name ends in `ending`, whatever the case of its letters.
 bool EndsInIgnoringCase(std::string_view name, std::string_view ending) {
@@ -31,13 +28,9 @@ bool EndsInIgnoringCase(std::string_view name, std::string_view ending) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-void WritePicture(const std::string& name, const std::string& what, std::ostream& out,
-                  const std::function<void()>& write) {
-  try {
-    write();
-  } catch (const errors::Error& e) {
-    throw errors::Error("The " + what + " '" + name + "' could not be written: " + e.what());
-  }
+std::string KindWhat(shell::ExportFormat format) { return std::string(shell::ExportKindOf(format).What); }
+
+void Written(const std::string& what, const std::string& name, std::ostream& out) {
   out << what << " written to " << name << '\n';
 }
 
@@ -85,15 +78,11 @@ void RefuseUnusableOutputs(const PictureRequests& requests, const shell::Corrido
                            std::span<const std::string> batchInputs) {
   const shell::NamedFile outputs[] = {{"corridor file", choices.TrackOut},
                                       {std::string(kSvgPicture), requests.Svg},
-                                      {std::string(kGeoJson), requests.GeoJson},
-                                      {std::string(kGpx), requests.Gpx},
-                                      {std::string(kKml), requests.Kml}};
-  for (const shell::NamedFile& picture : std::span(outputs).subspan(1)) {
-    if (picture.Name.empty()) continue;
-    shell::RefuseFolderAsOutput(picture);
-    if (!platform::DirectoryExists(platform::PathFromUtf8(picture.Name).parent_path()))
-      throw errors::Error("The folder of the " + picture.What + " '" + picture.Name + "' does not exist");
-  }
+                                      {KindWhat(shell::ExportFormat::GeoJson), requests.GeoJson},
+                                      {KindWhat(shell::ExportFormat::Gpx), requests.Gpx},
+                                      {KindWhat(shell::ExportFormat::Kml), requests.Kml}};
+  for (const shell::NamedFile& picture : std::span(outputs).subspan(1))
+    if (!picture.Name.empty()) shell::RefuseUnwritableOutput(picture);
   shell::RefuseOutputsThatReplace({"input track", choices.TrackIn}, outputs);
   // Only an output that exists already can be another input; most are new.
   std::vector<shell::NamedFile> existing;
@@ -108,18 +97,18 @@ void RefuseUnusableOutputs(const PictureRequests& requests, const shell::Corrido
 void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out) {
   const geo::Track& track = *result.Track;
   const geo::Corridor& corridor = *result.Corridor;
-  if (!requests.Svg.empty())
-    WritePicture(requests.Svg, std::string(kSvgPicture), out,
-                 [&] { picture::WriteSvgPicture(requests.Svg, picture::CorridorDrawing(track, &corridor)); });
-  if (!requests.GeoJson.empty())
-    WritePicture(requests.GeoJson, std::string(kGeoJson), out,
-                 [&] { picture::WriteCorridorGeoJson(requests.GeoJson, track, corridor); });
-  if (!requests.Gpx.empty())
-    WritePicture(requests.Gpx, std::string(kGpx), out,
-                 [&] { picture::WriteCorridorGpx(requests.Gpx, track, corridor); });
-  if (!requests.Kml.empty())
-    WritePicture(requests.Kml, std::string(kKml), out,
-                 [&] { picture::WriteCorridorKml(requests.Kml, track, corridor); });
+  if (!requests.Svg.empty()) {
+    shell::WriteOutput({std::string(kSvgPicture), requests.Svg},
+                       [&] { picture::WriteSvgPicture(requests.Svg, picture::CorridorDrawing(track, &corridor)); });
+    Written(std::string(kSvgPicture), requests.Svg, out);
+  }
+  for (const auto& [format, name] :
+       {std::pair{shell::ExportFormat::GeoJson, &requests.GeoJson}, std::pair{shell::ExportFormat::Gpx, &requests.Gpx},
+        std::pair{shell::ExportFormat::Kml, &requests.Kml}}) {
+    if (name->empty()) continue;
+    shell::WriteCorridorExport(format, *name, track, corridor);
+    Written(KindWhat(format), *name, out);
+  }
 }
 
 }  // namespace brellum::cli
