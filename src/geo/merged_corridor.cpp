@@ -22,6 +22,7 @@
 #include "geo/corridor_guard.h"
 #include "geo/corridor_outline.h"
 #include "geo/corridor_pieces.h"
+#include "geo/covered_cells.h"
 #include "geo/frame_polygon.h"
 #include "geo/gnomonic_frame.h"
 #include "geo/offset_rules.h"
@@ -225,16 +226,21 @@ class UnionCascade {
 // that are left and the segment each came from.
 class MergedShape {
  public:
-  MergedShape(const GnomonicFrame& frame, const CorridorChoices& choices)
-      : frame_(frame), choices_(choices), cascade_(LargestSliver(choices)) {}
+  MergedShape(const GnomonicFrame& frame, const CorridorChoices& choices, const std::vector<const tGeoPoint*>& points)
+      : frame_(frame),
+        choices_(choices),
+        cascade_(LargestSliver(choices)),
+        covered_(CellsOver(frame, choices, points)) {}
 
   // `added` hears the last point of each stretch once its pieces are in.
   void AddSegment(const RecordedSegment& segment, const DrawnBefore& drawn,
                   const std::function<void(const tGeoPoint&)>& added) {
     const std::size_t edges = segment.points.size() - 1;
+    DrawnBefore left = drawn;
     for (std::size_t first = 0; first < edges; first += kEdgesPerStretch) {
       const std::size_t end = std::min(edges, first + kEdgesPerStretch);
-      AddStretch(PiecesOfEdges(segment.points, first, end, choices_, drawn), segment.index);
+      LeaveOutCovered(segment, first, end, left);
+      AddStretch(PiecesOfEdges(segment.points, first, end, choices_, left), segment.index);
       added(*segment.points[end]);
     }
   }
@@ -249,6 +255,41 @@ class MergedShape {
  private:
   static double LargestSliver(const CorridorChoices& choices) {
     return std::min(kLargestSliver, 1e-6 * choices.Width * choices.Width);
+  }
+
+  // How far an edge's pieces reach from it in the frame, at most: W, stretched by up to
+  // the square of the secant of the arc from the frame's centre (by gnomonic projection)
+  // and 1 % (the frame's sphere against the ellipsoid), with a centimetre to spare.
+  static double ReachInFrame(const CorridorChoices& choices, double farthestFromCentre) {
+    constexpr double kEarthRadius = 6'371'000;
+    const double tangent = farthestFromCentre / kEarthRadius;
+    return choices.Width * 1.01 * (1 + tangent * tangent) + 0.01;
+  }
+
+  static CoveredCells CellsOver(const GnomonicFrame& frame, const CorridorChoices& choices,
+                                const std::vector<const tGeoPoint*>& points) {
+    FramePoint low{HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL};
+    double farthest = 0;
+    for (const tGeoPoint* point : points) {
+      const FramePoint p = frame.Forward(point->Lat, point->Lon);
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+      farthest = std::max(farthest, std::hypot(p.x, p.y));
+    }
+    const double reach = ReachInFrame(choices, farthest + 2 * choices.Width);
+    return CoveredCells({low.x - 2 * reach, low.y - 2 * reach}, {high.x + 2 * reach, high.y + 2 * reach}, reach);
+  }
+
+  // Marks the edges first…end−1 whose pieces would fall wholly inside the union so far
+  // as drawn before, bands and bends. The segment's end edges keep their caps.
+  void LeaveOutCovered(const RecordedSegment& segment, std::size_t first, std::size_t end, DrawnBefore& drawn) const {
+    const std::size_t lastEdge = segment.points.size() - 2;
+    FramePoint from = frame_.Forward(segment.points[first]->Lat, segment.points[first]->Lon);
+    for (std::size_t e = first; e < end; ++e) {
+      const FramePoint to = frame_.Forward(segment.points[e + 1]->Lat, segment.points[e + 1]->Lon);
+      if (e > 0 && e < lastEdge && covered_.Covers(from, to)) drawn.bands[e] = drawn.bends[e] = true;
+      from = to;
+    }
   }
 
   void AddStretch(const CorridorPieces& pieces, std::size_t segment) {
@@ -271,6 +312,7 @@ class MergedShape {
       stretch.Add({piece});
     }
     FrameMultiPolygon joined = std::move(stretch).Result();
+    covered_.Mark(joined);
     Keep(joined, pieces.Points, segment);
     cascade_.Add(std::move(joined));
   }
@@ -302,6 +344,7 @@ class MergedShape {
   std::vector<tGeoPoint> kept_;
   std::vector<std::size_t> keptSegment_;
   PieceAreas areas_;
+  CoveredCells covered_;
 };
 
 constexpr const char* kAroundAPole = "The merged corridor would enclose a pole, which a track file cannot draw";
@@ -371,7 +414,7 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
     if (!progress || before(&reached, inTrack.data()) || !before(&reached, inTrack.data() + inTrack.size())) return;
     progress(WorkStep::Building, static_cast<std::size_t>(&reached - inTrack.data()) + 1, trackPoints);
   };
-  MergedShape merged(frame, choices);
+  MergedShape merged(frame, choices, all);
   const std::vector<DrawnBefore> drawn = RepeatedParts(segments);
   for (std::size_t s = 0; s < segments.size(); ++s) merged.AddSegment(segments[s], drawn[s], tell);
   const PieceAreas pieceAreas = merged.Areas();
