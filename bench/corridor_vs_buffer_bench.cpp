@@ -140,7 +140,8 @@ void Register(const char* name, const Log& log, const Prepare& prepare, const st
                                  })
         ->Arg(size)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
 }
 
 // Takes --slow out of the arguments, telling whether it was there.
