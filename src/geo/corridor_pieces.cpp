@@ -137,16 +137,20 @@ CorridorPieces PiecesOfEdges(const std::vector<const tGeoPoint*>& segment, std::
   PieceWriter writer(pieces, choices.Width);
   const std::size_t lastEdge = segment.size() - 2;
   const std::size_t solvedEnd = std::min(last + 1, lastEdge + 1);
-  std::vector<EdgeLines> lines;
-  lines.reserve(solvedEnd - first);
+  // An edge between the segment's ends whose band and bend were both drawn before gives
+  // no piece; its lines are solved only where the bend before it needs them.
+  const auto leftOut = [&](std::size_t e) { return e != 0 && e != lastEdge && drawn.bands[e] && drawn.bends[e]; };
+  std::vector<EdgeLines> lines(solvedEnd - first);
   for (std::size_t e = first; e < solvedEnd; ++e) {
-    lines.push_back({SolveLineOnWgs84(*segment[e], *segment[e + 1]), SolveLineOnWgs84(*segment[e + 1], *segment[e])});
-    const GeodesicLine& forward = lines.back().forward;
+    if ((e == last || leftOut(e)) && (e == first || leftOut(e - 1))) continue;
+    lines[e - first] = {SolveLineOnWgs84(*segment[e], *segment[e + 1]), SolveLineOnWgs84(*segment[e + 1], *segment[e])};
+    const GeodesicLine& forward = lines[e - first].forward;
     if (std::fabs(BearingDiff(forward.Fwd, BearingSum(forward.Back, 180))) > kLargestEdgeTwist)
       throw MergedCorridorError("An edge of the track turns too far on its way past a pole for a merged corridor");
   }
 
   for (std::size_t e = first; e < last; ++e) {
+    if (leftOut(e)) continue;
     const tGeoPoint &start = *segment[e], &end = *segment[e + 1];
     const EdgeLines& edge = lines[e - first];
     PiecePlacer placer(pieces, writer, !drawn.bands[e]);

@@ -22,11 +22,14 @@
 #include "geo/corridor_guard.h"
 #include "geo/corridor_outline.h"
 #include "geo/corridor_pieces.h"
+#include "geo/covered_cells.h"
 #include "geo/frame_polygon.h"
 #include "geo/gnomonic_frame.h"
 #include "geo/grid_snapping.h"
+#include "geo/in_order_work.h"
 #include "geo/offset_rules.h"
 #include "geo/repeated_parts.h"
+#include "geo/work_at_once.h"
 
 namespace brellum::geo {
 namespace {
@@ -37,6 +40,9 @@ namespace bgi = boost::geometry::index;
 // Edges whose pieces are joined before their union meets the rest: enough to make
 // the union's work worth its set-up, few enough to keep the pieces' points small.
 constexpr std::size_t kEdgesPerStretch = 256;
+
+// Stretches whose pieces are joined at once, each on the next free thread.
+constexpr std::size_t kStretchesAtOnce = 4;
 
 // Rings smaller than this (square metres) are rounding debris, far below what a
 // track file can draw (its sixth decimal of a degree is about 0.1 m).
@@ -149,35 +155,33 @@ class BoxedShape {
   bgi::rtree<FrameBox, bgi::rstar<16>> index_;
 };
 
-// Unions added shapes in a balanced order (pairs, then pairs of pairs, …), so that
-// each point takes part in a logarithmic number of unions.
-class UnionCascade {
+// Joins shapes in a balanced order fixed by their number alone: neighbours in pairs,
+// then pairs of pairs, …, so that each point takes part in a logarithmic number of
+// unions. The unions of one round are independent and share the threads.
+class PairwiseUnion {
  public:
-  explicit UnionCascade(double largestSliver) : largestSliver_(largestSliver) {}
+  explicit PairwiseUnion(double largestSliver) : largestSliver_(largestSliver) {}
 
-  void Add(FrameMultiPolygon shape) {
-    std::size_t rank = 0;
-    while (!stack_.empty() && stack_.back().first == rank) {
-      shape = Union(std::move(stack_.back().second), std::move(shape));
-      stack_.pop_back();
-      ++rank;
+  // `progress` hears the unions done, of one fewer than the shapes.
+  FrameMultiPolygon Join(std::vector<FrameMultiPolygon> shapes, unsigned threads,
+                         const StepProgress& progress = {}) const {
+    if (shapes.empty()) return {};
+    const std::size_t unions = shapes.size() - 1;
+    std::size_t doneBefore = 0;
+    while (shapes.size() > 1) {
+      const std::size_t pairs = shapes.size() / 2, left = shapes.size() - pairs;
+      WorkAtOnce(
+          pairs, threads,
+          [&](std::size_t i) { shapes[2 * i] = Union(std::move(shapes[2 * i]), std::move(shapes[2 * i + 1])); },
+          [&](std::size_t done) {
+            if (progress) progress(doneBefore + done, unions);
+          });
+      for (std::size_t i = 1; i < left; ++i) shapes[i] = std::move(shapes[2 * i]);
+      shapes.resize(left);
+      doneBefore += pairs;
+      if (progress) progress(doneBefore, unions);
     }
-    stack_.emplace_back(rank, std::move(shape));
-  }
-
-  // `progress` hears the unions that join what is left into one.
-  FrameMultiPolygon Result(const StepProgress& progress = {}) && {
-    FrameMultiPolygon result;
-    const std::size_t unions = stack_.empty() ? 0 : stack_.size() - 1;
-    for (std::size_t done = 0; !stack_.empty(); stack_.pop_back()) {
-      if (result.empty()) {
-        result = std::move(stack_.back().second);
-        continue;
-      }
-      result = Union(std::move(stack_.back().second), std::move(result));
-      if (progress) progress(++done, unions);
-    }
-    return result;
+    return std::move(shapes.front());
   }
 
  private:
@@ -219,28 +223,45 @@ class UnionCascade {
   }
 
   double largestSliver_;
-  std::vector<std::pair<std::size_t, FrameMultiPolygon>> stack_;
 };
 
 // The pieces' union, stretch by stretch, keeping the geodesic points of the corners
 // that are left and the segment each came from.
 class MergedShape {
  public:
-  MergedShape(const GnomonicFrame& frame, const CorridorChoices& choices)
-      : frame_(frame), choices_(choices), cascade_(LargestSliver(choices)) {}
+  MergedShape(const GnomonicFrame& frame, const CorridorChoices& choices, const std::vector<const tGeoPoint*>& points)
+      : frame_(frame), choices_(choices), covered_(CellsOver(frame, choices, points)) {}
 
-  // `added` hears the last point of each stretch once its pieces are in.
-  void AddSegment(const RecordedSegment& segment, const DrawnBefore& drawn,
-                  const std::function<void(const tGeoPoint&)>& added) {
-    const std::size_t edges = segment.points.size() - 1;
-    for (std::size_t first = 0; first < edges; first += kEdgesPerStretch) {
-      const std::size_t end = std::min(edges, first + kEdgesPerStretch);
-      AddStretch(PiecesOfEdges(segment.points, first, end, choices_, drawn), segment.index);
-      added(*segment.points[end]);
+  // Joins the pieces of each stretch, a few stretches at a time on up to `threads`
+  // threads; `added` hears the last point of each stretch once its pieces are in. The
+  // edges of a batch are held against the union of the batches before it, so what is
+  // left out does not depend on the number of threads.
+  void AddSegments(const TrackSegments& segments, const std::vector<DrawnBefore>& drawn, unsigned threads,
+                   const std::function<void(const tGeoPoint&)>& added) {
+    const std::vector<Stretch> stretches = StretchesOf(segments);
+    std::vector<DrawnBefore> left = drawn;
+    for (std::size_t batch = 0; batch < stretches.size(); batch += kStretchesAtOnce) {
+      const std::size_t count = std::min(kStretchesAtOnce, stretches.size() - batch);
+      for (std::size_t i = batch; i < batch + count; ++i)
+        LeaveOutCovered(segments[stretches[i].segment], stretches[i].first, stretches[i].end,
+                        left[stretches[i].segment]);
+      std::vector<JoinedStretch> joined(count);
+      WorkAtOnce(count, threads, [&](std::size_t i) {
+        const Stretch& stretch = stretches[batch + i];
+        const RecordedSegment& segment = segments[stretch.segment];
+        joined[i] = Join(PiecesOfEdges(segment.points, stretch.first, stretch.end, choices_, left[stretch.segment]));
+      });
+      for (std::size_t i = 0; i < count; ++i) {
+        const Stretch& stretch = stretches[batch + i];
+        Take(std::move(joined[i]), segments[stretch.segment].index);
+        added(*segments[stretch.segment].points[stretch.end]);
+      }
     }
   }
 
-  FrameMultiPolygon Union(const StepProgress& progress) && { return std::move(cascade_).Result(progress); }
+  FrameMultiPolygon Union(unsigned threads, const StepProgress& progress) && {
+    return PairwiseUnion(LargestSliver(choices_)).Join(std::move(stretchShapes_), threads, progress);
+  }
   const PieceAreas& Areas() const { return areas_; }
   // The geodesic point written for a corner of the union: the point it was projected
   // from, or for a crossing, the point that projects to it.
@@ -248,32 +269,99 @@ class MergedShape {
   std::size_t SegmentOf(std::size_t index) const { return keptSegment_[index]; }
 
  private:
+  // Edges first…end−1 of a segment.
+  struct Stretch {
+    std::size_t segment, first, end;
+  };
+
+  // A stretch's pieces joined, its corners numbering its points.
+  struct JoinedStretch {
+    FrameMultiPolygon shape;
+    std::vector<tGeoPoint> points;
+    PieceAreas areas;
+  };
+
+  static std::vector<Stretch> StretchesOf(const TrackSegments& segments) {
+    std::vector<Stretch> stretches;
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+      const std::size_t edges = segments[s].points.size() - 1;
+      for (std::size_t first = 0; first < edges; first += kEdgesPerStretch)
+        stretches.push_back({s, first, std::min(edges, first + kEdgesPerStretch)});
+    }
+    return stretches;
+  }
+
   static double LargestSliver(const CorridorChoices& choices) {
     return std::min(kLargestSliver, 1e-6 * choices.Width * choices.Width);
   }
 
-  void AddStretch(const CorridorPieces& pieces, std::size_t segment) {
-    if (pieces.Rings.empty()) return;  // a stretch that the track has drawn before
+  // How far an edge's pieces reach from it in the frame, at most: W, stretched by up to
+  // the square of the secant of the arc from the frame's centre (by gnomonic projection)
+  // and 1 % (the frame's sphere against the ellipsoid), with a centimetre to spare.
+  static double ReachInFrame(const CorridorChoices& choices, double farthestFromCentre) {
+    constexpr double kEarthRadius = 6'371'000;
+    const double tangent = farthestFromCentre / kEarthRadius;
+    return choices.Width * 1.01 * (1 + tangent * tangent) + 0.01;
+  }
+
+  static CoveredCells CellsOver(const GnomonicFrame& frame, const CorridorChoices& choices,
+                                const std::vector<const tGeoPoint*>& points) {
+    FramePoint low{HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL};
+    double farthest = 0;
+    for (const tGeoPoint* point : points) {
+      const FramePoint p = frame.Forward(point->Lat, point->Lon);
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+      farthest = std::max(farthest, std::hypot(p.x, p.y));
+    }
+    const double reach = ReachInFrame(choices, farthest + 2 * choices.Width);
+    return CoveredCells({low.x - 2 * reach, low.y - 2 * reach}, {high.x + 2 * reach, high.y + 2 * reach}, reach);
+  }
+
+  // Marks the edges first…end−1 whose pieces would fall wholly inside the union so far
+  // as drawn before, bands and bends. The segment's end edges keep their caps.
+  void LeaveOutCovered(const RecordedSegment& segment, std::size_t first, std::size_t end, DrawnBefore& drawn) const {
+    const std::size_t lastEdge = segment.points.size() - 2;
+    FramePoint from = frame_.Forward(segment.points[first]->Lat, segment.points[first]->Lon);
+    for (std::size_t e = first; e < end; ++e) {
+      const FramePoint to = frame_.Forward(segment.points[e + 1]->Lat, segment.points[e + 1]->Lon);
+      if (e > 0 && e < lastEdge && covered_.Covers(from, to)) drawn.bands[e] = drawn.bends[e] = true;
+      from = to;
+    }
+  }
+
+  JoinedStretch Join(CorridorPieces pieces) const {
+    JoinedStretch joined;
     std::vector<FramePoint> projected;
     projected.reserve(pieces.Points.size());
     for (std::size_t i = 0; i < pieces.Points.size(); ++i) {
       projected.push_back(frame_.Forward(pieces.Points[i].Lat, pieces.Points[i].Lon));
       projected.back().source = i;
     }
-    UnionCascade stretch(LargestSliver(choices_));
+    std::vector<FrameMultiPolygon> shapes;
+    shapes.reserve(pieces.Rings.size());
     for (const std::vector<std::size_t>& ring : pieces.Rings) {
       FramePolygon piece;
       for (std::size_t i : ring) piece.outer().push_back(projected[i]);
       piece.outer().push_back(projected[ring.front()]);
       bg::correct(piece);
       const double area = bg::area(piece);
-      areas_.largest = std::max(areas_.largest, area);
-      areas_.sum += area;
-      stretch.Add({piece});
+      joined.areas.largest = std::max(joined.areas.largest, area);
+      joined.areas.sum += area;
+      shapes.push_back({piece});
     }
-    FrameMultiPolygon joined = std::move(stretch).Result();
-    Keep(joined, pieces.Points, segment);
-    cascade_.Add(std::move(joined));
+    joined.shape = PairwiseUnion(LargestSliver(choices_)).Join(std::move(shapes), 1);
+    joined.points = std::move(pieces.Points);
+    return joined;
+  }
+
+  void Take(JoinedStretch joined, std::size_t segment) {
+    if (joined.shape.empty()) return;  // a stretch that the track has drawn before
+    covered_.Mark(joined.shape);
+    Keep(joined.shape, joined.points, segment);
+    stretchShapes_.push_back(std::move(joined.shape));
+    areas_.largest = std::max(areas_.largest, joined.areas.largest);
+    areas_.sum += joined.areas.sum;
   }
 
   // Stores the geodesic points of the corners left and renumbers them to match.
@@ -299,10 +387,11 @@ class MergedShape {
 
   const GnomonicFrame& frame_;
   CorridorChoices choices_;
-  UnionCascade cascade_;
+  std::vector<FrameMultiPolygon> stretchShapes_;
   std::vector<tGeoPoint> kept_;
   std::vector<std::size_t> keptSegment_;
   PieceAreas areas_;
+  CoveredCells covered_;
 };
 
 // Where two sides of the corridor come to lie along each other (a flat end laid on
@@ -385,7 +474,8 @@ CorridorPart PartOf(const FramePolygon& polygon, const MergedShape& merged) {
 
 }  // namespace
 
-Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress) {
+Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress,
+                             unsigned threads) {
   if (!(choices.Width > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
   std::deque<tGeoPoint> dividingPoints;
   const TrackSegments segments = DividedSegments(RecordedSegments(track), dividingPoints);
@@ -400,11 +490,12 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
     if (!progress || before(&reached, inTrack.data()) || !before(&reached, inTrack.data() + inTrack.size())) return;
     progress(WorkStep::Building, static_cast<std::size_t>(&reached - inTrack.data()) + 1, trackPoints);
   };
-  MergedShape merged(frame, choices);
+  MergedShape merged(frame, choices, all);
   const std::vector<DrawnBefore> drawn = RepeatedParts(segments);
-  for (std::size_t s = 0; s < segments.size(); ++s) merged.AddSegment(segments[s], drawn[s], tell);
+  const unsigned threadCount = threads == 0 ? AvailableCores() : threads;
+  merged.AddSegments(segments, drawn, threadCount, tell);
   const PieceAreas pieceAreas = merged.Areas();
-  FrameMultiPolygon shape = std::move(merged).Union(ProgressOfStep(progress, WorkStep::Merging));
+  FrameMultiPolygon shape = std::move(merged).Union(threadCount, ProgressOfStep(progress, WorkStep::Merging));
   if (!bg::is_valid(shape)) shape = WithTouchingHolesOpened(shape);
   if (shape.empty() || !bg::is_valid(shape))
     throw MergedCorridorError("The merged corridor could not be made without crossings");

@@ -26,8 +26,10 @@ namespace brellum::geo {
 // cap and adds nothing. Fewer than two distinct points in every segment raise
 // TrackShapeError. A union that comes out wrong raises MergedCorridorError, never a
 // corridor (see corridor_guard.h). `progress` hears, on the calling thread, the track points whose
-// pieces are in the union (WorkStep::Building), then the last unions of the whole
-// (WorkStep::Merging).
-Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress = {});
+// pieces are in the union (WorkStep::Building), then every union of the stretches' shapes
+// (WorkStep::Merging). The work runs on `threads` threads (0: one a core); the corridor
+// is the same on any number of them.
+Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress = {},
+                             unsigned threads = 0);
 
 }  // namespace brellum::geo

@@ -15,6 +15,9 @@
 
 #include "geo/corridor_outline.h"
 #include "geo/geodesic.h"
+#include "geo/merged_corridor.h"
+#include "gps_logs.h"
+#include "support/flat_corridor.h"
 #include "synthetic_track.h"
 #include "trackfile/track_file.h"
 
@@ -63,6 +66,31 @@ TEST(CorridorThreads, million_point_track_gives_the_one_thread_outline) {
   // The ends differ only in their caps, which the real tracks try with every shape;
   // the round extended end is the largest last piece of a side walk.
   ExpectSameBits(Build(track, {geo::kRound, true}, 3), Build(track, {geo::kRound, true}, 1));
+}
+
+// The merged corridor on one thread and on two, as the .plt file holds it: the stretches'
+// unions and each round of the unions of their shapes run at once on two threads.
+struct MergedCase {
+  const char* name;
+  geo::tEarthShape track;
+  double width;
+};
+
+TEST(CorridorThreads, merged_corridor_on_two_threads_is_the_one_thread_corridor) {
+  const MergedCase cases[] = {{"bike-nyc.plt", ReadTrackPoints("bike-nyc.plt"), 25},
+                              {"mtk-multi.plt", ReadTrackPoints("mtk-multi.plt"), 250},
+                              {"walk", bench::WalkingTrack(20'000), 25},
+                              {"receiver at rest", bench::RestingReceiver(5'000), 1}};
+  for (const MergedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const geo::CorridorChoices choices{c.width, geo::EndShape::Round, false, true};
+    auto merged = [&](unsigned threads) {
+      return testing::FlatCorridor(geo::BuildMergedCorridor(testing::TrackOf(c.track), choices, {}, threads));
+    };
+    const geo::tEarthShape one = merged(1);
+    ExpectSameBits(merged(2), one);
+    ExpectSameBits(merged(3), one);
+  }
 }
 
 // A straight track along the equator, long enough for several pieces per side walk.

@@ -16,6 +16,7 @@
 #include "geo/gnomonic_frame.h"
 #include "geo/merged_corridor.h"
 #include "geo/merged_corridor_reference.h"
+#include "gps_logs.h"
 #include "support/grid_crossings.h"
 #include "support/ring_crossings.h"
 
@@ -154,6 +155,42 @@ TEST(MergedCorridorOnRealTracks, several_recordings_give_a_ring_each_and_no_edge
       }
     EXPECT_LE(longestEdge, longestSegment + 2 * width) << "metres";
   }
+}
+
+// A receiver at rest for 20,000 fixes over a 20 m square, at 1 m: the corridor holds
+// every fix, no corner lies beyond W + 1 cm, and its area is GEOS's, though most of
+// the edges' pieces are left out as lying inside what the union already covers.
+TEST(MergedCorridorOnRealTracks, a_receiver_at_rest_agrees_with_a_geos_buffer) {
+  constexpr double kWidth = 1;
+  const Geos geos;
+  const geo::tEarthShape track = bench::RestingReceiver(20'000);
+  const LocalView view(track);
+  const std::vector<Ring> rings = RingsOf(Merged(track, geo::kRound, kWidth, false));
+  EXPECT_EQ(GridCrossings(rings), 0u) << "crossings as the file holds the corridor";
+  EXPECT_EQ(PointsOutside(geos, view, rings, track), 0u);
+
+  std::vector<std::pair<double, double>> fixes;
+  for (const geo::tGeoPoint& p : track) fixes.push_back(view(p));
+  double farthest = 0;
+  for (const Ring& ring : rings)
+    for (const geo::tGeoPoint& corner : ring) {
+      const auto [x, y] = view(corner);
+      double nearest = 1e300;
+      for (std::size_t i = 0; i + 1 < fixes.size(); ++i) {
+        const auto [ax, ay] = fixes[i];
+        const auto [bx, by] = fixes[i + 1];
+        const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+        const double t = length2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0;
+        nearest = std::min(nearest, std::hypot(x - ax - t * dx, y - ay - t * dy));
+      }
+      farthest = std::max(farthest, nearest);
+    }
+  EXPECT_LE(farthest, kWidth + 0.01) << "metres from the track";
+
+  const double ours = RingArea(view, rings);
+  const double reference = GeosBufferArea(geos, view, {track}, kWidth);
+  EXPECT_NEAR(ours / reference, 1, 0.005) << ours << " m² against " << reference << " m²";
+  std::printf("area of the receiver at rest: %.6f of the GEOS buffer\n", ours / reference);
 }
 
 // Where the union finds two edges crossing, the crossing is that of the great-circle

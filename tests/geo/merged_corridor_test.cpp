@@ -27,9 +27,13 @@ using testing::RingsOf;
 using testing::TrackOf;
 using testing::WindingAround;
 
+// On the calling thread alone: the suite runs in the 32-bit release's emulated run too,
+// which keeps to one thread (scripts/build-windows); two threads are held to one in
+// corridor_threads_test.
 geo::tEarthShape Merged(const geo::tEarthShape& track, double width, std::int32_t shape = geo::kRound,
                         bool buffer = false) {
-  return FlatCorridor(geo::BuildMergedCorridor(TrackOf(track), {width, geo::EndShapeOfIndex(shape), buffer, true}));
+  return FlatCorridor(
+      geo::BuildMergedCorridor(TrackOf(track), {width, geo::EndShapeOfIndex(shape), buffer, true}, {}, 1));
 }
 
 // A track from `start` along the bearings given, one point every `step` metres.
@@ -129,8 +133,8 @@ TEST(MergedCorridor, slight_steady_turns_give_a_sound_corridor) {
 }
 
 // Two recorded segments of several stretches each: the build's progress rises through
-// both and reaches all points once every piece is in; then the merge of what is left
-// counts up to its end. All on the calling thread.
+// both and reaches all points once every piece is in; then the merge counts every union
+// of the stretches' shapes up to its end. All on the calling thread, with two at work.
 TEST(MergedCorridor, progress_rises_through_the_segments_then_the_merge) {
   geo::tEarthShape track = Walk({46.5L, 7.5L, 0}, Repeat(45, 700), 20);
   geo::tEarthShape second = Walk({46.6L, 7.6L, 1}, Repeat(135, 700), 20);
@@ -149,7 +153,7 @@ TEST(MergedCorridor, progress_rises_through_the_segments_then_the_merge) {
       mergingAll = a;
     }
   };
-  geo::BuildMergedCorridor(TrackOf(track), {25, geo::EndShape::Round, false, true}, progress);
+  geo::BuildMergedCorridor(TrackOf(track), {25, geo::EndShape::Round, false, true}, progress, 2);
   EXPECT_FALSE(elsewhere);
   EXPECT_FALSE(mergedBeforeBuilt);
   EXPECT_EQ(buildingAll, track.size());
@@ -158,7 +162,8 @@ TEST(MergedCorridor, progress_rises_through_the_segments_then_the_merge) {
   EXPECT_EQ(building.back(), buildingAll);
   EXPECT_GT(std::count_if(building.begin(), building.end(), [&](std::size_t d) { return d <= 701; }), 1)
       << "the first segment's stretches are told as they are added";
-  ASSERT_FALSE(merging.empty());
+  EXPECT_EQ(mergingAll, 5u) << "one union fewer than the six stretches";
+  ASSERT_GE(merging.size(), 3u);  // a round of three unions, of one, of one
   EXPECT_TRUE(std::is_sorted(merging.begin(), merging.end()));
   EXPECT_EQ(merging.back(), mergingAll);
 }
