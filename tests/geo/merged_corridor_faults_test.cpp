@@ -306,6 +306,18 @@ class TrackMaker {
   geo::tGeoPoint centre_;
 };
 
+// The track of a kind made from a seed, at its width, checked against the reference.
+void ExpectRandomTrackAgrees(const char* what, const std::function<geo::tEarthShape(TrackMaker&)>& make,
+                             std::uint32_t seed) {
+  const geo::tGeoPoint centres[] = {{45.0L, 7.0L, 0}, {-33.9L, 151.2L, 0}, {64.1L, -21.9L, 0}};
+  TrackMaker maker(seed, centres[seed % 3]);
+  const double width = maker.Uniform(5, 60);
+  geo::tEarthShape track = make(maker);
+  if (seed % 2 == 0) track = TrackMaker::Rounded(track);
+  SCOPED_TRACE(::testing::Message() << what << ", seed " << seed << ", " << track.size() << " points, W " << width);
+  ExpectAgreesWithReference(track, width);
+}
+
 TEST(MergedCorridorOverTheSameGround, agrees_with_the_reference_on_random_tracks_that_cross_themselves) {
   const struct {
     const char* what;
@@ -318,17 +330,11 @@ TEST(MergedCorridorOverTheSameGround, agrees_with_the_reference_on_random_tracks
       {"out and back", &TrackMaker::OutAndBack},
       {"jumps between fixes", &TrackMaker::Jumps},
   };
-  const geo::tGeoPoint centres[] = {{45.0L, 7.0L, 0}, {-33.9L, 151.2L, 0}, {64.1L, -21.9L, 0}};
   for (const auto& kind : kinds)
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-      TrackMaker maker(seed, centres[seed % 3]);
-      const double width = maker.Uniform(5, 60);
-      geo::tEarthShape track = kind.make(maker);
-      if (seed % 2 == 0) track = TrackMaker::Rounded(track);
-      SCOPED_TRACE(::testing::Message() << kind.what << ", seed " << seed << ", " << track.size() << " points, W "
-                                        << width);
-      ExpectAgreesWithReference(track, width);
-    }
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) ExpectRandomTrackAgrees(kind.what, kind.make, seed);
+  // Receivers jumping between fixes whose union Boost left invalid: corners turned over.
+  for (std::uint32_t seed : {58u, 81u, 119u, 129u})
+    ExpectRandomTrackAgrees("jumps between fixes", &TrackMaker::Jumps, seed);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "geo/union_repairs.h"
+
+#include <boost/geometry/algorithms/area.hpp>
+#include <boost/geometry/algorithms/correct.hpp>
+#include <boost/geometry/algorithms/difference.hpp>
+#include <boost/geometry/algorithms/is_valid.hpp>
+#include <boost/geometry/algorithms/union.hpp>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+namespace brellum::geo {
+namespace {
+
+namespace bg = boost::geometry;
+
+double Cross(const FramePoint& a, const FramePoint& b, const FramePoint& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Where a–b and c–d cross, with each one's ends strictly on both sides of the other.
+std::optional<FramePoint> Crossing(const FramePoint& a, const FramePoint& b, const FramePoint& c, const FramePoint& d) {
+  const double abc = Cross(a, b, c), abd = Cross(a, b, d), cda = Cross(c, d, a), cdb = Cross(c, d, b);
+  if (!((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) || !((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0)))
+    return std::nullopt;
+  const double t = cda / (cda - cdb);
+  return FramePoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+
+// A closed ring whose edge i crosses edge i + 2 turns over the two corners between: they
+// become the one crossing.
+void Untwist(FrameRing& ring) {
+  if (ring.size() < 5) return;
+  std::vector<FramePoint> corners(ring.begin(), ring.end() - 1);
+  for (std::size_t i = 0; corners.size() >= 4 && i < corners.size(); ++i) {
+    const std::size_t n = corners.size(), b = (i + 1) % n, c = (i + 2) % n;
+    if (const auto crossing = Crossing(corners[i], corners[b], corners[c], corners[(i + 3) % n])) {
+      corners[b] = *crossing;
+      corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(c));
+    }
+  }
+  ring.assign(corners.begin(), corners.end());
+  ring.push_back(corners.front());
+}
+
+// The polygon's outer ring less its holes, one hole at a time: a hole that runs along the
+// outer ring opens to the outside, and holes that touch each other along an edge are no
+// valid multipolygon to take away at once.
+FrameMultiPolygon WithHolesTakenAway(const FramePolygon& polygon) {
+  FrameMultiPolygon rest{FramePolygon{}};
+  rest.front().outer() = polygon.outer();
+  for (const FrameRing& ring : polygon.inners()) {
+    FramePolygon hole;
+    hole.outer() = ring;
+    bg::correct(hole);
+    FrameMultiPolygon less;
+    bg::difference(rest, hole, less);
+    rest = std::move(less);
+  }
+  return rest;
+}
+
+FrameMultiPolygon JoinedLargestFirst(FrameMultiPolygon shape) {
+  std::sort(shape.begin(), shape.end(),
+            [](const FramePolygon& p, const FramePolygon& q) { return bg::area(p) > bg::area(q); });
+  FrameMultiPolygon joined;
+  for (FramePolygon& polygon : shape) {
+    if (joined.empty()) {
+      joined.push_back(std::move(polygon));
+      continue;
+    }
+    FrameMultiPolygon more;
+    bg::union_(joined, FrameMultiPolygon{std::move(polygon)}, more);
+    joined = std::move(more);
+  }
+  return joined;
+}
+
+}  // namespace
+
+FrameMultiPolygon Repaired(FrameMultiPolygon shape) {
+  FrameMultiPolygon repaired;
+  for (FramePolygon& polygon : shape) {
+    if (!bg::is_valid(polygon)) {
+      Untwist(polygon.outer());
+      for (FrameRing& hole : polygon.inners()) Untwist(hole);
+    }
+    if (polygon.inners().empty() || bg::is_valid(polygon)) {
+      repaired.push_back(std::move(polygon));
+      continue;
+    }
+    FrameMultiPolygon rest = WithHolesTakenAway(polygon);
+    repaired.insert(repaired.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  }
+  if (bg::is_valid(repaired)) return repaired;
+  return JoinedLargestFirst(std::move(repaired));
+}
+
+}  // namespace brellum::geo
