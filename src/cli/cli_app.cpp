@@ -62,7 +62,7 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
   std::ostream& summary = AnyGoesToStandardOutput(parse.pictures, result->Outcome.OutputName) ? err : out;
   summary << shell::StatusLineText(result->Outcome) << '\n';
   try {
-    WritePictures(parse.pictures, *result, summary);
+    WritePictures(parse.pictures, *result, summary, err);
   } catch (const std::exception& e) {
     err << "brellum-cli: " << shell::ErrorBoxText(e.what()) << '\n';
     return 1;

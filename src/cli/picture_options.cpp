@@ -6,10 +6,12 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "errors/errors.h"
+#include "geo/merged_corridor.h"
 #include "picture/geojson_file.h"
 #include "picture/gpx_file.h"
 #include "picture/kml_file.h"
@@ -38,6 +40,26 @@ void WritePicture(const std::string& name, const std::string& what, std::ostream
     throw errors::Error("The " + what + " '" + name + "' could not be written: " + e.what());
   }
   out << what << " written to " << name << '\n';
+}
+
+// The area that the specified outline covers, for the exports that hold areas: the
+// merged corridor of the same choices. Where none can be made (round a pole, say) the
+// exports still hold the outline and the track, and `notes` says what was left out.
+std::optional<geo::Corridor> CoveredArea(const PictureRequests& requests, const shell::CorridorJobResult& result,
+                                         std::ostream& notes) {
+  if (result.Corridor->Choices.Merged || (requests.GeoJson.empty() && requests.Kml.empty())) return std::nullopt;
+  geo::CorridorChoices merged = result.Corridor->Choices;
+  merged.Merged = true;
+  try {
+    return geo::BuildMergedCorridor(*result.Track, merged);
+  } catch (const errors::Error& e) {
+    const std::string files = requests.Kml.empty()       ? "GeoJSON file holds"
+                              : requests.GeoJson.empty() ? "KML file holds"
+                                                         : "GeoJSON and KML files hold";
+    notes << "brellum-cli: The " << files
+          << " the corridor's outline and the track, but not the area it covers: " << e.what() << '\n';
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -74,21 +96,24 @@ void RefuseUnusableOutputs(const PictureRequests& requests, const shell::Corrido
   shell::RefuseOutputsThatReplace({"input track", choices.TrackIn}, outputs);
 }
 
-void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out) {
+void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out,
+                   std::ostream& notes) {
   const geo::Track& track = *result.Track;
   const geo::Corridor& corridor = *result.Corridor;
   if (!requests.Svg.empty())
     WritePicture(requests.Svg, std::string(kSvgPicture), out,
                  [&] { picture::WriteSvgPicture(requests.Svg, picture::CorridorDrawing(track, &corridor)); });
+  const std::optional<geo::Corridor> area = CoveredArea(requests, result, notes);
+  const geo::Corridor* areaOrNull = area ? &*area : nullptr;
   if (!requests.GeoJson.empty())
     WritePicture(requests.GeoJson, std::string(kGeoJson), out,
-                 [&] { picture::WriteCorridorGeoJson(requests.GeoJson, track, corridor); });
+                 [&] { picture::WriteCorridorGeoJson(requests.GeoJson, track, corridor, areaOrNull); });
   if (!requests.Gpx.empty())
     WritePicture(requests.Gpx, std::string(kGpx), out,
                  [&] { picture::WriteCorridorGpx(requests.Gpx, track, corridor); });
   if (!requests.Kml.empty())
     WritePicture(requests.Kml, std::string(kKml), out,
-                 [&] { picture::WriteCorridorKml(requests.Kml, track, corridor); });
+                 [&] { picture::WriteCorridorKml(requests.Kml, track, corridor, areaOrNull); });
 }
 
 }  // namespace brellum::cli

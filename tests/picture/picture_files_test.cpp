@@ -243,16 +243,19 @@ std::size_t Count(const std::string& text, const std::string& word) {
 TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
   testing::TempFolder folder;
   const TrackAndCorridor c = RealCorridor("vezelay-short.plt", 25);
+  geo::CorridorChoices merged = c.corridor.Choices;
+  merged.Merged = true;
+  const geo::Corridor area = geo::BuildMergedCorridor(c.track, merged);
   const std::string single = (folder.Path() / "single.geojson").string();
-  picture::WriteCorridorGeoJson(single, c.track, c.corridor);
+  picture::WriteCorridorGeoJson(single, c.track, c.corridor, &area);
   std::string listing = OgrListing(single);
-  EXPECT_EQ(Count(listing, "OGRFeature("), 2u) << listing.substr(0, 2000);
-  EXPECT_EQ(Count(listing, "  POLYGON (("), 1u);
-  EXPECT_EQ(Count(listing, "  LINESTRING ("), 1u);
+  EXPECT_EQ(Count(listing, "OGRFeature("), 3u) << listing.substr(0, 2000);
+  EXPECT_EQ(Count(listing, "  POLYGON (("), 1u) << "the area";
+  EXPECT_EQ(Count(listing, "  LINESTRING ("), 2u) << "the outline and the track";
   EXPECT_NE(listing.find("source_file (String) = vezelay-short.plt"), std::string::npos);
 
   // Two parts and two segments, the second a degree north of the first.
-  geo::Corridor corridor = c.corridor;
+  geo::Corridor corridor = area;
   geo::Track track = c.track;
   geo::CorridorPart north = corridor.Parts[0];
   for (geo::tGeoPoint& p : north.Outer) p.Lat += 1;
