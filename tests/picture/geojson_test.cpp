@@ -211,6 +211,7 @@ TEST(GeoJson, what_crosses_the_180_degree_meridian_is_cut_there_into_valid_polyg
     geo::CorridorPart part;
     std::size_t polygons;
     std::vector<std::size_t> ringsOfEach;
+    double holeArea;  // square degrees
   };
   // A square 0.1° wide across the meridian with a hole on its west side, as a merged
   // corridor holds it: longitudes continuous, some beyond 180.
@@ -219,11 +220,14 @@ TEST(GeoJson, what_crosses_the_180_degree_meridian_is_cut_there_into_valid_polyg
   const geo::tEarthShape acrossHole{
       {-16.88, 179.98, 0}, {-16.82, 179.98, 0}, {-16.82, -179.98, 0}, {-16.88, -179.98, 0}};
   const geo::tEarthShape beyond{{-16.9, 180.5, 0}, {-16.9, 180.6, 0}, {-16.8, 180.6, 0}, {-16.8, 180.5, 0}};
+  // A sliver of a hole whose last two corners round to one position: a line.
+  const geo::tEarthShape sliver{{-16.8842, 180.000049, 0}, {-16.8865, 180, 0}, {-16.88650008, 180.000000002, 0}};
   const std::vector<Case> cases = {
-      {"a square across", {across, {}, 0}, 2, {1, 1}},
-      {"its hole west of the meridian stays a hole of the west piece", {across, {westHole}, 0}, 2, {2, 1}},
-      {"a hole across the meridian opens both pieces", {across, {acrossHole}, 0}, 2, {1, 1}},
-      {"a square beyond 180 is moved whole", {beyond, {}, 0}, 1, {1}},
+      {"a square across", {across, {}, 0}, 2, {1, 1}, 0},
+      {"its hole west of the meridian stays a hole of the west piece", {across, {westHole}, 0}, 2, {2, 1}, 0.0012},
+      {"a hole across the meridian opens both pieces", {across, {acrossHole}, 0}, 2, {1, 1}, 0.0024},
+      {"a square beyond 180 is moved whole", {beyond, {}, 0}, 1, {1}, 0},
+      {"a hole that rounds to a line is left out", {across, {sliver}, 0}, 2, {1, 1}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,8 +248,7 @@ TEST(GeoJson, what_crosses_the_180_degree_meridian_is_cut_there_into_valid_polyg
       }
     }
     // The pieces cover what the part covers, no more, no less (square degrees, twice).
-    const double holes = c.part.Holes.empty() ? 0 : 0.06 * (c.part.Holes[0] == westHole ? 0.02 : 0.04) * 2;
-    EXPECT_NEAR(area, 0.01 * 2 - holes, 1e-9);
+    EXPECT_NEAR(area, 2 * (0.01 - c.holeArea), 1e-9);
     // The track is cut where it crosses, each piece ending on the meridian.
     EXPECT_EQ(Layer(doc, "track")["geometry"],
               (json{{"type", "MultiLineString"},
@@ -255,7 +258,8 @@ TEST(GeoJson, what_crosses_the_180_degree_meridian_is_cut_there_into_valid_polyg
 
 TEST(GeoJson, a_ring_round_a_pole_is_refused_as_a_polygon_but_written_as_a_line) {
   geo::tEarthShape ring;
-  for (int lon = -165; lon < 180; lon += 30) ring.push_back({89.5L, static_cast<long double>(lon), 0});
+  for (int lon = -165; lon < 180; lon += 30)
+    ring.push_back({89.5L + (lon % 60 == 15 ? 0.1L : 0), static_cast<long double>(lon), 0});
   const geo::Track track = TrackOf({{89.4, 0, 0}, {89.4, 10, 0}});
   const geo::Corridor merged = CorridorOf(ring, {25, geo::EndShape::Round, false, true});
   EXPECT_THROW(picture::CorridorGeoJsonText(track, merged), picture::PoleRingError);
