@@ -108,8 +108,11 @@ MapPolygon AsMapPolygon(const DegreePolygon& polygon, int turns) {
 
 // Whether the ring, rid of positions that repeat the one before (corners closer than
 // the rounding), still encloses an area: a sliver hole of a few centimetres can round
-// to a line, which no polygon may hold.
-bool HoldsArea(const MapLine& ring) { return ring.size() >= 4 && SignedArea(ring) != 0; }
+// to a line, which no polygon may hold. A repeated position itself is harmless.
+bool HoldsArea(MapLine ring) {
+  ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+  return ring.size() >= 4 && SignedArea(ring) != 0;
+}
 
 // The polygon (its rings closed and turned) as pieces within −180…180: itself, moved
 // by whole turns, where it lies within one turn, else its intersections with each turn
@@ -218,7 +221,6 @@ std::vector<MapPolygon> AreaPolygons(const geo::Corridor& corridor) {
   std::vector<MapPolygon> polygons;
   for (const geo::CorridorPart& part : corridor.Parts) {
     std::vector<MapLine> rings = PartRings(part);
-    for (MapLine& ring : rings) ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
     if (rings.empty() || !HoldsArea(rings.front())) continue;
     rings.erase(std::remove_if(rings.begin() + 1, rings.end(), [](const MapLine& hole) { return !HoldsArea(hole); }),
                 rings.end());
