@@ -1,10 +1,12 @@
 #include "cli/cli_app.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
 #include "cli/cli_options.h"
 #include "cli/terminal_progress.h"
+#include "geo/outline_crossing.h"
 #include "platform/file_system.h"
 #include "shell/corridor_job.h"
 #include "shell/error_box.h"
@@ -17,6 +19,14 @@ bool AnyGoesToStandardOutput(const PictureRequests& pictures, const std::string&
   for (const std::string* name : {&corridorFile, &pictures.Svg, &pictures.GeoJson, &pictures.Gpx, &pictures.Kml})
     if (!name->empty() && platform::IsStandardOutput(platform::PathFromUtf8(*name))) return true;
   return false;
+}
+
+// The specified outline crosses itself wherever the track turns more sharply than the
+// width allows; a user who sees only the count cannot tell, and a GIS program refuses it.
+bool OutlineCrossesItself(const shell::CorridorJobResult& result) {
+  if (!result.Corridor || result.Corridor->Choices.Merged) return false;
+  return std::ranges::any_of(result.Corridor->Parts,
+                             [](const geo::CorridorPart& part) { return geo::CrossesItself(part.Outer); });
 }
 
 }  // namespace
@@ -61,6 +71,9 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
   // A document sent to standard output stays whole: the summary goes beside it.
   std::ostream& summary = AnyGoesToStandardOutput(parse.pictures, result->Outcome.OutputName) ? err : out;
   summary << shell::StatusLineText(result->Outcome) << '\n';
+  if (OutlineCrossesItself(*result))
+    summary << "The corridor crosses itself where the track turns more sharply than the width allows; --merge "
+               "gives one clean outline\n";
   try {
     WritePictures(parse.pictures, *result, summary, err);
   } catch (const std::exception& e) {
