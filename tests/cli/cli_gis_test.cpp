@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "support/geos_validity.h"
 #include "support/run_command.h"
 #include "support/temp_folder.h"
+#include "synthetic_track.h"
 #include "trackfile/track_file.h"
 
 namespace brellum {
@@ -36,17 +38,23 @@ geo::tEarthShape CircleTrack(const geo::tGeoPoint& centre, double radius, double
 struct GisCase {
   std::string name;
   geo::tEarthShape track;
+  std::string width;  // metres
   bool merged;
-  std::size_t polygons, holes;  // of the corridor layer
+  bool acrossMeridian;  // the corridor cut into polygons on either side, else one polygon
+  std::optional<std::size_t> holes;
 };
 
 std::vector<GisCase> GisCases() {
   const geo::tGeoPoint alps{45.8L, 6.9L, 0}, fiji{-16.8L, 180, 0};
   return {
-      {"looping-outline", CircleTrack(alps, 1500, 1.25), false, 1, 1},
-      {"merged-hole", CircleTrack(alps, 1500, 1), true, 1, 1},
-      {"meridian-merged", CircleTrack(fiji, 1500, 1), true, 2, 0},
-      {"meridian-outline", CircleTrack(fiji, 1500, 1.25), false, 2, 0},
+      {"looping-outline", CircleTrack(alps, 1500, 1.25), "250", false, false, 1},
+      {"merged-hole", CircleTrack(alps, 1500, 1), "250", true, false, 1},
+      {"meridian-merged", CircleTrack(fiji, 1500, 1), "250", true, true, 0},
+      {"meridian-outline", CircleTrack(fiji, 1500, 1.25), "250", false, true, 0},
+      // Corners closer than six decimals (10 cm) tell apart, which rounded there would
+      // cross; holes of any size.
+      {"dense-outline", bench::SyntheticTrack(20000), "5", false, false, std::nullopt},
+      {"dense-merged", bench::SyntheticTrack(20000), "5", true, false, std::nullopt},
   };
 }
 
@@ -72,15 +80,27 @@ void ExpectInRange(const json& coordinates) {
   for (const json& inner : coordinates) ExpectInRange(inner);
 }
 
-// The corridor's polygons valid under GEOS; how many there are and how many holes.
-std::pair<std::size_t, std::size_t> ValidPolygons(const json& geometry) {
-  std::size_t holes = 0;
+// The corridor's polygons are valid under GEOS, with as many holes as the case has,
+// and one polygon, or polygons that end on the meridian from either side.
+void ExpectValidCorridor(const json& geometry, const GisCase& c) {
+  std::size_t holes = 0, endingEast = 0, endingWest = 0;
   const json polygons = PolygonsOf(geometry);
   for (const json& polygon : polygons) {
     EXPECT_EQ(GeosInvalidity(polygon), "");
     holes += polygon.size() - 1;
+    for (const json& p : polygon[0]) {
+      endingEast += p[0].get<double>() == 180 ? 1 : 0;
+      endingWest += p[0].get<double>() == -180 ? 1 : 0;
+    }
   }
-  return {polygons.size(), holes};
+  if (c.holes) EXPECT_EQ(holes, *c.holes);
+  if (c.acrossMeridian) {
+    EXPECT_GE(polygons.size(), 2u);
+    EXPECT_GE(endingEast, 2u);
+    EXPECT_GE(endingWest, 2u);
+  } else {
+    EXPECT_EQ(polygons.size(), 1u);
+  }
 }
 
 class BrellumCliGis : public ::testing::Test {
@@ -103,9 +123,9 @@ TEST_F(BrellumCliGis, geojson_and_kml_hold_valid_polygons_within_range_that_ogr2
     SCOPED_TRACE(c.name);
     const std::string track = Name(c.name + ".plt"), geojson = Name(c.name + ".geojson"), kml = Name(c.name + ".kml");
     trackfile::WriteCorridorFile(track, c.track, platform::RegionalSettings{}, platform::SystemClock());
-    const auto [out, ran] =
-        RunCommand(std::string(BRELLUM_CLI) + " --width 250 " + (c.merged ? "--merge " : "") + "--geojson '" + geojson +
-                   "' --kml '" + kml + "' '" + track + "' '" + Name(c.name + "-corridor.plt") + "' 2>&1");
+    const auto [out, ran] = RunCommand(std::string(BRELLUM_CLI) + " --width " + c.width + " " +
+                                       (c.merged ? "--merge " : "") + "--geojson '" + geojson + "' --kml '" + kml +
+                                       "' '" + track + "' '" + Name(c.name + "-corridor.plt") + "' 2>&1");
     ASSERT_TRUE(ran) << out;
     EXPECT_EQ(out.find("brellum-cli:"), std::string::npos) << out;
 
@@ -113,7 +133,7 @@ TEST_F(BrellumCliGis, geojson_and_kml_hold_valid_polygons_within_range_that_ogr2
     for (const json& feature : doc["features"]) ExpectInRange(feature["geometry"]["coordinates"]);
     const json* corridor = FeatureOf(doc, "corridor");
     ASSERT_NE(corridor, nullptr);
-    EXPECT_EQ(ValidPolygons((*corridor)["geometry"]), std::make_pair(c.polygons, c.holes));
+    ExpectValidCorridor((*corridor)["geometry"], c);
     const json* outline = FeatureOf(doc, "outline");
     EXPECT_EQ(outline != nullptr, !c.merged);
     ASSERT_NE(FeatureOf(doc, "track"), nullptr);
@@ -137,7 +157,7 @@ TEST_F(BrellumCliGis, geojson_and_kml_hold_valid_polygons_within_range_that_ogr2
     const json kmlDoc = json::parse(kmlJson);
     ASSERT_EQ(kmlDoc["features"].size(), c.merged ? 2u : 3u);
     for (const json& feature : kmlDoc["features"]) ExpectInRange(feature["geometry"]["coordinates"]);
-    EXPECT_EQ(ValidPolygons(kmlDoc["features"][0]["geometry"]), std::make_pair(c.polygons, c.holes));
+    ExpectValidCorridor(kmlDoc["features"][0]["geometry"], c);
   }
 }
 
