@@ -65,7 +65,8 @@ void WrapLongitudes(MapLine& line);
 std::vector<MapLine> CutAtMeridian(MapLine line);
 
 // The corridor's parts as polygons cut at the 180° meridian, a part that crosses it
-// becoming a polygon on either side, positions with all their decimals. Raises PoleRingError for a ring round a pole.
+// becoming a polygon on either side, positions with all their decimals. Raises
+// PoleRingError for a ring round a pole.
 std::vector<MapPolygon> AreaPolygons(const geo::Corridor& corridor);
 
 // Every ring of the corridor as a closed line cut at the 180° meridian.
