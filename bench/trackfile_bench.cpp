@@ -77,8 +77,7 @@ void BM_ReadGpx(benchmark::State& state) {
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WriteCorridor(benchmark::State& state) {
-  geo::Corridor corridor{
-      {20, geo::EndShape::Flat, false, false}, {{SyntheticTrack(kTrackPoints), {}, 0}}, std::nullopt};
+  geo::Corridor corridor{{20, geo::EndShape::Flat, false, false}, {{SyntheticTrack(kTrackPoints), {}, 0}}};
   const geo::tEarthShape back = SyntheticTrack(kTrackPoints, 7);
   geo::GeoRing& outline = corridor.Parts[0].Outer;
   outline.insert(outline.end(), back.begin(), back.end());

@@ -4,12 +4,12 @@
 #include <exception>
 #include <optional>
 
+#include "cli/batch_run.h"
 #include "cli/cli_options.h"
-#include "cli/terminal_progress.h"
+#include "cli/command_line_job.h"
 #include "geo/outline_crossing.h"
 #include "platform/file_system.h"
 #include "shell/corridor_job.h"
-#include "shell/error_box.h"
 #include "shell/job_status.h"
 
 namespace brellum::cli {
@@ -29,6 +29,39 @@ bool OutlineCrossesItself(const shell::CorridorJobResult& result) {
                              [](const geo::CorridorPart& part) { return geo::CrossesItself(part.Outer); });
 }
 
+// One INPUT to one OUTPUT, and the pictures named for it.
+int RunOneJob(const CliParse& parse, const CliSurroundings& around) {
+  const shell::CorridorJobChoices& choices = *parse.choices;
+  shell::OziTarget ozi{around.link};
+  std::optional<shell::CorridorJobResult> result;
+  try {
+    RefuseUnusableOutputs(parse.pictures, choices);
+    if (choices.AutoLoad) {
+      ozi.Available = around.link.oziFindOzi() == 0;
+      if (!ozi.Available) around.err << "brellum-cli: OziExplorer NOT found. Load results manually.\n";
+    }
+    result = RunWritingJob(choices, ozi, around);
+    if (ozi.Available) around.link.oziCloseApi();
+  } catch (const std::exception& e) {
+    if (ozi.Available) around.link.oziCloseApi();
+    around.err << CliErrorLine(e.what());
+    return 1;
+  }
+  // A document sent to standard output stays whole: the summary goes beside it.
+  std::ostream& summary = AnyGoesToStandardOutput(parse.pictures, result->Outcome.OutputName) ? around.err : around.out;
+  summary << shell::StatusLineText(result->Outcome) << '\n';
+  if (OutlineCrossesItself(*result))
+    summary << "The corridor crosses itself where the track turns more sharply than the width allows; --merge "
+               "gives one clean outline\n";
+  try {
+    WritePictures(parse.pictures, *result, summary, around.err);
+  } catch (const std::exception& e) {
+    around.err << CliErrorLine(e.what());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, ozi::OziLink& link,
@@ -38,49 +71,9 @@ int RunBrellumCli(const std::vector<std::string>& args, std::ostream& out, std::
     (parse.exitCode == 0 ? out : err) << parse.output;
     return parse.exitCode;
   }
-  const shell::CorridorJobChoices& choices = *parse.choices;
   err << parse.note;
-  shell::OziTarget ozi{link};
-  std::optional<shell::CorridorJobResult> result;
-  try {
-    RefuseUnusableOutputs(parse.pictures, choices);
-    if (choices.AutoLoad) {
-      ozi.Available = link.oziFindOzi() == 0;
-      if (!ozi.Available) err << "brellum-cli: OziExplorer NOT found. Load results manually.\n";
-    }
-    {
-      TerminalProgress progress(err);  // erased before any report
-      geo::WorkProgress showProgress;
-      if (errIsTerminal)
-        showProgress = [&progress](geo::WorkStep step, std::size_t done, std::size_t all) {
-          progress.Show({step, done, all});
-        };
-      result = shell::RunCorridorJob(choices, ozi, regional, clock, showProgress);
-    }
-    if (ozi.Available) link.oziCloseApi();
-    // Where the window ends a job quietly, the command line fails with the cause.
-    if (result->Outcome.End != shell::CorridorJobEnd::Written) {
-      err << "brellum-cli: " << shell::ErrorBoxText(shell::StatusLineText(result->Outcome)) << '\n';
-      return 1;
-    }
-  } catch (const std::exception& e) {
-    if (ozi.Available) link.oziCloseApi();
-    err << "brellum-cli: " << shell::ErrorBoxText(e.what()) << '\n';
-    return 1;
-  }
-  // A document sent to standard output stays whole: the summary goes beside it.
-  std::ostream& summary = AnyGoesToStandardOutput(parse.pictures, result->Outcome.OutputName) ? err : out;
-  summary << shell::StatusLineText(result->Outcome) << '\n';
-  if (OutlineCrossesItself(*result))
-    summary << "The corridor crosses itself where the track turns more sharply than the width allows; --merge "
-               "gives one clean outline\n";
-  try {
-    WritePictures(parse.pictures, *result, summary, err);
-  } catch (const std::exception& e) {
-    err << "brellum-cli: " << shell::ErrorBoxText(e.what()) << '\n';
-    return 1;
-  }
-  return 0;
+  const CliSurroundings around{out, err, link, regional, clock, errIsTerminal};
+  return parse.batch ? RunBatch(*parse.batch, *parse.choices, around) : RunOneJob(parse, around);
 }
 
 }  // namespace brellum::cli

@@ -1,7 +1,7 @@
-// brellum-cli as a function: reads the arguments, runs one corridor job and reports on
-// the given streams. Exit codes: 0 done, 1 the job failed (one message on `err`), 2 a
-// usage error. Where the window ends a job silently, this names the cause. When `err`
-// is a terminal, a long job shows its progress there (terminal_progress.h).
+// brellum-cli as a function: reads the arguments, runs one corridor job (or a batch of
+// them, batch_run.h) and reports on the given streams. Exit codes: 0 done, 1 the job
+// (a batch: any of its jobs) failed, its message on `err`, 2 a usage error. Where the window ends a job silently, this
+// names the cause. When `err` is a terminal, a long job shows its progress there (terminal_progress.h).
 #pragma once
 
 #include <ostream>

@@ -28,9 +28,9 @@ std::optional<CliParse> RefuseUnservableWidthAsUsage(double metres) {
 // a folder part, so they are made absolute. Nothing when the working folder is gone.
 std::optional<std::string> Absolute(const std::string& name) {
   std::error_code error;
-  const std::u8string absolute = std::filesystem::absolute(platform::PathFromUtf8(name), error).u8string();
+  const std::filesystem::path absolute = std::filesystem::absolute(platform::PathFromUtf8(name), error);
   if (error) return std::nullopt;
-  return std::string(absolute.begin(), absolute.end());
+  return platform::Utf8FromPath(absolute);
 }
 
 // Makes a name absolute in place; the refusal when the working folder is gone.
@@ -43,10 +43,11 @@ std::optional<CliParse> RefuseOrMakeAbsolute(std::string& name) {
   return std::nullopt;
 }
 
-// Makes both file names absolute in place; the refusal when one cannot be used.
-std::optional<CliParse> RefuseOrMakeAbsolute(std::string& input, std::string& output) {
-  for (auto [what, name] : {std::pair{"INPUT", &input}, std::pair{"OUTPUT", &output}}) {
-    if (name->empty()) return CliParse{std::nullopt, 2, std::string(what) + ": an empty name names no file\n"};
+// Makes the names absolute in place, each called `what` in a refusal; the refusal when
+// one cannot be used.
+std::optional<CliParse> RefuseOrMakeAbsolute(std::initializer_list<std::pair<std::string, std::string*>> names) {
+  for (auto [what, name] : names) {
+    if (name->empty()) return CliParse{std::nullopt, 2, what + ": an empty name names no file\n"};
     if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(*name)) return refused;
   }
   return std::nullopt;
@@ -64,16 +65,21 @@ CliParse UsageError(const std::string& problem) {
   return {std::nullopt, 2, problem + "\nRun with --help for more information.\n"};
 }
 
-// What the parser left over: an option it does not know, or a name beyond INPUT and
-// OUTPUT; nothing when it took every argument.
+// What the parser left over, which can only be options that it does not know (names
+// are all taken as inputs); nothing when it took every argument.
 std::optional<CliParse> RefuseLeftOver(const CLI::App& app) {
   const std::vector<std::string> left = app.remaining();
   if (left.empty()) return std::nullopt;
-  const auto option = std::find_if(left.begin(), left.end(),
-                                   [](const std::string& arg) { return arg.size() > 1 && arg.front() == '-'; });
-  if (option != left.end()) return UsageError("'" + *option + "' is not an option of brellum-cli");
-  return UsageError("'" + left.front() + "' is one name too many: give INPUT and OUTPUT only");
+  return UsageError("'" + left.front() + "' is not an option of brellum-cli");
 }
+
+// Usage lines for both forms, which one list of names serves.
+class CliFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App*, std::string name) const override {
+    return "Usage: " + name + " [OPTIONS] INPUT OUTPUT\n       " + name + " [OPTIONS] --output-dir DIR INPUT...\n";
+  }
+};
 
 // A selection is a name, or a number counted from 1.
 CLI::Validator ValidSelection() {
@@ -88,10 +94,13 @@ CLI::Validator ValidSelection() {
 
 // The values that the command line's options are read into.
 struct CliValues {
-  std::string width, input, output, select, ends = "flat";
+  std::string width, select, ends = "flat";
+  std::vector<std::string> names;  // INPUT OUTPUT, or with an output folder INPUT...
   bool extendEnds = false, merge = false;
   std::optional<int> loadSlot;
   PictureRequests pictures;
+  std::optional<std::string> outputFolder;
+  std::vector<std::string> exports;
 };
 
 const std::map<std::string, int> kEndShapes{
@@ -117,19 +126,63 @@ void DescribeCommandLine(CLI::App& app, CliValues& values) {
   app.add_flag("--extend-ends", values.extendEnds, "Apply the width to the ends as well as the sides");
   app.add_flag("--merge", values.merge,
                "Write the merged corridor: the area within the width of each recorded segment, without overlaps");
-  app.add_option("--load-slot", values.loadSlot, "Ask OziExplorer to load OUTPUT into this track slot (1 to 75)")
-      ->check(CLI::Range(1, 75))
-      ->type_name("N");
   app.add_option("--select", values.select,
                  "Build the corridor of one of the file's tracks or routes only: its number (from 1) or its name")
       ->check(ValidSelection())
       ->type_name("N|NAME");
+  app.add_option("--load-slot", values.loadSlot, "Ask OziExplorer to load OUTPUT into this track slot (1 to 75)")
+      ->check(CLI::Range(1, 75))
+      ->type_name("N")
+      ->group(std::string(kOneInputGroup));
   AddPictureOptions(app, values.pictures);
-  app.add_option("INPUT", values.input,
+  for (std::string_view name : kPictureOptions) app.get_option(std::string(name))->group(std::string(kOneInputGroup));
+  app.add_option("--output-dir", values.outputFolder,
+                 "Read every INPUT (files, and folders whose track and route files are all read) and write each "
+                 "corridor to this folder as INPUT's name without its ending, then -corridor.plt")
+      ->type_name("DIR")
+      ->group(std::string(kManyInputsGroup));
+  app.add_option("--exports", values.exports,
+                 "Also write these, comma-separated, beside each corridor under its name: svg (the picture), "
+                 "geojson, gpx, kml")
+      ->type_name("LIST")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->check(CLI::IsMember(std::vector<std::string>(kExportEndings.begin(), kExportEndings.end())))
+      ->group(std::string(kManyInputsGroup));
+  app.add_option("INPUT", values.names,
                  "Track or route file to read: OziExplorer track (.plt) or route (.rte), GPX or KML, "
-                 "recognised by its content; all its tracks and routes unless --select picks one")
-      ->required();
-  app.add_option("OUTPUT", values.output, "Corridor track file to write")->required();
+                 "recognised by its content; all its tracks and routes unless --select picks one. One INPUT then "
+                 "OUTPUT, the corridor track file to write; or with --output-dir any number of inputs")
+      ->required()
+      ->type_name("")
+      ->expected(1, -1);
+  app.formatter(std::make_shared<CliFormatter>());
+}
+
+// Names beyond INPUT and OUTPUT, or a missing OUTPUT, without an output folder; the
+// exports of a batch asked for without one.
+std::optional<CliParse> RefuseOneInputMisuse(const CLI::App& app, const CliValues& values) {
+  if (app.count("--exports") > 0)
+    return UsageError(
+        "--exports names the pictures of a batch and needs --output-dir; for one INPUT, name them with "
+        "--picture, --geojson, --gpx or --kml");
+  if (values.names.size() == 1)
+    return UsageError("OUTPUT is missing: give INPUT and OUTPUT, or --output-dir DIR to name the output after INPUT");
+  if (values.names.size() > 2)
+    return UsageError("'" + values.names[2] +
+                      "' is one name too many: give INPUT and OUTPUT only, or --output-dir DIR for several inputs");
+  return std::nullopt;
+}
+
+// A choice that names or loads a single output, given with an output folder.
+std::optional<CliParse> RefuseManyInputsMisuse(const CLI::App& app) {
+  for (std::string_view name : kPictureOptions)
+    if (app.count(std::string(name)) > 0)
+      return UsageError(std::string(name) + " names one file; with --output-dir ask for --exports " +
+                        std::string(ExportEndingOf(name)) + " to write one beside each corridor");
+  if (app.count("--load-slot") > 0)
+    return UsageError("--load-slot loads one corridor into OziExplorer and cannot be used with --output-dir");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -147,6 +200,7 @@ std::vector<OptionHelp> CommandLineOptions() {
     if (!help.positional && option->get_items_expected_max() > 0)
       help.value = option->get_type_name().substr(0, option->get_type_name().find(':'));
     help.description = option->get_description();
+    help.group = option->get_group();
     help.required = option->get_required();
     options.push_back(help);
   }
@@ -157,7 +211,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App app;
   CliValues values;
   DescribeCommandLine(app, values);
-  auto& [width, input, output, select, ends, extendEnds, merge, loadSlot, pictures] = values;
+  auto& [width, select, ends, names, extendEnds, merge, loadSlot, pictures, outputFolder, exports] = values;
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -168,9 +222,15 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     return {std::nullopt, 0, app.version() + "\n"};
   } catch (const CLI::ParseError& e) {
     if (std::optional<CliParse> refused = RefuseLeftOver(app)) return *refused;
+    // A picture option's name can take the first input ("--geojson tracks"): the misuse
+    // says more than the missing input.
+    if (outputFolder)
+      if (std::optional<CliParse> refused = RefuseManyInputsMisuse(app)) return *refused;
     return UsageError(e.what());
   }
   if (std::optional<CliParse> refused = RefuseLeftOver(app)) return *refused;
+  if (std::optional<CliParse> refused = outputFolder ? RefuseManyInputsMisuse(app) : RefuseOneInputMisuse(app, values))
+    return *refused;
   if (const std::string problem = PictureNameProblem(pictures); !problem.empty()) return UsageError(problem);
   const std::optional<double> metres = WidthInMetres(width);
   if (!metres)
@@ -179,17 +239,28 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
                 std::string(kWidthUnitNames) + " right after it\n"};
   if (std::optional<CliParse> refused = RefuseUnservableWidthAsUsage(*metres)) return *refused;
 
-  if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(input, output)) return *refused;
-
+  std::optional<BatchRequest> batch;
   shell::CorridorJobChoices choices;
-  choices.TrackIn = input;
-  choices.TrackOut = output;
+  if (outputFolder) {
+    batch = BatchRequest{names, *outputFolder, exports};
+    if (std::optional<CliParse> refused = RefuseOrMakeAbsolute({{"--output-dir", &batch->OutputFolder}}))
+      return *refused;
+    for (std::string& input : batch->Inputs)
+      if (std::optional<CliParse> refused = RefuseOrMakeAbsolute({{"INPUT", &input}})) return *refused;
+  } else {
+    choices.TrackIn = names[0];
+    choices.TrackOut = names[1];
+    if (std::optional<CliParse> refused =
+            RefuseOrMakeAbsolute({{"INPUT", &choices.TrackIn}, {"OUTPUT", &choices.TrackOut}}))
+      return *refused;
+  }
   choices.Select = select;
   choices.Corridor = {*metres, geo::EndShapeOfIndex(kEndShapes.at(ends)), extendEnds, merge};
   choices.AutoLoad = loadSlot.has_value();
   choices.TrackSlot = loadSlot.value_or(1);
   if (std::optional<CliParse> refused = RefuseOrMakeAbsolute(pictures)) return *refused;
   CliParse parse{choices, 0, {}, pictures};
+  parse.batch = std::move(batch);
   // No end shape leaves no ends to push out; the user should not think it did something.
   if (ends == "none" && extendEnds)
     parse.note = "brellum-cli: --extend-ends changes nothing with --ends none: there are no ends to push out\n";

@@ -1,5 +1,7 @@
 #include "cli/man_page.h"
 
+#include <string_view>
+
 namespace brellum::cli {
 namespace {
 
@@ -45,11 +47,31 @@ std::string OptionEntry(const OptionHelp& option) {
          (saysRequired ? " Required." : "") + "\n";
 }
 
-std::string Synopsis(const std::vector<OptionHelp>& options) {
+// One form of the command: the options that serve it, then its names. The option that
+// makes the form is not optional in it.
+std::string Synopsis(const std::vector<OptionHelp>& options, std::string_view group, std::string_view makingOption,
+                     const std::string& names) {
   std::string synopsis = ".SY brellum\\-cli\n";
-  for (const OptionHelp& option : options)
-    synopsis += option.required ? OptionWords(option) + "\n" : std::string("[").append(OptionWords(option)) + "]\n";
-  return synopsis + ".YS\n";
+  for (const OptionHelp& option : options) {
+    if (option.positional || (option.group != kCommonGroup && option.group != group)) continue;
+    const bool required = option.required || option.name == makingOption;
+    synopsis += required ? OptionWords(option) + "\n" : std::string("[").append(OptionWords(option)) + "]\n";
+  }
+  return synopsis + names + "\n.YS\n";
+}
+
+// The options in the order given, each group of those that serve one form only, and
+// the names, under their own heading.
+std::string OptionEntries(const std::vector<OptionHelp>& options) {
+  std::string entries, group = std::string(kCommonGroup);
+  for (const OptionHelp& option : options) {
+    if (const std::string heading = option.positional ? "Names" : option.group; heading != group) {
+      group = heading;
+      entries += ".SS " + Roff(group) + "\n";
+    }
+    entries += OptionEntry(option);
+  }
+  return entries;
 }
 
 }  // namespace
@@ -60,20 +82,33 @@ std::string ManPage(const std::string& version, const std::vector<OptionHelp>& o
     if (option.name != "--help" && option.name != "--version") usable.push_back(option);
   std::string page = ".TH BRELLUM\\-CLI 1 \"\" \"brellum\\-cli " + Roff(version) + "\" \"User Commands\"\n";
   page += ".SH NAME\nbrellum\\-cli \\- build a corridor around an OziExplorer track\n";
-  page += ".SH SYNOPSIS\n" + Synopsis(usable) + ".SY brellum\\-cli\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR\n.YS\n";
+  page += ".SH SYNOPSIS\n" + Synopsis(usable, kOneInputGroup, "", "\\fIINPUT\\fR \\fIOUTPUT\\fR") +
+          Synopsis(usable, kManyInputsGroup, "--output-dir", "\\fIINPUT\\fR ...") +
+          ".SY brellum\\-cli\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR\n.YS\n";
   page += ".SH DESCRIPTION\n" + Roff(std::string(kCliSummary)) + "\n";
   page +=
       ".PP\nThe corridor is a closed outline at a fixed width in metres on either side of the track,\n"
       "computed on the WGS\\~84 ellipsoid; OziExplorer draws the written track as a filled polygon.\n"
       "Progress is shown on the error stream when it is a terminal.\n";
-  page += ".SH OPTIONS\n";
-  for (const OptionHelp& option : options) page += OptionEntry(option);
   page +=
-      ".SH EXIT STATUS\n.TP\n0\nThe corridor was written.\n.TP\n1\nThe job failed; one message on the error "
-      "stream names the cause.\n.TP\n2\nThe command line was not understood.\n";
+      ".PP\nWith \\fB\\-\\-output\\-dir\\fR, each \\fIINPUT\\fR is read in turn, and a folder stands for the "
+      "track and route files directly in it, recognised by their content; other files there are passed over.\n"
+      "Each corridor is written to the folder as the input's name without its ending, then "
+      "\\fB\\-corridor.plt\\fR, and the pictures that \\fB\\-\\-exports\\fR asks for beside it "
+      "(\\fB\\-corridor.svg\\fR, \\fB.geojson\\fR, \\fB.gpx\\fR, \\fB.kml\\fR).\n"
+      "Each file's result is one line on the standard output; a file that fails has its error on the error stream, "
+      "and the run goes on with the next.\n"
+      "An output never replaces an input, and of two inputs named alike (\\fIa/ride.plt\\fR, "
+      "\\fIb/ride.gpx\\fR) only the first is written.\n";
+  page += ".SH OPTIONS\n" + OptionEntries(options);
+  page +=
+      ".SH EXIT STATUS\n.TP\n0\nThe corridor was written; with \\fB\\-\\-output\\-dir\\fR, that of each input.\n"
+      ".TP\n1\nThe job failed, or with \\fB\\-\\-output\\-dir\\fR a job of any input; the error stream names the "
+      "cause.\n.TP\n2\nThe command line was not understood.\n";
   page +=
       ".SH EXAMPLES\n.EX\nbrellum\\-cli \\-\\-width 50 \\-\\-ends round \\-\\-extend\\-ends ride.plt "
-      "ride\\-corridor.plt\n.EE\n";
+      "ride\\-corridor.plt\nbrellum\\-cli \\-\\-width 2.5nmi \\-\\-exports kml,gpx \\-\\-output\\-dir corridors "
+      "flights/\n.EE\n";
   page += ".SH SEE ALSO\n.BR brellum (1)\n";
   return page;
 }

@@ -6,23 +6,21 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "errors/errors.h"
-#include "geo/merged_corridor.h"
-#include "picture/geojson_file.h"
-#include "picture/gpx_file.h"
-#include "picture/kml_file.h"
 #include "picture/svg_picture.h"
 #include "platform/file_system.h"
+#include "shell/corridor_export.h"
 #include "shell/output_names.h"
 
 namespace brellum::cli {
 namespace {
 
-constexpr std::string_view kSvgPicture = "SVG picture", kGeoJson = "GeoJSON file", kGpx = "GPX file", kKml = "KML file";
+constexpr std::string_view kSvgPicture = "SVG picture";
 
 // A name ends in `ending`, whatever the case of its letters.
 bool EndsInIgnoringCase(std::string_view name, std::string_view ending) {
@@ -32,26 +30,20 @@ bool EndsInIgnoringCase(std::string_view name, std::string_view ending) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-void WritePicture(const std::string& name, const std::string& what, std::ostream& out,
-                  const std::function<void()>& write) {
-  try {
-    write();
-  } catch (const errors::Error& e) {
-    throw errors::Error("The " + what + " '" + name + "' could not be written: " + e.what());
-  }
+std::string KindWhat(shell::ExportFormat format) { return std::string(shell::ExportKindOf(format).What); }
+
+void Written(const std::string& what, const std::string& name, std::ostream& out) {
   out << what << " written to " << name << '\n';
 }
 
-// The area that the specified outline covers, for the exports that hold areas: the
-// merged corridor of the same choices. Where none can be made (round a pole, say) the
-// exports still hold the outline and the track, and `notes` says what was left out.
-std::optional<geo::Corridor> CoveredArea(const PictureRequests& requests, const shell::CorridorJobResult& result,
-                                         std::ostream& notes) {
-  if (result.Corridor->Choices.Merged || (requests.GeoJson.empty() && requests.Kml.empty())) return std::nullopt;
-  geo::CorridorChoices merged = result.Corridor->Choices;
-  merged.Merged = true;
+// The area that the specified outline covers, for the exports that hold areas (see
+// shell/corridor_export.h). Where none can be made (round a pole, say) those exports
+// still hold the outline and the track, and `notes` says what was left out.
+std::optional<geo::Corridor> AreaForExports(const PictureRequests& requests, const shell::CorridorJobResult& result,
+                                            std::ostream& notes) {
+  if (requests.GeoJson.empty() && requests.Kml.empty()) return std::nullopt;
   try {
-    return geo::BuildMergedCorridor(*result.Track, merged);
+    return shell::AreaOfOutline(*result.Track, *result.Corridor);
   } catch (const errors::Error& e) {
     const std::string files = requests.Kml.empty()       ? "GeoJSON file holds"
                               : requests.GeoJson.empty() ? "KML file holds"
@@ -73,6 +65,27 @@ void AddPictureOptions(CLI::App& app, PictureRequests& requests) {
   app.add_option("--kml", requests.Kml, "Also write the corridor and the track as a KML file")->type_name("FILE");
 }
 
+std::string_view ExportEndingOf(std::string_view pictureOption) {
+  const auto option = std::find(kPictureOptions.begin(), kPictureOptions.end(), pictureOption);
+  return kExportEndings.at(static_cast<std::size_t>(option - kPictureOptions.begin()));
+}
+
+PictureRequests PicturesNamedAfter(const std::string& base, const std::vector<std::string>& endings) {
+  PictureRequests requests;
+  std::string* names[] = {&requests.Svg, &requests.GeoJson, &requests.Gpx, &requests.Kml};
+  for (std::size_t i = 0; i < kExportEndings.size(); ++i)
+    if (std::find(endings.begin(), endings.end(), kExportEndings[i]) != endings.end())
+      *names[i] = base + "." + std::string(kExportEndings[i]);
+  return requests;
+}
+
+std::vector<std::string> RequestedNames(const PictureRequests& requests) {
+  std::vector<std::string> names;
+  for (const std::string* name : {&requests.Svg, &requests.GeoJson, &requests.Gpx, &requests.Kml})
+    if (!name->empty()) names.push_back(*name);
+  return names;
+}
+
 std::string PictureNameProblem(const PictureRequests& requests) {
   // Standard output (/dev/stdout) is no file name: whatever reads it takes SVG.
   if (!requests.Svg.empty() && !EndsInIgnoringCase(requests.Svg, ".svg") &&
@@ -81,39 +94,43 @@ std::string PictureNameProblem(const PictureRequests& requests) {
   return {};
 }
 
-void RefuseUnusableOutputs(const PictureRequests& requests, const shell::CorridorJobChoices& choices) {
+void RefuseUnusableOutputs(const PictureRequests& requests, const shell::CorridorJobChoices& choices,
+                           std::span<const std::string> batchInputs) {
   const shell::NamedFile outputs[] = {{"corridor file", choices.TrackOut},
                                       {std::string(kSvgPicture), requests.Svg},
-                                      {std::string(kGeoJson), requests.GeoJson},
-                                      {std::string(kGpx), requests.Gpx},
-                                      {std::string(kKml), requests.Kml}};
-  for (const shell::NamedFile& picture : std::span(outputs).subspan(1)) {
-    if (picture.Name.empty()) continue;
-    shell::RefuseFolderAsOutput(picture);
-    if (!platform::DirectoryExists(platform::PathFromUtf8(picture.Name).parent_path()))
-      throw errors::Error("The folder of the " + picture.What + " '" + picture.Name + "' does not exist");
-  }
+                                      {KindWhat(shell::ExportFormat::GeoJson), requests.GeoJson},
+                                      {KindWhat(shell::ExportFormat::Gpx), requests.Gpx},
+                                      {KindWhat(shell::ExportFormat::Kml), requests.Kml}};
+  for (const shell::NamedFile& picture : std::span(outputs).subspan(1))
+    if (!picture.Name.empty()) shell::RefuseUnwritableOutput(picture);
   shell::RefuseOutputsThatReplace({"input track", choices.TrackIn}, outputs);
+  // Only an output that exists already can be another input; most are new.
+  std::vector<shell::NamedFile> existing;
+  std::copy_if(std::begin(outputs), std::end(outputs), std::back_inserter(existing),
+               [](const shell::NamedFile& output) {
+                 return !output.Name.empty() && platform::FileExists(platform::PathFromUtf8(output.Name));
+               });
+  if (existing.empty()) return;
+  for (const std::string& other : batchInputs) shell::RefuseOutputsThatReplace({"input track", other}, existing);
 }
 
 void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out,
                    std::ostream& notes) {
   const geo::Track& track = *result.Track;
   const geo::Corridor& corridor = *result.Corridor;
-  if (!requests.Svg.empty())
-    WritePicture(requests.Svg, std::string(kSvgPicture), out,
-                 [&] { picture::WriteSvgPicture(requests.Svg, picture::CorridorDrawing(track, &corridor)); });
-  const std::optional<geo::Corridor> area = CoveredArea(requests, result, notes);
-  const geo::Corridor* areaOrNull = area ? &*area : nullptr;
-  if (!requests.GeoJson.empty())
-    WritePicture(requests.GeoJson, std::string(kGeoJson), out,
-                 [&] { picture::WriteCorridorGeoJson(requests.GeoJson, track, corridor, areaOrNull); });
-  if (!requests.Gpx.empty())
-    WritePicture(requests.Gpx, std::string(kGpx), out,
-                 [&] { picture::WriteCorridorGpx(requests.Gpx, track, corridor); });
-  if (!requests.Kml.empty())
-    WritePicture(requests.Kml, std::string(kKml), out,
-                 [&] { picture::WriteCorridorKml(requests.Kml, track, corridor, areaOrNull); });
+  if (!requests.Svg.empty()) {
+    shell::WriteOutput({std::string(kSvgPicture), requests.Svg},
+                       [&] { picture::WriteSvgPicture(requests.Svg, picture::CorridorDrawing(track, &corridor)); });
+    Written(std::string(kSvgPicture), requests.Svg, out);
+  }
+  const std::optional<geo::Corridor> area = AreaForExports(requests, result, notes);
+  for (const auto& [format, name] :
+       {std::pair{shell::ExportFormat::GeoJson, &requests.GeoJson}, std::pair{shell::ExportFormat::Gpx, &requests.Gpx},
+        std::pair{shell::ExportFormat::Kml, &requests.Kml}}) {
+    if (name->empty()) continue;
+    shell::WriteCorridorExport(format, *name, track, corridor, area ? &*area : nullptr);
+    Written(KindWhat(format), *name, out);
+  }
 }
 
 }  // namespace brellum::cli

@@ -10,11 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "geo/geo_types.h"
-#include "geo/gnomonic_frame.h"
 
 namespace brellum::geo {
 
@@ -42,9 +40,6 @@ struct CorridorPart {
 struct Corridor {
   CorridorChoices Choices;
   std::vector<CorridorPart> Parts;
-  // The plane in which a merged corridor's rings were made; holes are joined to their
-  // ring there, so that the cuts never cross an edge.
-  std::optional<GnomonicFrame> Frame;
 
   // Points in all rings.
   std::size_t PointCount() const;

@@ -180,7 +180,7 @@ Corridor BuildOutline(std::span<const tGeoPoint> track, const CorridorChoices& c
     AppendWalkPiece(outline, WalkOrder(points, pieces.Reversed(piece)), pieces.First(piece), pieces.End(piece),
                     choices);
   });
-  Corridor corridor{choices, {CorridorPart{}}, {}};
+  Corridor corridor{choices, {CorridorPart{}}};
   GeoRing& ring = corridor.Parts.front().Outer;
   ring.reserve(EstimateRingSize(points, choices));
   platform::AdviseLargePages(ring.data(), ring.capacity() * sizeof(tGeoPoint));

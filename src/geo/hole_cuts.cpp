@@ -10,6 +10,7 @@
 
 #include "errors/errors.h"
 #include "geo/frame_polygon.h"
+#include "geo/six_decimals.h"
 
 namespace brellum::geo {
 namespace {
@@ -189,17 +190,21 @@ class RingJoiner {
 
 }  // namespace
 
-GeoRing JoinedRing(const CorridorPart& part, const Corridor& corridor) {
+GeoRing JoinedRing(const CorridorPart& part) {
   if (part.Holes.empty()) return part.Outer;
-  if (!corridor.Frame) throw errors::Error("A corridor with holes lacks the frame to join them in");
+  // Cuts are found on the grid of six decimals that the file and every export hold, where
+  // the rings cross nowhere (grid_snapping.h). About the outer ring's first corner, the
+  // products of the turn tests stay exact in doubles.
+  const GridPosition origin = AtSixDecimals(part.Outer.front());
   // Each corner remembers its place in `corners`, through the joining and back.
   std::vector<const tGeoPoint*> corners;
   std::vector<std::vector<FramePoint>> rings;
   const auto project = [&](const GeoRing& ring) {
     std::vector<FramePoint>& projected = rings.emplace_back();
     for (const tGeoPoint& p : ring) {
-      projected.push_back(corridor.Frame->Forward(p.Lat, p.Lon));
-      projected.back().source = corners.size();
+      const GridPosition at = AtSixDecimals(p);
+      projected.push_back(
+          {static_cast<double>(at.lon - origin.lon), static_cast<double>(at.lat - origin.lat), corners.size()});
       corners.push_back(&p);
     }
   };

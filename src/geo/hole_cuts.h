@@ -14,9 +14,8 @@
 namespace brellum::geo {
 
 // The part's outer ring (anticlockwise) with its holes (clockwise) joined to it, the
-// cuts found in the corridor's frame; the first point is not repeated at the end, and
-// the longitudes continue along the ring from the first, within −180…180. Needs the
-// corridor's frame when the part has holes.
-GeoRing JoinedRing(const CorridorPart& part, const Corridor& corridor);
+// cuts found on the file's grid of six decimals; the first point is not repeated at the
+// end, and the longitudes continue along the ring from the first, within −180…180.
+GeoRing JoinedRing(const CorridorPart& part);
 
 }  // namespace brellum::geo

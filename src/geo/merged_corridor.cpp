@@ -24,6 +24,7 @@
 #include "geo/corridor_pieces.h"
 #include "geo/frame_polygon.h"
 #include "geo/gnomonic_frame.h"
+#include "geo/grid_snapping.h"
 #include "geo/offset_rules.h"
 #include "geo/repeated_parts.h"
 
@@ -304,6 +305,34 @@ class MergedShape {
   PieceAreas areas_;
 };
 
+// Where two sides of the corridor come to lie along each other (a flat end laid on
+// another where a track ends where it began), the union can hold a hole whose ring runs
+// along the outer ring: not a valid polygon. Such a hole is opened to the outside through
+// that edge, which changes no area.
+FrameMultiPolygon WithTouchingHolesOpened(const FrameMultiPolygon& shape) {
+  FrameMultiPolygon opened;
+  for (const FramePolygon& polygon : shape) {
+    if (polygon.inners().empty() || bg::is_valid(polygon)) {
+      opened.push_back(polygon);
+      continue;
+    }
+    FrameMultiPolygon rest{FramePolygon{}};
+    rest.front().outer() = polygon.outer();
+    // One hole at a time: holes that touch each other along an edge are no valid
+    // multipolygon to take away at once.
+    for (const FrameRing& ring : polygon.inners()) {
+      FramePolygon hole;
+      hole.outer() = ring;
+      bg::correct(hole);
+      FrameMultiPolygon less;
+      bg::difference(rest, hole, less);
+      rest = std::move(less);
+    }
+    opened.insert(opened.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  }
+  return opened;
+}
+
 constexpr const char* kAroundAPole = "The merged corridor would enclose a pole, which a track file cannot draw";
 
 // A track point at a pole puts the pole inside the corridor or on its edge.
@@ -375,16 +404,18 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
   const std::vector<DrawnBefore> drawn = RepeatedParts(segments);
   for (std::size_t s = 0; s < segments.size(); ++s) merged.AddSegment(segments[s], drawn[s], tell);
   const PieceAreas pieceAreas = merged.Areas();
-  const FrameMultiPolygon shape = std::move(merged).Union(ProgressOfStep(progress, WorkStep::Merging));
+  FrameMultiPolygon shape = std::move(merged).Union(ProgressOfStep(progress, WorkStep::Merging));
+  if (!bg::is_valid(shape)) shape = WithTouchingHolesOpened(shape);
   if (shape.empty() || !bg::is_valid(shape))
     throw MergedCorridorError("The merged corridor could not be made without crossings");
   RefuseAroundPoles(frame, shape);
   GuardMergedCorridor(
       shape, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas);
 
-  Corridor corridor{choices, {}, frame};
+  Corridor corridor{choices, {}};
   corridor.Parts.reserve(shape.size());
   for (const FramePolygon& polygon : shape) corridor.Parts.push_back(PartOf(polygon, merged));
+  SnapToSixDecimals(corridor.Parts);
   return corridor;
 }
 

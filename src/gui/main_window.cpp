@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -99,6 +101,12 @@ QWidget* MakeStatusLine(QWidget* parent, const shell::ControlDesign& design) {
   return line;
 }
 
+QWidget* MakeDropDown(QWidget* parent, const shell::ControlDesign& design) {
+  auto* list = Placed(design.name, design.place, new QComboBox(parent));
+  list->hide();
+  return list;
+}
+
 QWidget* MakeControl(QWidget* parent, const shell::ControlDesign& design) {
   switch (design.kind) {
     case shell::ControlKind::Label: return MakeLabel(parent, design);
@@ -109,14 +117,23 @@ QWidget* MakeControl(QWidget* parent, const shell::ControlDesign& design) {
     case shell::ControlKind::RadioGroup: return MakeRadioGroup(parent, design);
     case shell::ControlKind::StatusLine: return MakeStatusLine(parent, design);
     case shell::ControlKind::PicturePane: return Placed(design.name, design.place, new CorridorPane(parent));
+    case shell::ControlKind::DropDown: return MakeDropDown(parent, design);
   }
   return nullptr;
+}
+
+// Qt separates a filter's patterns with spaces, and "*" is every file, with or without
+// a dot in its name.
+QStringList NameFilters(std::span<const shell::FileFilter> filters) {
+  QStringList names;
+  for (const shell::FileFilter& filter : filters)
+    names << FromUtf8(shell::FilterCaption(filter)).replace("*.*", "*").replace(';', ' ');
+  return names;
 }
 
 QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode) {
   auto* dialog = new QFileDialog(parent);
   dialog->setObjectName(name);
-  dialog->setNameFilter("*.plt");
   dialog->setAcceptMode(mode);
   // Both accept names of files that do not exist yet, and neither asks about replacing.
   dialog->setFileMode(QFileDialog::AnyFile);
@@ -158,6 +175,14 @@ void TfrmMainMenu::BuildMenu() {
   menuBar()->setObjectName("MainMenu1");
   File1 = menuBar()->addMenu("&File");
   File1->setObjectName("File1");
+  ExportCorridor1 = File1->addMenu("Export &corridor");
+  ExportCorridor1->setObjectName("ExportCorridor1");
+  for (const shell::ExportKind& kind : shell::kExportKinds) {
+    QAction* item = ExportCorridor1->addAction(FromUtf8(kind.MenuText));
+    item->setObjectName(FromUtf8(kind.ItemName));
+    item->setData(static_cast<int>(kind.Format));
+  }
+  EnableExport(false);  // until a Create builds a corridor
   N1 = File1->addSeparator();
   N1->setObjectName("N1");
   Exit1 = File1->addAction("E&xit");
@@ -193,6 +218,7 @@ void TfrmMainMenu::BuildControls() {
   rdgrpEndShapeItems = Control<QGroupBox>("rdgrpEndShape")->findChild<QButtonGroup*>();
   chkbxBufferEnds = Control<QCheckBox>("chkbxBufferEnds");
   chkbxMerge = Control<QCheckBox>("chkbxMerge");
+  cmbTrack = Control<QComboBox>("cmbTrack");
   for (WholeNumberSpinBox* box : {spnedtCorridorWidth, SpinEdit1}) box->onRefusedKey = setup_.beep;
   lblStatus = Control<QLabel>("lblStatus");
   pnlPicture = static_cast<CorridorPane*>(Control<QWidget>("pnlPicture"));  // it has no meta-object of its own
@@ -249,6 +275,13 @@ void TfrmMainMenu::Connect() {
   connect(btnCancel, &QPushButton::clicked, this, [this] { create_.Cancel(); });
   connect(Picture1, &QAction::toggled, pnlPicture, &QWidget::setVisible);
   connect(About1, &QAction::triggered, this, &TfrmMainMenu::ShowAbout);
+  connect(edtTrackIn, &QLineEdit::editingFinished, this, [this] { Handle(&shell::MainWindowLogic::edtTrackInExit); });
+  connect(ExportCorridor1, &QMenu::triggered, this, [this](QAction* item) {
+    const auto format = static_cast<shell::ExportFormat>(item->data().toInt());
+    Handle([format](shell::MainWindowLogic& logic, shell::MainWindowView& view) {
+      logic.ExportCorridorClick(view, format);
+    });
+  });
 }
 
 void TfrmMainMenu::ShowAbout() {
@@ -297,7 +330,10 @@ void TfrmMainMenu::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   Handle(&shell::MainWindowLogic::FormShow);
-  if (!setup_.trackIn.empty()) SetTrackIn(setup_.trackIn);
+  if (!setup_.trackIn.empty()) {
+    SetTrackIn(setup_.trackIn);
+    Handle(&shell::MainWindowLogic::edtTrackInExit);
+  }
 }
 
 void TfrmMainMenu::closeEvent(QCloseEvent* event) {
@@ -327,6 +363,7 @@ shell::MainWindowControls TfrmMainMenu::Controls() const {
   controls.EndShape = rdgrpEndShapeItems->checkedId();
   controls.BufferEnds = chkbxBufferEnds->isChecked();
   controls.Merge = chkbxMerge->isChecked();
+  controls.TrackChoice = std::max(0, cmbTrack->currentIndex());
   return controls;
 }
 
@@ -350,6 +387,16 @@ void TfrmMainMenu::SetControls(const shell::MainWindowControls& controls) {
 
 void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEdit1->setEnabled(enabled); }
 
+void TfrmMainMenu::ShowTrackChoice(const std::vector<std::string>& items) {
+  cmbTrack->clear();
+  for (const std::string& item : items) cmbTrack->addItem(FromUtf8(item));
+  cmbTrack->setVisible(!items.empty());
+}
+
+void TfrmMainMenu::EnableExport(bool enabled) {
+  for (QAction* item : ExportCorridor1->actions()) item->setEnabled(enabled);
+}
+
 void TfrmMainMenu::DisableLoadControls(const std::string& reason) {
   for (QWidget* control : std::initializer_list<QWidget*>{chkbxAutoLoad, SpinEdit1}) {
     control->setEnabled(false);
@@ -367,18 +414,20 @@ void TfrmMainMenu::ShowWarning(const std::string& text) {
   setup_.runModal(box);
 }
 
-std::optional<std::string> TfrmMainMenu::RunFileDialog(QFileDialog& dialog, const std::string& initialFolder) {
-  dialog.setDirectory(initialFolder.empty() ? QDir::currentPath() : FromUtf8(initialFolder));
+std::optional<std::string> TfrmMainMenu::RunFileDialog(QFileDialog& dialog, const shell::FileDialogRequest& request) {
+  dialog.setNameFilters(NameFilters(request.Filters));
+  dialog.setDefaultSuffix(FromUtf8(request.DefaultExtension));
+  dialog.setDirectory(request.InitialFolder.empty() ? QDir::currentPath() : FromUtf8(request.InitialFolder));
   if (setup_.runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
 }
 
-std::optional<std::string> TfrmMainMenu::RunOpenDialog(const std::string& initialFolder) {
-  return RunFileDialog(*OpenDialog1, initialFolder);
+std::optional<std::string> TfrmMainMenu::RunOpenDialog(const shell::FileDialogRequest& request) {
+  return RunFileDialog(*OpenDialog1, request);
 }
 
-std::optional<std::string> TfrmMainMenu::RunSaveDialog(const std::string& initialFolder) {
-  return RunFileDialog(*SaveDialog1, initialFolder);
+std::optional<std::string> TfrmMainMenu::RunSaveDialog(const shell::FileDialogRequest& request) {
+  return RunFileDialog(*SaveDialog1, request);
 }
 
 }  // namespace brellum::gui

@@ -20,6 +20,7 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDialog;
 class QFileDialog;
 class QGroupBox;
@@ -85,7 +86,7 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   void EnableControlsForJob(bool enabled) override;
   void EndCreate(shell::BackgroundJob& job) override;
   void Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler);
-  std::optional<std::string> RunFileDialog(QFileDialog& dialog, const std::string& initialFolder);
+  std::optional<std::string> RunFileDialog(QFileDialog& dialog, const shell::FileDialogRequest& request);
 
   shell::MainWindowControls Controls() const override;
   void SetControls(const shell::MainWindowControls& controls) override;
@@ -98,8 +99,10 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   void ShowWarning(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
   void DisableLoadControls(const std::string& reason) override;
-  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override;
-  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override;
+  std::optional<std::string> RunOpenDialog(const shell::FileDialogRequest& request) override;
+  std::optional<std::string> RunSaveDialog(const shell::FileDialogRequest& request) override;
+  void ShowTrackChoice(const std::vector<std::string>& items) override;
+  void EnableExport(bool enabled) override;
 
   MainWindowSetup setup_;
   shell::MainWindowLogic logic_;
@@ -111,6 +114,7 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   QPushButton* btnExecute = nullptr;
   QPushButton* btnCancel = nullptr;
   QMenu* File1 = nullptr;
+  QMenu* ExportCorridor1 = nullptr;
   QAction* N1 = nullptr;
   QAction* Exit1 = nullptr;
   QMenu* View1 = nullptr;
@@ -128,6 +132,7 @@ class TfrmMainMenu : public QMainWindow, private shell::MainWindowView, private 
   QButtonGroup* rdgrpEndShapeItems = nullptr;
   QCheckBox* chkbxBufferEnds = nullptr;
   QCheckBox* chkbxMerge = nullptr;
+  QComboBox* cmbTrack = nullptr;
   QLabel* lblStatus = nullptr;
   CorridorPane* pnlPicture = nullptr;
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "errors/errors.h"
@@ -89,6 +90,12 @@ namespace brellum::platform {
 // opens from it (on Windows a wide path, not one in the ANSI code page).
 inline std::filesystem::path PathFromUtf8(std::string_view name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+// The path's name as UTF-8 text, as names travel through the core.
+inline std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
 }
 
 }  // namespace brellum::platform

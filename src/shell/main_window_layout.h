@@ -36,6 +36,7 @@ enum class ControlKind {
   RadioGroup,   // no caption; its items in columns side by side
   StatusLine,   // read-only text of up to two lines in a sunken frame, its width fixed
   PicturePane,  // the last corridor's picture; it and the status line follow the window's size
+  DropDown,     // a list to choose one item from, hidden until it has items
 };
 
 inline constexpr int kNoTabStop = -1;
@@ -61,6 +62,8 @@ inline constexpr std::array kMainWindowControls = {
   ControlDesign{"Label2",              ControlKind::Label,      {16, 48, 64, 13},   "Corridor width"},
   ControlDesign{"spnedtCorridorWidth", ControlKind::SpinEdit,   {136, 44, 121, 22}, "", 4, kCorridorWidthRange},
   ControlDesign{"chkbxBufferEnds",     ControlKind::CheckBox,   {296, 46, 193, 17}, "Apply to ends as well as sides", 10},
+  // The input's tracks and routes (track_choice.h), shown when it holds several.
+  ControlDesign{"cmbTrack",            ControlKind::DropDown,   {520, 44, 220, 21}, "", 11},
   ControlDesign{"Label5",              ControlKind::Label,      {16, 78, 102, 13},  "Output tracklog name"},
   ControlDesign{"edtTrackOut",         ControlKind::EditBox,    {136, 73, 561, 21}, "edtTrackOut", 3},
   ControlDesign{"btnSaveDialog",       ControlKind::Button,     {710, 70, 29, 25},  "...", 6},

@@ -3,12 +3,14 @@
 #include <exception>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "platform/text_encoding.h"
 #include "shell/control_ranges.h"
 #include "shell/error_box.h"
 #include "shell/job_picture.h"
 #include "shell/job_status.h"
+#include "shell/track_choice.h"
 #include "shell/version_text.h"
 
 namespace brellum::shell {
@@ -44,6 +46,7 @@ CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls) {
                       controls.BufferEnds, controls.Merge};
   choices.AutoLoad = controls.AutoLoad;
   choices.TrackSlot = controls.TrackNo;
+  choices.Select = SelectionOfItem(controls.TrackChoice);
   return choices;
 }
 
@@ -75,6 +78,7 @@ void MainWindowLogic::FormShow(MainWindowView& view) {
   const MainWindowControls controls = ControlsFromConfig(config_);
   view.SetControls(controls);
   view.EnableTrackNo(controls.AutoLoad && oziExplorerRunsHere_);
+  edtTrackInExit(view);
 }
 
 void MainWindowLogic::FormClose(MainWindowView& view) {
@@ -107,12 +111,37 @@ void MainWindowLogic::FormClose(MainWindowView& view) {
   if (!kept.empty()) throw errors::Error(kept);
 }
 
+std::string MainWindowLogic::DialogFolder(const MainWindowView& view) const {
+  std::string typed = LastFolderOf(view.Controls().TrackIn);
+  if (!typed.empty() && platform::DirectoryExists(platform::PathFromUtf8(typed))) return typed;
+  return ConfigText(config_.LastFolder);
+}
+
 void MainWindowLogic::btnOpenDialogClick(MainWindowView& view) {
-  if (auto chosen = view.RunOpenDialog(ConfigText(config_.LastFolder))) view.SetTrackIn(*chosen);
+  if (auto chosen = view.RunOpenDialog({DialogFolder(view), kTrackInFilters, {}})) {
+    view.SetTrackIn(*chosen);
+    edtTrackInExit(view);
+  }
 }
 
 void MainWindowLogic::btnSaveDialogClick(MainWindowView& view) {
-  if (auto chosen = view.RunSaveDialog(ConfigText(config_.LastFolder))) view.SetTrackOut(*chosen);
+  if (auto chosen = view.RunSaveDialog({DialogFolder(view), kTrackOutFilters, {}})) view.SetTrackOut(*chosen);
+}
+
+void MainWindowLogic::edtTrackInExit(MainWindowView& view) {
+  std::string name = view.Controls().TrackIn;
+  if (listedTrackIn_ == name) return;
+  view.ShowTrackChoice(TrackChoiceItems(name));
+  listedTrackIn_ = std::move(name);
+}
+
+void MainWindowLogic::ExportCorridorClick(MainWindowView& view, ExportFormat format) {
+  // Held, so that a Create ending meanwhile cannot take the corridor away.
+  const std::shared_ptr<const CorridorJobResult> result = lastResult_;
+  if (!CanExport(result.get())) return;
+  const ExportKind& kind = ExportKindOf(format);
+  if (auto chosen = view.RunSaveDialog({DialogFolder(view), std::span(&kind.Filter, 1), kind.Extension}))
+    ExportCorridor(*result, format, *chosen);
 }
 
 void MainWindowLogic::chkbxAutoLoadClick(MainWindowView& view) {
@@ -134,10 +163,12 @@ const CorridorJobResult& MainWindowLogic::TellOutcome(MainWindowView& view,
     lastResult_ = std::make_shared<const CorridorJobResult>(run());
     view.SetStatus(StatusLineText(lastResult_->Outcome));
     view.ShowPicture(PictureAfterJob(*lastResult_));
+    view.EnableExport(CanExport(lastResult_.get()));
     return *lastResult_;
   } catch (const std::exception& error) {
     view.SetStatus(StatusLineForError(error.what()));
     view.ShowPicture(nullptr);  // the earlier corridor is no picture of this job
+    view.EnableExport(CanExport(lastResult_.get()));
     throw;
   }
 }

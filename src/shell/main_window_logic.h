@@ -1,6 +1,7 @@
 // What the main window does, apart from drawing it: creating, showing and closing it,
-// the file dialogs' initial folder, the auto-load box and the Create command with the
-// status line that tells its outcome. A view (the Qt window, the Windows window, a
+// the file dialogs' initial folder and filters, the list of the input's tracks, the
+// auto-load box, the Create command with the status line that tells its outcome, and
+// File > Export corridor. A view (the Qt window, the Windows window, a
 // test) implements `MainWindowView` and calls these handlers from its events; it only
 // moves values between its widgets and them.
 //
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ozi/ozi_link.h"
 #include "platform/clock.h"
@@ -22,7 +24,9 @@
 #include "shell/background_job.h"
 #include "shell/config_file.h"
 #include "picture/corridor_drawing.h"
+#include "shell/corridor_export.h"
 #include "shell/corridor_job.h"
+#include "shell/file_filters.h"
 #include "shell/settings_location.h"
 
 namespace brellum::shell {
@@ -51,6 +55,7 @@ struct MainWindowControls {
   std::int32_t EndShape = geo::kFlat;  // rdgrpEndShape's item index, -1 when none
   bool BufferEnds = false;             // chkbxBufferEnds
   bool Merge = false;                  // chkbxMerge
+  std::int32_t TrackChoice = 0;        // cmbTrack's chosen item (track_choice.h); not kept in the settings
   bool operator==(const MainWindowControls&) const = default;
 };
 
@@ -73,10 +78,15 @@ class MainWindowView {
   virtual void ShowErrorBox(const std::string& text) = 0;
   // Disables the auto-load box and the track number box for good, saying why.
   virtual void DisableLoadControls(const std::string& reason) = 0;
-  // Runs the open or the save dialog for "*.plt" files, starting in `initialFolder`
-  // (none when empty); the chosen file's full name, or nothing when cancelled.
-  virtual std::optional<std::string> RunOpenDialog(const std::string& initialFolder) = 0;
-  virtual std::optional<std::string> RunSaveDialog(const std::string& initialFolder) = 0;
+  // Runs the open or the save dialog as asked; the chosen file's full name, or nothing
+  // when cancelled.
+  virtual std::optional<std::string> RunOpenDialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> RunSaveDialog(const FileDialogRequest& request) = 0;
+  // Fills the drop-down of the input's tracks (track_choice.h) with these items, the
+  // first chosen, and shows it; hides it when there are none.
+  virtual void ShowTrackChoice(const std::vector<std::string>& items) = 0;
+  // Enables or disables the items of File > Export corridor.
+  virtual void EnableExport(bool enabled) = 0;
 };
 
 // The folder that LastFolder keeps for a name: everything before its last separator,
@@ -88,7 +98,7 @@ std::string LastFolderOf(std::string_view name);
 // The controls as FormShow sets them from a settings record, values brought in range.
 MainWindowControls ControlsFromConfig(const tConfig& config);
 
-// The Create command's choices from the controls.
+// The Create command's choices from the controls, the drop-down's track as the selection.
 CorridorJobChoices JobChoicesFrom(const MainWindowControls& controls);
 
 class MainWindowLogic {
@@ -106,15 +116,25 @@ class MainWindowLogic {
   // cannot hold the file is told once in the status line, and closing then saves nothing. Where OziExplorer cannot run,
   // the load controls are disabled instead of probing and warning.
   void FormCreate(MainWindowView& view);
-  // Copies the settings into the controls; runs once, when the window is first shown.
+  // Copies the settings into the controls and lists the input's tracks; runs once,
+  // when the window is first shown.
   void FormShow(MainWindowView& view);
   // Copies the controls into the settings and saves them, then releases the link when
   // OziExplorer was found. A failed save raises its error and leaves the link alone. A
   // name that the settings file cannot hold keeps the one stored before; the rest is
   // saved and the link released before an error names it.
   void FormClose(MainWindowView& view);
+  // The file dialogs start in the folder of the input name as typed when it has one
+  // that exists, else in the folder kept in the settings. A file chosen in the open
+  // dialog fills the drop-down of its tracks as edtTrackInExit does.
   void btnOpenDialogClick(MainWindowView& view);
   void btnSaveDialogClick(MainWindowView& view);
+  // The input name is done with (the box lost the focus): the drop-down lists the
+  // tracks of the file it names, read again only when the name has changed.
+  void edtTrackInExit(MainWindowView& view);
+  // File > Export corridor: asks for a name in `format`'s save dialog and writes the
+  // last result's corridor there (corridor_export.h); nothing without such a corridor.
+  void ExportCorridorClick(MainWindowView& view, ExportFormat format);
   void chkbxAutoLoadClick(MainWindowView& view);
   // Runs the job and tells its outcome in the status line and the picture pane; an error
   // that ends the job shows in the status line too, and empties the pane, before it
@@ -137,6 +157,7 @@ class MainWindowLogic {
   std::shared_ptr<const CorridorJobResult> LastResult() const { return lastResult_; }
 
  private:
+  std::string DialogFolder(const MainWindowView& view) const;
   const CorridorJobResult& TellOutcome(MainWindowView& view, const std::function<CorridorJobResult()>& run);
 
   std::filesystem::path exeFolder_;
@@ -149,6 +170,7 @@ class MainWindowLogic {
   tConfig config_;
   bool oziAvailable_ = false;
   std::shared_ptr<const CorridorJobResult> lastResult_;
+  std::optional<std::string> listedTrackIn_;  // the input name whose tracks the drop-down lists
 };
 
 }  // namespace brellum::shell

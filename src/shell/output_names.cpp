@@ -33,4 +33,20 @@ void RefuseFolderAsOutput(const NamedFile& output) {
     throw errors::Error(Quoted(output.Name) + " is a folder: give the " + output.What + " a name");
 }
 
+void RefuseUnwritableOutput(const NamedFile& output) {
+  RefuseFolderAsOutput(output);
+  // A name without a folder is in the current one.
+  const std::filesystem::path folder = platform::PathFromUtf8(output.Name).parent_path();
+  if (!folder.empty() && !platform::DirectoryExists(folder))
+    throw errors::Error("The folder of the " + output.What + " " + Quoted(output.Name) + " does not exist");
+}
+
+void WriteOutput(const NamedFile& output, const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const errors::Error& e) {
+    throw errors::Error("The " + output.What + " " + Quoted(output.Name) + " could not be written: " + e.what());
+  }
+}
+
 }  // namespace brellum::shell

@@ -4,6 +4,7 @@
 // that differs in case or is a short name), and no output may be a folder.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -24,5 +25,13 @@ void RefuseOutputsThatReplace(const NamedFile& input, std::span<const NamedFile>
 // Raises errors::Error for an output that names a folder: "'…/outdir' is a folder: give
 // the corridor file a name".
 void RefuseFolderAsOutput(const NamedFile& output);
+
+// The same, and errors::Error "The folder of the GPX file '…' does not exist" for an
+// output whose folder is missing, so that nothing is left half done for want of it.
+void RefuseUnwritableOutput(const NamedFile& output);
+
+// Runs `write`, which writes the output; its errors::Error comes out naming the output:
+// "The GPX file '…' could not be written: <cause>".
+void WriteOutput(const NamedFile& output, const std::function<void()>& write);
 
 }  // namespace brellum::shell

@@ -15,6 +15,7 @@
 #include "platform/path_text.h"
 #include "geo/corridor_outline.h"
 #include "geo/hole_cuts.h"
+#include "geo/six_decimals.h"
 #include "trackfile/field_values.h"
 #include "trackfile/file_head.h"
 #include "trackfile/fixed_text.h"
@@ -205,24 +206,19 @@ std::size_t WriteRings(const std::string& name, const std::vector<std::span<cons
 struct FilePosition {
   long double lat, lon;
 };
-FilePosition AtSixDecimals(const geo::tGeoPoint& p) {
-  return {std::nearbyint(static_cast<long double>(p.Lat) * 1e6L),
-          std::nearbyint(static_cast<long double>(p.Lon) * 1e6L)};
+FilePosition InFile(const geo::tGeoPoint& p) {
+  const geo::GridPosition at = geo::AtSixDecimals(p);
+  return {static_cast<long double>(at.lat), static_cast<long double>(at.lon)};
 }
 
-// Whether the ring still encloses an area once its points are rounded to the file's six
-// decimals: twice its area in those units, taken about its first point, is not zero.
-// Longitudes are taken on from point to point, no step more than half way round, so that
-// a ring over the 180th meridian is measured as it lies on the ground; a ring whose
-// longitudes come back a whole turn on goes round a pole, and encloses it.
 bool HasAreaInFile(std::span<const geo::tGeoPoint> ring) {
   if (ring.size() < 3) return false;
   constexpr long double kWholeTurn = 360e6L;
-  const FilePosition origin = AtSixDecimals(ring.front());
+  const FilePosition origin = InFile(ring.front());
   FilePosition last = origin, previous{0, 0};
   long double twiceArea = 0;
   for (const geo::tGeoPoint& point : ring.subspan(1)) {
-    const FilePosition p = AtSixDecimals(point);
+    const FilePosition p = InFile(point);
     const FilePosition here{p.lat - origin.lat, previous.lon + std::remainder(p.lon - last.lon, kWholeTurn)};
     twiceArea += previous.lon * here.lat - here.lon * previous.lat;
     previous = here;
@@ -264,7 +260,7 @@ std::size_t WriteCorridor(const std::string& name, const geo::Corridor& corridor
     if (part.Holes.empty()) {
       rings.emplace_back(part.Outer);
     } else {
-      joined.push_back(geo::JoinedRing(part, corridor));
+      joined.push_back(geo::JoinedRing(part));
       rings.emplace_back(joined.back());
     }
   }

@@ -42,13 +42,22 @@ constexpr std::array kFormats{
     TrackFormat{IsKmlHead, ReadWhole<ReadKmlFile>},
 };
 
+// The format that recognises the file; none when no format does.
+const TrackFormat* FormatOf(const std::string& name) {
+  const std::string head = ReadHead(name);
+  for (const TrackFormat& format : kFormats)
+    if (format.Recognises(head, name)) return &format;
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<FileTracks> ReadFileTracks(const std::string& name, const geo::StepProgress& progress) {
-  const std::string head = ReadHead(name);
-  for (const TrackFormat& format : kFormats)
-    if (format.Recognises(head, name)) return format.Read(name, progress);
-  return std::nullopt;
+  const TrackFormat* format = FormatOf(name);
+  if (format == nullptr) return std::nullopt;
+  return format->Read(name, progress);
 }
+
+bool IsTrackOrRouteFile(const std::string& name) { return FormatOf(name) != nullptr; }
 
 }  // namespace brellum::trackfile

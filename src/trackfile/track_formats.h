@@ -17,4 +17,8 @@ namespace brellum::trackfile {
 // (of 0: the count is not known in advance).
 std::optional<FileTracks> ReadFileTracks(const std::string& name, const geo::StepProgress& progress = {});
 
+// A format recognises the file `name` (UTF-8) from its first bytes, which is all that is
+// read; InOutError naming the file when it cannot be read.
+bool IsTrackOrRouteFile(const std::string& name);
+
 }  // namespace brellum::trackfile

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shell/corridor_export.h"
 #include "shell/main_window_layout.h"
 
 namespace brellum::win32 {
@@ -43,8 +44,11 @@ inline constexpr int kchkbxBufferEnds = ControlId("chkbxBufferEnds");
 inline constexpr int kchkbxMerge = ControlId("chkbxMerge");
 inline constexpr int klblStatus = ControlId("lblStatus");
 inline constexpr int kpnlPicture = ControlId("pnlPicture");
+inline constexpr int kcmbTrack = ControlId("cmbTrack");
 inline constexpr int kExit1 = kFirstControlId - 1;
 inline constexpr int kPicture1 = kFirstControlId - 2;  // View > Picture
 inline constexpr int kAbout1 = kFirstControlId - 3;    // Help > About Brellum
+// File > Export corridor's item of this format.
+constexpr int ExportItemId(shell::ExportFormat format) { return kFirstControlId - 4 - static_cast<int>(format); }
 
 }  // namespace brellum::win32

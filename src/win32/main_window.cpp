@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -91,6 +92,7 @@ class ControlMaker {
         Child(L"STATIC", text, SS_LEFT | SS_NOPREFIX | SS_SUNKEN | SS_EDITCONTROL, id, design.place);
         break;
       case shell::ControlKind::PicturePane: break;  // the window owns its pane (BuildControls)
+      case shell::ControlKind::DropDown: DropDown(id, design.place); break;
     }
     return nullptr;
   }
@@ -115,6 +117,14 @@ class ControlMaker {
     SetWindowPos(label, nullptr, 0, 0, width, bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER);
   }
 
+  // A drop-down list, hidden until it has items. A combo box's height is that of its
+  // open list; closed, it takes the height its font needs.
+  void DropDown(int id, shell::DesignPlace place) const {
+    constexpr int kListLines = 12;
+    place.height *= kListLines;
+    ShowWindow(Child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, id, place), SW_HIDE);
+  }
+
   // A radio group without a caption, its items in columns side by side: one Tab stop,
   // the arrow keys move between the items.
   void RadioGroup(int id, const shell::ControlDesign& design) const {
@@ -133,7 +143,13 @@ class ControlMaker {
 };
 
 HMENU MakeMainMenu1() {
+  // Its items are disabled until a Create builds a corridor.
+  const HMENU ExportCorridor1 = CreatePopupMenu();
+  for (const shell::ExportKind& kind : shell::kExportKinds)
+    AppendMenuW(ExportCorridor1, MF_STRING | MF_GRAYED, ExportItemId(kind.Format),
+                platform::WideFromUtf8(kind.MenuText).c_str());
   const HMENU File1 = CreatePopupMenu();
+  AppendMenuW(File1, MF_POPUP, reinterpret_cast<UINT_PTR>(ExportCorridor1), L"Export &corridor");
   AppendMenuW(File1, MF_SEPARATOR, 0, nullptr);  // N1
   AppendMenuW(File1, MF_STRING, kExit1, L"E&xit");
   const HMENU View1 = CreatePopupMenu();
@@ -276,6 +292,8 @@ LRESULT TfrmMainMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TfrmMainMenu::OnCommand(int id, int notification) {
   if (notification == EN_KILLFOCUS) {
     if (SpinEdit* spinEdit = SpinEditOf(id)) spinEdit->OnKillFocus();
+    if (id == kedtTrackIn)
+      Handle([](shell::MainWindowLogic& logic, shell::MainWindowView& view) { logic.edtTrackInExit(view); });
     return;
   }
   if (notification != BN_CLICKED) return;  // menu items come as 0, which is BN_CLICKED
@@ -295,6 +313,9 @@ void TfrmMainMenu::OnCommand(int id, int notification) {
       create_.Cancel();
       break;
     case kPicture1: TogglePicture(); break;
+    case ExportItemId(shell::ExportFormat::GeoJson): Export(shell::ExportFormat::GeoJson); break;
+    case ExportItemId(shell::ExportFormat::Gpx): Export(shell::ExportFormat::Gpx); break;
+    case ExportItemId(shell::ExportFormat::Kml): Export(shell::ExportFormat::Kml); break;
     case kAbout1:
       MessageBoxW(window_, platform::WideFromUtf8(shell::AboutText(logic_.Settings())).c_str(),
                   platform::WideFromUtf8(shell::kAboutTitle).c_str(), MB_ICONINFORMATION | MB_OK);
@@ -363,6 +384,12 @@ void TfrmMainMenu::PlaceFollowingControls(int clientWidth, int clientHeight) {
   }
 }
 
+void TfrmMainMenu::Export(shell::ExportFormat format) {
+  Handle([format](shell::MainWindowLogic& logic, shell::MainWindowView& view) {
+    logic.ExportCorridorClick(view, format);
+  });
+}
+
 void TfrmMainMenu::TogglePicture() {
   const HMENU menu = GetMenu(window_);
   const bool shown = (GetMenuState(menu, kPicture1, MF_BYCOMMAND) & MF_CHECKED) == 0;
@@ -394,6 +421,7 @@ shell::MainWindowControls TfrmMainMenu::Controls() const {
     if (IsDlgButtonChecked(window_, ItemId(krdgrpEndShape, index)) == BST_CHECKED) controls.EndShape = index;
   controls.BufferEnds = IsDlgButtonChecked(window_, kchkbxBufferEnds) == BST_CHECKED;
   controls.Merge = IsDlgButtonChecked(window_, kchkbxMerge) == BST_CHECKED;
+  controls.TrackChoice = std::max(0, static_cast<int>(SendMessageW(Control(kcmbTrack), CB_GETCURSEL, 0, 0)));
   return controls;
 }
 
@@ -410,6 +438,22 @@ void TfrmMainMenu::SetControls(const shell::MainWindowControls& controls) {
 }
 
 void TfrmMainMenu::EnableTrackNo(bool enabled) { SpinEditOf(kSpinEdit1)->Enable(enabled); }
+
+void TfrmMainMenu::ShowTrackChoice(const std::vector<std::string>& items) {
+  const HWND list = Control(kcmbTrack);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items) {
+    const std::wstring text = platform::WideFromUtf8(item);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  SendMessageW(list, CB_SETCURSEL, 0, 0);
+  ShowWindow(list, items.empty() ? SW_HIDE : SW_SHOW);
+}
+
+void TfrmMainMenu::EnableExport(bool enabled) {
+  for (const shell::ExportKind& kind : shell::kExportKinds)
+    EnableMenuItem(GetMenu(window_), ExportItemId(kind.Format), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
 
 void TfrmMainMenu::DisableLoadControls(const std::string& reason) {
   EnableWindow(Control(kchkbxAutoLoad), FALSE);
@@ -441,16 +485,36 @@ void TfrmMainMenu::ShowWarning(const std::string& text) {
   MessageBoxW(window_, platform::WideFromUtf8(text).c_str(), L"Warning", MB_ICONWARNING | MB_OK);
 }
 
-std::optional<std::string> TfrmMainMenu::RunFileDialog(bool save, const std::string& initialFolder) {
+namespace {
+
+// The filters as the dialog takes them: caption and patterns of each, every one ended
+// by a null character, and a second null character after the last.
+std::wstring FilterText(std::span<const shell::FileFilter> filters) {
+  std::wstring text;
+  for (const shell::FileFilter& filter : filters) {
+    text += platform::WideFromUtf8(shell::FilterCaption(filter));
+    text += L'\0';
+    text += platform::WideFromUtf8(filter.Patterns);
+    text += L'\0';
+  }
+  return text + L'\0';
+}
+
+}  // namespace
+
+std::optional<std::string> TfrmMainMenu::RunFileDialog(bool save, const shell::FileDialogRequest& request) {
   std::vector<wchar_t> name(32768, L'\0');
-  const std::wstring folder = platform::WideFromUtf8(initialFolder);
+  const std::wstring folder = platform::WideFromUtf8(request.InitialFolder);
+  const std::wstring filters = FilterText(request.Filters);
+  const std::wstring extension = platform::WideFromUtf8(request.DefaultExtension);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = window_;
-  dialog.lpstrFilter = L"*.plt\0*.plt\0";  // the one filter, shown as its own pattern
+  dialog.lpstrFilter = filters.c_str();
   dialog.lpstrFile = name.data();
   dialog.nMaxFile = static_cast<DWORD>(name.size());
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   // The open dialog takes names of files that do not exist yet, and the save dialog does
   // not ask before an existing file is chosen. The current folder stays where it was, so
   // relative names typed into the boxes keep meaning the same files.
@@ -460,12 +524,12 @@ std::optional<std::string> TfrmMainMenu::RunFileDialog(bool save, const std::str
   return platform::Utf8FromWide(name.data());
 }
 
-std::optional<std::string> TfrmMainMenu::RunOpenDialog(const std::string& initialFolder) {
-  return RunFileDialog(false, initialFolder);
+std::optional<std::string> TfrmMainMenu::RunOpenDialog(const shell::FileDialogRequest& request) {
+  return RunFileDialog(false, request);
 }
 
-std::optional<std::string> TfrmMainMenu::RunSaveDialog(const std::string& initialFolder) {
-  return RunFileDialog(true, initialFolder);
+std::optional<std::string> TfrmMainMenu::RunSaveDialog(const shell::FileDialogRequest& request) {
+  return RunFileDialog(true, request);
 }
 
 }  // namespace brellum::win32

@@ -70,7 +70,8 @@ class TfrmMainMenu : private shell::MainWindowView, private shell::CreateCommand
   // The spin edit with this identifier; nullptr for any other control.
   SpinEdit* SpinEditOf(int id) const;
   void Handle(const std::function<void(shell::MainWindowLogic&, shell::MainWindowView&)>& handler);
-  std::optional<std::string> RunFileDialog(bool save, const std::string& initialFolder);
+  std::optional<std::string> RunFileDialog(bool save, const shell::FileDialogRequest& request);
+  void Export(shell::ExportFormat format);
 
   shell::MainWindowControls Controls() const override;
   void SetControls(const shell::MainWindowControls& controls) override;
@@ -83,8 +84,10 @@ class TfrmMainMenu : private shell::MainWindowView, private shell::CreateCommand
   void ShowWarning(const std::string& text) override;
   void ShowErrorBox(const std::string& text) override;
   void DisableLoadControls(const std::string& reason) override;
-  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override;
-  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override;
+  std::optional<std::string> RunOpenDialog(const shell::FileDialogRequest& request) override;
+  std::optional<std::string> RunSaveDialog(const shell::FileDialogRequest& request) override;
+  void ShowTrackChoice(const std::vector<std::string>& items) override;
+  void EnableExport(bool enabled) override;
 
   MainWindowSetup setup_;
   shell::MainWindowLogic logic_;

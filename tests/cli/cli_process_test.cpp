@@ -2,11 +2,8 @@
 // interruption leaves behind.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <libxml/parser.h>
 #include <nlohmann/json.hpp>
@@ -21,67 +18,19 @@
 #include "platform/clock.h"
 #include "support/folder_listing.h"
 #include "support/temp_folder.h"
+#include "cli_process.h"
 #include "synthetic_track.h"
 #include "trackfile/track_file.h"
-
-extern char** environ;
 
 namespace brellum {
 namespace {
 
+using testing::CliProcess;
 using testing::NamesIn;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
 const std::string kTracks = BRELLUM_TEST_DATA "/tracks/";
-
-// A started brellum-cli whose standard output and error go to files; an empty `out`
-// sends standard output into a pipe instead, as `brellum-cli … | jq` does.
-class CliProcess {
- public:
-  CliProcess(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err) {
-    std::vector<std::string> all{BRELLUM_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (out.empty() && ::pipe2(pipe_, O_CLOEXEC) == 0)
-      posix_spawn_file_actions_adddup2(&actions, pipe_[1], STDOUT_FILENO);
-    else
-      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int started = posix_spawn(&pid_, BRELLUM_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) pid_ = -1;
-    if (pipe_[1] >= 0) ::close(pipe_[1]);  // the pipe ends when the process does
-  }
-  ~CliProcess() {
-    if (pipe_[0] >= 0) ::close(pipe_[0]);
-  }
-  CliProcess(const CliProcess&) = delete;
-  CliProcess& operator=(const CliProcess&) = delete;
-  bool Started() const { return pid_ > 0; }
-  void Signal(int number) const { ::kill(pid_, number); }
-  // The wait status of the ended process.
-  int Wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    return status;
-  }
-  // Everything that came through the pipe, once the process has closed it.
-  std::string PipedOutput() {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipe_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-    return text;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int pipe_[2] = {-1, -1};
-};
 
 class CliProcessTest : public ::testing::Test {
  protected:
@@ -155,32 +104,48 @@ TEST_F(CliProcessTest, an_export_to_standard_output_stays_a_document_that_parses
 }
 
 // Interrupted while writing a large corridor, the run leaves the earlier output whole
-// and no temporary file.
+// and no temporary file; a batch stops there, before its next input.
 TEST_F(CliProcessTest, an_interrupted_write_leaves_the_earlier_output_and_no_temporary_file) {
   geo::tEarthShape track = bench::SyntheticTrack(150000);
   track.push_back(geo::kTerminator);
   trackfile::WriteCorridorFile(Name("in.plt").string(), track, platform::RegionalSettings{}, platform::SystemClock());
-  const std::vector<std::string> before{"in.plt", "out.plt", "stderr.txt", "stdout.txt"};
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signalNumber);
-    WriteBytes(Name("out.plt"), "earlier");
-    CliProcess run({"--width", "20", Name("in.plt").string(), Name("out.plt").string()}, Name("stdout.txt"),
-                   Name("stderr.txt"));
-    ASSERT_TRUE(run.Started());
-    // The temporary file appears beside the output once writing has begun.
-    bool writing = false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!writing && std::chrono::steady_clock::now() < giveUp) {
-      writing = NamesIn(folder.Path()).size() > before.size();
-      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::filesystem::copy_file(Name("in.plt"), Name("next.plt"));
+  std::filesystem::create_directory(Name("batch"));
+  std::filesystem::create_directory(Name("streams"));  // apart from the folders watched
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::filesystem::path output;  // holds "earlier" before the run
+  };
+  const Case cases[] = {
+      {"one input", {"--width", "20", Name("in.plt").string(), Name("out.plt").string()}, Name("out.plt")},
+      {"a batch",
+       {"--width", "20", "--output-dir", Name("batch").string(), Name("in.plt").string(), Name("next.plt").string()},
+       Name("batch/in-corridor.plt")},
+  };
+  for (const Case& c : cases) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(c.what + " " + std::to_string(signalNumber));
+      const std::filesystem::path outputFolder = c.output.parent_path();
+      WriteBytes(c.output, "earlier");
+      const std::vector<std::string> before = NamesIn(outputFolder);
+      CliProcess run(c.args, Name("streams/stdout.txt"), Name("streams/stderr.txt"));
+      ASSERT_TRUE(run.Started());
+      // The temporary file appears beside the output once writing has begun.
+      bool writing = false;
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      while (!writing && std::chrono::steady_clock::now() < giveUp) {
+        writing = NamesIn(outputFolder).size() > before.size();
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_TRUE(writing) << "no temporary file seen";
+      run.Signal(signalNumber);
+      const int status = run.Wait();
+      ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the signal came";
+      EXPECT_EQ(WTERMSIG(status), signalNumber);
+      EXPECT_EQ(ReadBytes(c.output), "earlier");
+      EXPECT_EQ(NamesIn(outputFolder), before);
     }
-    ASSERT_TRUE(writing) << "no temporary file seen";
-    run.Signal(signalNumber);
-    const int status = run.Wait();
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the signal came";
-    EXPECT_EQ(WTERMSIG(status), signalNumber);
-    EXPECT_EQ(ReadBytes(Name("out.plt")), "earlier");
-    EXPECT_EQ(NamesIn(folder.Path()), before);
   }
 }
 

@@ -171,7 +171,8 @@ TEST_F(BrellumCli, usage_errors_say_what_is_wrong) {
   const Case cases[] = {
       {{"-w", "50", in, out}, "'-w' is not an option of brellum-cli" + more},
       {{"--width", "50", "--merged", in, out}, "'--merged' is not an option of brellum-cli" + more},
-      {{"--width", "50", in, out, "extra"}, "'extra' is one name too many: give INPUT and OUTPUT only" + more},
+      {{"--width", "50", in, out, "extra"},
+       "'extra' is one name too many: give INPUT and OUTPUT only, or --output-dir DIR for several inputs" + more},
       {{"--width", "50", "--picture", Name("c.png"), in, out},
        "--picture: '" + Name("c.png") + "' does not end in .svg; the picture is written as SVG only" + more},
   };

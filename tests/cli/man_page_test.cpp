@@ -29,5 +29,22 @@ TEST(ManPage, the_width_is_required_and_takes_a_width_with_its_unit) {
   EXPECT_NE(page.find("\\fB\\-\\-merge\\fR]"), std::string::npos) << page;  // a flag, optional, no value
 }
 
+// Each form lists the options that serve it, and only there is --output-dir no choice.
+TEST(ManPage, the_synopsis_shows_one_input_and_many) {
+  const std::string page = cli::ManPage("1", cli::CommandLineOptions());
+  // The text of the synopsis that starts at or after `from`.
+  auto synopsis = [&page](std::size_t from) {
+    const std::size_t start = page.find(".SY", from);
+    return page.substr(start, page.find(".YS", start) - start);
+  };
+  const std::string one = synopsis(0), many = synopsis(page.find(".YS"));
+  EXPECT_NE(one.find("[\\fB\\-\\-kml\\fR \\fIFILE\\fR]"), std::string::npos) << one;
+  EXPECT_NE(one.find("\\fIINPUT\\fR \\fIOUTPUT\\fR"), std::string::npos) << one;
+  EXPECT_EQ(one.find("output\\-dir"), std::string::npos) << one;
+  EXPECT_NE(many.find("\n\\fB\\-\\-output\\-dir\\fR \\fIDIR\\fR\n"), std::string::npos) << many;
+  EXPECT_NE(many.find("[\\fB\\-\\-exports\\fR \\fILIST\\fR]"), std::string::npos) << many;
+  EXPECT_EQ(many.find("\\-kml"), std::string::npos) << many;
+}
+
 }  // namespace
 }  // namespace brellum

@@ -16,6 +16,7 @@
 #include "geo/geodesic.h"
 #include "geo/merged_corridor.h"
 #include "geo/merged_corridor_reference.h"
+#include "support/grid_crossings.h"
 #include "support/ring_crossings.h"
 #include "support/winding.h"
 
@@ -23,40 +24,40 @@ namespace brellum {
 namespace {
 
 using testing::D;
+using testing::FarthestCorner;
 using testing::Geos;
 using testing::GeosBufferArea;
+using testing::GridCrossings;
 using testing::LocalView;
 using testing::Merged;
 using testing::PointsOutside;
 using testing::ReadTrackPoints;
 using testing::Ring;
 using testing::RingArea;
-using testing::RingCrossings;
 using testing::RingsOf;
 using testing::SegmentGrid;
 using testing::Segments;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The one way these tests reach the builder: the rings of the merged corridor with
-// round ends.
-std::vector<Ring> MergedRings(const geo::tEarthShape& track, double width) {
-  return RingsOf(Merged(track, geo::kRound, width, false));
+// The one way these tests reach the builder: the rings of the merged corridor, with
+// round ends unless told.
+std::vector<Ring> MergedRings(const geo::tEarthShape& track, double width, std::int32_t ends = geo::kRound) {
+  return RingsOf(Merged(track, ends, width, false));
 }
 
-void ExpectAgreesWithReference(const geo::tEarthShape& track, double width) {
+// GEOS's buffer has round ends; other ends agree with it where the track's ends lie
+// inside the corridor of the rest of it.
+void ExpectAgreesWithReference(const geo::tEarthShape& track, double width, std::int32_t ends = geo::kRound) {
   const Geos geos;
   const LocalView view(track);
   const std::vector<geo::tEarthShape> segments = Segments(track);
   std::vector<Ring> rings;
-  ASSERT_NO_THROW(rings = MergedRings(track, width));
-  EXPECT_EQ(RingCrossings(rings).Count(), 0u);
+  ASSERT_NO_THROW(rings = MergedRings(track, width, ends));
+  EXPECT_EQ(GridCrossings(rings), 0u) << "crossings as the file holds the corridor";
   EXPECT_EQ(PointsOutside(geos, view, rings, track), 0u) << "track points outside the corridor";
   const SegmentGrid grid(segments, width + 1);
-  double farthest = 0;
-  for (const Ring& ring : rings)
-    for (const geo::tGeoPoint& p : ring) farthest = std::max(farthest, grid.Distance(p));
-  EXPECT_LE(farthest, width + 0.01) << "metres from the track";
+  EXPECT_LE(FarthestCorner(grid, rings), width + 0.01) << "metres from the track";
   const double ours = RingArea(view, rings), reference = GeosBufferArea(geos, view, segments, width);
   EXPECT_NEAR(ours / reference, 1, 0.005) << ours << " m² against " << reference << " m²";
 }
@@ -90,8 +91,12 @@ TEST(MergedCorridorOverTheSameGround, agrees_with_the_reference_on_the_tracks_th
   const struct {
     const char* what;
     geo::tEarthShape track;
+    std::int32_t ends = geo::kRound;
   } cases[] = {
       {"petals.plt", petals},
+      // It ends where it began, inside the corridor: flat ends lie along each other there.
+      {"petals.plt with flat ends", petals, geo::kFlat},
+      {"petals.plt with no ends", petals, geo::kNoEndShape},
       {"laps.plt", laps},
       {"laps.plt at 15° N 9° E", Moved(laps, -30, 2)},
       {"laps.plt at 60° N 25° E", Moved(laps, 15, 18)},
@@ -100,7 +105,7 @@ TEST(MergedCorridorOverTheSameGround, agrees_with_the_reference_on_the_tracks_th
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectAgreesWithReference(c.track, 25);
+    ExpectAgreesWithReference(c.track, 25, c.ends);
   }
 }
 
@@ -184,13 +189,10 @@ TEST(MergedCorridorOnLongEdges, sparse_tracks_merge_with_every_corner_within_the
     const LocalView view(c.track);
     std::vector<Ring> rings;
     ASSERT_NO_THROW(rings = MergedRings(c.track, kWidth));
-    EXPECT_EQ(RingCrossings(rings).Count(), 0u);
+    EXPECT_EQ(GridCrossings(rings), 0u) << "crossings as the file holds the corridor";
     EXPECT_EQ(PointsOutside(geos, view, rings, c.track), 0u) << "track points outside the corridor";
     const SegmentGrid grid(Segments(c.track), kWidth + 1);
-    double farthest = 0;
-    for (const Ring& ring : rings)
-      for (const geo::tGeoPoint& p : ring) farthest = std::max(farthest, grid.Distance(p));
-    EXPECT_LE(farthest, kWidth + 0.01) << "metres from the track";
+    EXPECT_LE(FarthestCorner(grid, rings), kWidth + 0.01) << "metres from the track";
     if (c.band) {
       const double band = 2 * kWidth * TrackLength(c.track) + kPi * kWidth * kWidth;
       EXPECT_NEAR(RingArea(view, rings) / band, 1, 0.005);

@@ -156,6 +156,28 @@ class SegmentGrid {
 };
 
 // GEOS through its C interface, with its geometries freed by their owners.
+// The metres by which the corridor's farthest corner lies from the track. Corners that
+// snapping to the file's six decimals placed lie on that grid; each is measured less the
+// most that rounding moves a point there (half a cell across, on a sphere of the largest
+// radius of curvature), as the file holds every corner rounded.
+inline double FarthestCorner(const SegmentGrid& grid, const std::vector<Ring>& rings) {
+  const auto onGrid = [](long double degrees) {
+    return std::fabs(degrees * 1e6L - std::nearbyint(degrees * 1e6L)) < 1e-6L;
+  };
+  constexpr double kHalfCell = 0.5e-6 * 3.14159265358979323846 / 180 * 6'400'000;
+  double farthest = 0;
+  for (const Ring& ring : rings)
+    for (const geo::tGeoPoint& p : ring) {
+      const bool snapped = onGrid(p.Lat) && onGrid(p.Lon);
+      const double rounding =
+          snapped
+              ? std::hypot(kHalfCell, kHalfCell * std::cos(static_cast<double>(p.Lat) * 3.14159265358979323846 / 180))
+              : 0;
+      farthest = std::max(farthest, grid.Distance(p) - rounding);
+    }
+  return farthest;
+}
+
 class Geos {
  public:
   Geos() : context_(GEOS_init_r()) {}

@@ -16,6 +16,7 @@
 #include "geo/gnomonic_frame.h"
 #include "geo/merged_corridor.h"
 #include "geo/merged_corridor_reference.h"
+#include "support/grid_crossings.h"
 #include "support/ring_crossings.h"
 
 namespace brellum {
@@ -24,15 +25,16 @@ namespace {
 using GeographicLib::Geodesic;
 using testing::D;
 using testing::Extended;
+using testing::FarthestCorner;
 using testing::Geos;
 using testing::GeosBufferArea;
+using testing::GridCrossings;
 using testing::LocalView;
 using testing::Merged;
 using testing::PointsOutside;
 using testing::ReadTrackPoints;
 using testing::Ring;
 using testing::RingArea;
-using testing::RingCrossings;
 using testing::RingsOf;
 using testing::SegmentGrid;
 using testing::Segments;
@@ -61,10 +63,8 @@ TEST_P(MergedCorridorOnTrackWithLoops, no_crossings_every_corner_at_the_width_ev
           SCOPED_TRACE(::testing::Message() << file << " W " << width << " shape " << shape << " buffer " << buffer);
           const geo::tEarthShape merged = Merged(track, shape, width, buffer);
           const std::vector<Ring> rings = RingsOf(merged);
-          EXPECT_EQ(RingCrossings(rings).Count(), 0u);
-          double farthest = 0;
-          for (const Ring& ring : rings)
-            for (const geo::tGeoPoint& p : ring) farthest = std::max(farthest, grid.Distance(p));
+          EXPECT_EQ(GridCrossings(rings), 0u) << "crossings as the file holds the corridor";
+          const double farthest = FarthestCorner(grid, rings);
           // An extended corner lies W along the end heading from the side point, which on
           // a long end edge is up to a centimetre more than W from the extended line.
           EXPECT_LE(farthest, width + (buffer ? 0.02 : 0.01)) << "metres from the track";
@@ -103,6 +103,16 @@ std::string TrackCaseName(const ::testing::TestParamInfo<const char*>& info) {
 INSTANTIATE_TEST_SUITE_P(Tracks, MergedCorridorOnRealTrack, ::testing::ValuesIn(kTracks), TrackCaseName);
 INSTANTIATE_TEST_SUITE_P(Tracks, MergedCorridorOnTrackWithLoops,
                          ::testing::Values("vezelay-short.plt", "bike-nyc.plt", "mtk-multi.plt"), TrackCaseName);
+
+// At 5 m, corners of this track's corridor lie a few centimetres from edges that rounding
+// to the file's six decimals once made them cross.
+TEST(MergedCorridorOnRealTracks, rings_do_not_cross_once_rounded_to_six_decimals) {
+  for (const char* file : {"mtk-multi.plt", "bike-power.plt"}) {
+    SCOPED_TRACE(file);
+    const std::vector<Ring> rings = RingsOf(Merged(ReadTrackPoints(file), geo::kRound, 5, false));
+    EXPECT_EQ(GridCrossings(rings), 0u);
+  }
+}
 
 TEST(MergedCorridorOnRealTracks, a_loop_with_an_island_agrees_with_a_geos_buffer) {
   const Geos geos;

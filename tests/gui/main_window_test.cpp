@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,6 +35,8 @@
 #include "support/temp_folder.h"
 #include "synthetic_track.h"
 #include "trackfile/track_file.h"
+#include "trackfile/track_formats.h"
+#include "picture/gpx_file.h"
 
 namespace brellum {
 namespace {
@@ -50,6 +53,8 @@ const platform::FixedClock kClock({2024, 3, 15, 12, 0, 0, 0});
 // What a dialog looked like when the window ran it.
 struct ShownDialog {
   QString name, title, text, directory;
+  QStringList nameFilters;  // a file dialog's
+  QString defaultSuffix;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   bool windowVisible = false;
@@ -143,7 +148,11 @@ class MainWindowTest : public QObject {
       seen.icon = box->icon();
       seen.buttons = box->standardButtons();
     }
-    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) seen.directory = files->directory().absolutePath();
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+      seen.directory = files->directory().absolutePath();
+      seen.nameFilters = files->nameFilters();
+      seen.defaultSuffix = files->defaultSuffix();
+    }
     shown_.push_back(seen);
     if (answers_.empty()) return QDialog::Rejected;
     const Answer answer = answers_.front();
@@ -265,6 +274,11 @@ class MainWindowTest : public QObject {
           QCOMPARE(widget->geometry(), place);
           break;
         case shell::ControlKind::PicturePane: QCOMPARE(widget->geometry(), place); break;
+        case shell::ControlKind::DropDown:
+          QVERIFY(qobject_cast<QComboBox*>(widget) != nullptr);
+          QVERIFY(widget->isHidden());  // until an input holds several tracks
+          QCOMPARE(widget->geometry(), place);
+          break;
         case shell::ControlKind::RadioGroup: {
           QCOMPARE(widget->geometry(), place);
           const QList<QRadioButton*> items = widget->findChildren<QRadioButton*>();
@@ -284,18 +298,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(Find<QPushButton>(*window, "btnExecute")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
     auto* file = Find<QMenu>(*window, "File1");
     QCOMPARE(file->title(), QString("&File"));
-    QCOMPARE(file->actions().size(), 2);
-    QVERIFY(file->actions()[0]->isSeparator());
-    QCOMPARE(file->actions()[0]->objectName(), QString("N1"));
-    QCOMPARE(file->actions()[1]->objectName(), QString("Exit1"));
-    QCOMPARE(file->actions()[1]->text(), QString("E&xit"));
+    QCOMPARE(file->actions().size(), 3);
+    QCOMPARE(file->actions()[0]->text(), QString("Export &corridor"));
+    QStringList exports;
+    for (QAction* item : Find<QMenu>(*window, "ExportCorridor1")->actions()) {
+      exports << item->objectName() + " " + item->text();
+      QVERIFY(!item->isEnabled());  // until a Create builds a corridor
+    }
+    QCOMPARE(exports, (QStringList{"ExportGeoJson1 &GeoJSON...", "ExportGpx1 G&PX...", "ExportKml1 &KML..."}));
+    QVERIFY(file->actions()[1]->isSeparator());
+    QCOMPARE(file->actions()[1]->objectName(), QString("N1"));
+    QCOMPARE(file->actions()[2]->objectName(), QString("Exit1"));
+    QCOMPARE(file->actions()[2]->text(), QString("E&xit"));
     auto* picture = Find<QAction>(*window, "Picture1");
     QCOMPARE(Find<QMenu>(*window, "View1")->title(), QString("&View"));
     QVERIFY(picture->isCheckable());
     QVERIFY(picture->isChecked());
     for (const char* name : {"OpenDialog1", "SaveDialog1"}) {
       auto* dialog = Find<QFileDialog>(*window, name);
-      QCOMPARE(dialog->nameFilters(), QStringList{"*.plt"});
       QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
       QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     }
@@ -387,6 +407,23 @@ class MainWindowTest : public QObject {
     auto window = Open();
     Find<QPushButton>(*window, "btnOpenDialog")->click();
     QCOMPARE(shown_.back().directory, QDir::currentPath());
+  }
+
+  // The input dialog offers the formats the readers know; both start in the folder of the
+  // name typed, where it exists.
+  void theDialogsOfferTheirFormatsAndStartInTheTypedFolder() {
+    std::filesystem::create_directory(InFolder("tracks"));
+    auto window = Open();
+    Find<QLineEdit>(*window, "edtTrackIn")->setText(QString::fromStdString(InFolder("tracks/walk.gpx").string()));
+    Find<QPushButton>(*window, "btnOpenDialog")->click();
+    Find<QPushButton>(*window, "btnSaveDialog")->click();
+    QCOMPARE(shown_.size(), std::size_t{2});
+    QCOMPARE(shown_[0].name, QString("OpenDialog1"));
+    QCOMPARE(shown_[0].nameFilters, (QStringList{"Tracks and routes (*.plt *.rte *.gpx *.kml)", "All files (*)"}));
+    QCOMPARE(shown_[1].name, QString("SaveDialog1"));
+    QCOMPARE(shown_[1].nameFilters, QStringList{"*.plt"});
+    for (const ShownDialog& dialog : shown_)
+      QCOMPARE(dialog.directory, QString::fromStdString(InFolder("tracks").string()));
   }
 
   void longNamesComeBackAsTheirFirst128Characters() {
@@ -723,6 +760,93 @@ class MainWindowTest : public QObject {
     QCOMPARE(ozi_->loads.size(), std::size_t{1});
     QCOMPARE(ozi_->loads[0].trackSlot, 7);
     QCOMPARE(ozi_->loads[0].fileName, InFolder("window.plt").string());
+  }
+
+  // The input typed and done with, as a user leaves the box.
+  static void TypeInput(gui::TfrmMainMenu& window, const std::filesystem::path& name) {
+    auto* edit = Find<QLineEdit>(window, "edtTrackIn");
+    edit->setText(QString::fromStdString(name.string()));
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  static QStringList Items(const QComboBox& list) {
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i) items << list.itemText(i);
+    return items;
+  }
+
+  void theTrackListShowsForAFileOfSeveralTracksOnly_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("GPX of four tracks") << "mtk-multi-cut.gpx"
+                                        << QStringList{"All tracks", "1. track-1", "2. (no name)", "3. (no name)",
+                                                       "4. (no name)"};
+    QTest::newRow("KML of four paths") << "mtk-multi-cut.kml"
+                                       << QStringList{"All tracks", "1. Path", "2. Path", "3. Path", "4. Path"};
+    QTest::newRow("track file") << "mtk-multi-cut.plt" << QStringList{};
+    QTest::newRow("GPX of one track") << "bike-nyc-300.gpx" << QStringList{};
+  }
+
+  void theTrackListShowsForAFileOfSeveralTracksOnly() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, items);
+    auto window = Open();
+    auto* list = Find<QComboBox>(*window, "cmbTrack");
+    TypeInput(*window, std::filesystem::path(BRELLUM_TEST_DATA) / "formats" / "mtk-multi-routes.gpx");
+    QVERIFY(list->isVisible());
+    TypeInput(*window, std::filesystem::path(BRELLUM_TEST_DATA) / "formats" / file.toStdString());
+    QCOMPARE(list->isVisible(), !items.isEmpty());
+    QCOMPARE(Items(*list), items);
+    QCOMPARE(list->currentIndex(), items.isEmpty() ? -1 : 0);
+  }
+
+  // A Create enables File > Export corridor, whose items write the corridor of the
+  // track chosen in the list; an export that would replace the input is refused.
+  void aTrackChosenIsCreatedAndExported() {
+    const std::filesystem::path in = InFolder("multi.gpx");
+    std::filesystem::copy_file(std::filesystem::path(BRELLUM_TEST_DATA) / "formats" / "mtk-multi-cut.gpx", in);
+    auto window = Open();
+    auto* exportGpx = Find<QAction>(*window, "ExportGpx1");
+    TypeInput(*window, in);
+    Find<QComboBox>(*window, "cmbTrack")->setCurrentIndex(2);
+    Find<QLineEdit>(*window, "edtTrackOut")->setText(QString::fromStdString(InFolder("corridor.plt").string()));
+    TypeInto(Find<QSpinBox>(*window, "spnedtCorridorWidth"), "300");
+    exportGpx->trigger();
+    QVERIFY(shown_.empty());  // disabled: no dialog before a Create
+    Find<QPushButton>(*window, "btnExecute")->click();
+    QVERIFY2(shown_.empty(), shown_.empty() ? "" : qPrintable(shown_[0].text));
+
+    shell::CorridorJobChoices choices;
+    choices.TrackIn = in.string();
+    choices.TrackOut = InFolder("job.plt").string();
+    choices.Corridor = {300, geo::EndShape::Flat, false, false};
+    choices.Select = "2";
+    ozi::RecordingOziLink link(1);
+    const shell::CorridorJobResult job =
+        shell::RunCorridorJob(choices, {link, false}, platform::RegionalSettings{}, kClock);
+    QCOMPARE(ReadBytes(InFolder("corridor.plt")), ReadBytes(InFolder("job.plt")));
+
+    QVERIFY(exportGpx->isEnabled());
+    answers_.push_back(ChooseFile(QString::fromStdString(InFolder("corridor.gpx").string())));
+    exportGpx->trigger();
+    QCOMPARE(shown_.size(), std::size_t{1});
+    QCOMPARE(shown_[0].name, QString("SaveDialog1"));
+    QCOMPARE(shown_[0].nameFilters, QStringList{"GPX (*.gpx)"});
+    QCOMPARE(shown_[0].defaultSuffix, QString("gpx"));
+    QCOMPARE(ReadBytes(InFolder("corridor.gpx")), picture::CorridorGpxText(*job.Track, *job.Corridor));
+    // The file reads back as GPX: the corridor's rings and the chosen track.
+    const std::optional<trackfile::FileTracks> written = trackfile::ReadFileTracks(InFolder("corridor.gpx").string());
+    QVERIFY(written.has_value());
+    QCOMPARE(written->Paths.size(), std::size_t{2});
+    QCOMPARE(written->Paths[1].Count, job.Track->Points.size());
+
+    const std::string input = ReadBytes(in);
+    answers_.push_back(ChooseFile(QString::fromStdString(in.string())));
+    Find<QAction>(*window, "ExportKml1")->trigger();
+    QCOMPARE(shown_.size(), std::size_t{3});
+    QCOMPARE(shown_[2].name, QString("errorBox"));
+    QVERIFY2(shown_[2].text.contains("would replace the input track"), qPrintable(shown_[2].text));
+    QCOMPARE(ReadBytes(in), input);
   }
 
   void anErrorInCreateIsShownAndTheWindowGoesOn() {

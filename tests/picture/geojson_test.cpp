@@ -100,7 +100,7 @@ TEST(GeoJson, a_clockwise_ring_becomes_a_closed_counterclockwise_polygon_of_lon_
 }
 
 TEST(GeoJson, parts_are_polygons_with_their_holes_and_segments_are_lines) {
-  geo::Corridor corridor{{25, geo::EndShape::Round, false, true}, {}, std::nullopt};
+  geo::Corridor corridor{{25, geo::EndShape::Round, false, true}, {}};
   // An exterior given clockwise with a hole given counterclockwise, and a hole of two
   // points that no ring can hold; then another exterior.
   corridor.Parts.push_back(
@@ -169,7 +169,7 @@ TEST(GeoJson, the_specified_outline_is_a_line_and_the_area_it_covers_the_corrido
   const geo::Track track = TrackOf({{10.5, 20.1, 0}, {10.5, 20.2, 0}});
   const geo::CorridorChoices outline{25, geo::EndShape::Pointed, false, false};
   const geo::Corridor specified = CorridorOf(Square(10, 20, 1, true, 0), outline);
-  geo::Corridor area{{25, geo::EndShape::Pointed, false, true}, {{Square(10, 20, 1, false, 0), {}, 0}}, std::nullopt};
+  geo::Corridor area{{25, geo::EndShape::Pointed, false, true}, {{Square(10, 20, 1, false, 0), {}, 0}}};
   struct Case {
     const geo::Corridor* coveredArea;
     std::vector<std::string> layers;
@@ -222,7 +222,7 @@ TEST(GeoJson, what_crosses_the_180_degree_meridian_is_cut_there_into_valid_polyg
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const geo::Corridor corridor{{25, geo::EndShape::Round, false, true}, {c.part}, std::nullopt};
+    const geo::Corridor corridor{{25, geo::EndShape::Round, false, true}, {c.part}};
     const json doc = ReadBack(TrackOf({{-16.85, 179.99, 0}, {-16.85, -179.99, 0}}), corridor);
     const json polygons = PolygonsOf(Layer(doc, "corridor")["geometry"]);
     ASSERT_EQ(polygons.size(), c.polygons);

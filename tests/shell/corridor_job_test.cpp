@@ -42,7 +42,6 @@ void ExpectSameCorridor(const geo::Corridor& actual, const geo::Corridor& expect
   EXPECT_EQ(actual.Choices.Ends, expected.Choices.Ends);
   EXPECT_EQ(actual.Choices.Extended, expected.Choices.Extended);
   EXPECT_EQ(actual.Choices.Merged, expected.Choices.Merged);
-  EXPECT_EQ(actual.Frame.has_value(), expected.Frame.has_value());
   ASSERT_EQ(actual.Parts.size(), expected.Parts.size());
   for (std::size_t i = 0; i < actual.Parts.size(); ++i) {
     SCOPED_TRACE("part " + std::to_string(i));
@@ -55,7 +54,7 @@ void ExpectSameCorridor(const geo::Corridor& actual, const geo::Corridor& expect
 // The points a track file of the corridor holds: each part one ring, its holes joined to it.
 std::size_t PointsInFileOf(const geo::Corridor& corridor) {
   std::size_t points = 0;
-  for (const geo::CorridorPart& part : corridor.Parts) points += geo::JoinedRing(part, corridor).size();
+  for (const geo::CorridorPart& part : corridor.Parts) points += geo::JoinedRing(part).size();
   return points;
 }
 
@@ -387,7 +386,6 @@ TEST_F(CorridorJob, merge_choice_builds_and_writes_the_merged_corridor) {
   EXPECT_EQ(result.Outcome.End, shell::CorridorJobEnd::Written);
   ASSERT_TRUE(result.Track);
   ASSERT_TRUE(result.Corridor);
-  EXPECT_TRUE(result.Corridor->Frame);
   ExpectSameCorridor(*result.Corridor, geo::BuildMergedCorridor(*result.Track, choices.Corridor));
   const std::optional<geo::Track> written = trackfile::ReadTrack(Name("out.plt"));
   ASSERT_TRUE(written);

@@ -29,8 +29,14 @@ class FakeMainWindowView : public shell::MainWindowView {
   void ShowWarning(const std::string& text) override { warnings.push_back(text); }
   void ShowErrorBox(const std::string& text) override { errors.push_back(text); }
   void DisableLoadControls(const std::string& reason) override { loadControlsDisabledBecause = reason; }
-  std::optional<std::string> RunOpenDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
-  std::optional<std::string> RunSaveDialog(const std::string& initialFolder) override { return Answer(initialFolder); }
+  std::optional<std::string> RunOpenDialog(const shell::FileDialogRequest& request) override { return Answer(request); }
+  std::optional<std::string> RunSaveDialog(const shell::FileDialogRequest& request) override { return Answer(request); }
+  void ShowTrackChoice(const std::vector<std::string>& items) override {
+    trackChoice = items;
+    controls.TrackChoice = 0;
+    ++trackChoicesShown;
+  }
+  void EnableExport(bool enabled) override { exportEnabled = enabled; }
 
   shell::MainWindowControls controls;
   bool trackNoEnabled = true;
@@ -42,11 +48,18 @@ class FakeMainWindowView : public shell::MainWindowView {
   std::vector<std::string> errors;
   std::string loadControlsDisabledBecause;
   std::vector<std::string> dialogFolders;
+  std::vector<std::vector<shell::FileFilter>> dialogFilters;
+  std::vector<std::string> dialogExtensions;
+  std::vector<std::string> trackChoice;  // the drop-down's items; none when hidden
+  int trackChoicesShown = 0;
+  bool exportEnabled = false;
   std::deque<std::optional<std::string>> dialogAnswers;
 
  private:
-  std::optional<std::string> Answer(const std::string& initialFolder) {
-    dialogFolders.push_back(initialFolder);
+  std::optional<std::string> Answer(const shell::FileDialogRequest& request) {
+    dialogFolders.push_back(request.InitialFolder);
+    dialogFilters.emplace_back(request.Filters.begin(), request.Filters.end());
+    dialogExtensions.emplace_back(request.DefaultExtension);
     auto answer = dialogAnswers.front();
     dialogAnswers.pop_front();
     return answer;

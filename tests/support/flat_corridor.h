@@ -16,7 +16,7 @@ namespace brellum::testing {
 inline geo::tEarthShape FlatCorridor(const geo::Corridor& corridor) {
   geo::tEarthShape points;
   for (const geo::CorridorPart& part : corridor.Parts) {
-    geo::GeoRing ring = geo::JoinedRing(part, corridor);
+    geo::GeoRing ring = geo::JoinedRing(part);
     if (!points.empty()) ring.front().Code = 1;
     points.insert(points.end(), ring.begin(), ring.end());
   }
@@ -38,7 +38,7 @@ inline geo::Track LoopTrack(const geo::tGeoPoint& centre, double radius) {
 // point of Code 1 (as a .plt file starts them), without holes; outline points carry
 // Code 0.
 inline geo::Corridor CorridorOf(const geo::tEarthShape& outline, const geo::CorridorChoices& choices = {}) {
-  geo::Corridor corridor{choices, {}, std::nullopt};
+  geo::Corridor corridor{choices, {}};
   for (const std::span<const geo::tGeoPoint> ring : geo::SegmentsOf(outline)) {
     geo::CorridorPart part{{ring.begin(), ring.end()}, {}, corridor.Parts.size()};
     for (geo::tGeoPoint& point : part.Outer) point.Code = 0;

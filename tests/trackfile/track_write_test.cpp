@@ -233,7 +233,7 @@ TEST_F(TrackWriteTest, a_corridor_without_area_at_six_decimals_is_refused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(out_, "earlier");
-    geo::Corridor corridor{{c.width, geo::EndShape::Flat, false, false}, {}, {}};
+    geo::Corridor corridor{{c.width, geo::EndShape::Flat, false, false}, {}};
     for (const geo::GeoRing& ring : c.rings) corridor.Parts.push_back({ring, {}, 0});
     const auto write = [&] {
       trackfile::WriteCorridor(out_.string(), corridor, trackfile::kWgs84Datum, kPointSlashColon,

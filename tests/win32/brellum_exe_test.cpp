@@ -17,6 +17,8 @@
 
 #include "ozi/recording_ozi_link.h"
 #include "picture/corridor_scene.h"
+#include "picture/geojson_file.h"
+#include "picture/kml_file.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
@@ -156,11 +158,18 @@ RECT PlaceOf(HWND window, const shell::ControlDesign& design) {
   return place;
 }
 
-void ExpectPlace(const RECT& actual, const RECT& expected, bool mayGrowRight, std::string_view name) {
+// A label's width may follow its text, a combo box's closed height its font.
+struct OwnSize {
+  bool width = false, height = false;
+};
+
+void ExpectPlace(const RECT& actual, const RECT& expected, OwnSize own, std::string_view name) {
   EXPECT_EQ(actual.left, expected.left) << name;
   EXPECT_EQ(actual.top, expected.top) << name;
-  EXPECT_EQ(actual.bottom, expected.bottom) << name;
-  if (mayGrowRight) {
+  if (!own.height) {
+    EXPECT_EQ(actual.bottom, expected.bottom) << name;
+  }
+  if (own.width) {
     EXPECT_GE(actual.right, expected.right) << name;
   } else {
     EXPECT_EQ(actual.right, expected.right) << name;
@@ -172,15 +181,16 @@ TEST_F(BrellumExe, controls_stand_at_their_places_with_their_captions) {
   for (const shell::ControlDesign& design : shell::kMainWindowControls) {
     const int id = win32::ControlId(design.name);
     // Labels may grow to their text in another font; the rest keep their width.
-    ExpectPlace(PlaceOf(window, design), DesignRect(design.place), design.kind == shell::ControlKind::Label,
-                design.name);
+    // A combo box's closed height is the one its font needs.
+    ExpectPlace(PlaceOf(window, design), DesignRect(design.place),
+                {design.kind == shell::ControlKind::Label, design.kind == shell::ControlKind::DropDown}, design.name);
     // Edit boxes and spin edits show their values, not their design texts.
     if (design.kind != shell::ControlKind::EditBox && design.kind != shell::ControlKind::SpinEdit) {
       EXPECT_EQ(ControlText(window, id), platform::WideFromUtf8(design.text)) << design.name;
     }
     for (std::size_t index = 0; index < design.items.size(); ++index) {
       ExpectPlace(testing::ControlPlace(window, win32::ItemId(id, index)),
-                  DesignRect(shell::RadioItemPlace(design, index)), false, design.items[index]);
+                  DesignRect(shell::RadioItemPlace(design, index)), {}, design.items[index]);
       EXPECT_EQ(ControlText(window, win32::ItemId(id, index)), platform::WideFromUtf8(design.items[index]));
     }
   }
@@ -249,25 +259,32 @@ TEST_F(BrellumExe, first_run_then_create_and_close_keep_every_choice_for_the_nex
   EXPECT_EQ(process.Close(), 0);
 }
 
-TEST_F(BrellumExe, both_file_dialogs_start_in_the_last_folder_and_take_any_name) {
-  const std::filesystem::path tracks = InFolder(L"tracks");
+// The input dialog offers every format the readers know, the output dialog .plt files.
+TEST_F(BrellumExe, both_file_dialogs_start_in_the_typed_or_last_folder_and_take_any_name) {
+  const std::filesystem::path tracks = InFolder(L"tracks"), walks = InFolder(L"walks");
   std::filesystem::create_directory(tracks);
+  std::filesystem::create_directory(walks);
   {
     OPEN_WINDOW(process, window);
     SetControlText(window, win32::kedtTrackIn, (tracks / L"walk.plt").wstring());
     EXPECT_EQ(process.Close(), 0);
   }
-  WriteBytes(tracks / L"existing.plt", "");
+  WriteBytes(walks / L"existing.plt", "");
   OPEN_WINDOW(process, window);
-  // A name without a folder lands in the dialog's initial folder. The open dialog takes a
-  // file that does not exist; the save dialog takes an existing one without asking.
+  // A name without a folder lands in the dialog's initial folder: the last one, and then
+  // that of the input typed. The open dialog takes a file that does not exist; the save
+  // dialog takes an existing one without asking.
   process.AnswerFileDialogsWith(L"new.plt");
   Click(process, window, win32::kbtnOpenDialog);
   EXPECT_EQ(ControlText(window, win32::kedtTrackIn), (tracks / L"new.plt").wstring());
+  SetControlText(window, win32::kedtTrackIn, (walks / L"typed.gpx").wstring());
   process.AnswerFileDialogsWith(L"existing.plt");
   Click(process, window, win32::kbtnSaveDialog);
-  EXPECT_EQ(ControlText(window, win32::kedtTrackOut), (tracks / L"existing.plt").wstring());
+  EXPECT_EQ(ControlText(window, win32::kedtTrackOut), (walks / L"existing.plt").wstring());
   ASSERT_EQ(process.Boxes().size(), 2u);
+  EXPECT_EQ(process.Boxes()[0].fileTypes,
+            (std::vector<std::wstring>{L"Tracks and routes (*.plt;*.rte;*.gpx;*.kml)", L"All files (*.*)"}));
+  EXPECT_EQ(process.Boxes()[1].fileTypes, std::vector<std::wstring>{L"*.plt"});
   // The dialogs leave the current folder (the program's) as it was: relative names
   // still mean the files there.
   SetControlText(window, win32::kedtTrackIn, L"track.plt");
@@ -278,6 +295,93 @@ TEST_F(BrellumExe, both_file_dialogs_start_in_the_last_folder_and_take_any_name)
       << platform::Utf8FromWide(ControlText(window, win32::klblStatus));
   EXPECT_FALSE(platform::FileExists(tracks / L"relative.plt"));
   EXPECT_EQ(process.Boxes().size(), 2u);
+  EXPECT_EQ(process.Close(), 0);
+}
+
+// The input box left with a file of several tracks shows the list of them.
+void LeaveTrackIn(BrellumProcess& process, HWND window, const std::filesystem::path& name) {
+  SetControlText(window, win32::kedtTrackIn, name.wstring());
+  ASSERT_TRUE(process.Send(window, WM_COMMAND, MAKEWPARAM(win32::kedtTrackIn, EN_KILLFOCUS),
+                           reinterpret_cast<LPARAM>(GetDlgItem(window, win32::kedtTrackIn))));
+}
+
+TEST_F(BrellumExe, the_track_list_shows_for_a_file_of_several_tracks_and_a_chosen_one_is_created) {
+  const std::filesystem::path formats = std::filesystem::path(BRELLUM_TEST_DATA) / "formats";
+  ASSERT_TRUE(CopyFileW((formats / "mtk-multi-cut.gpx").c_str(), InFolder(L"multi.gpx").c_str(), FALSE));
+  OPEN_WINDOW(process, window);
+  const HWND list = GetDlgItem(window, win32::kcmbTrack);
+  EXPECT_FALSE(IsWindowVisible(list));
+  LeaveTrackIn(process, window, formats / "mtk-multi-cut.plt");  // one track of several segments
+  EXPECT_FALSE(IsWindowVisible(list));
+  LeaveTrackIn(process, window, InFolder(L"multi.gpx"));
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_EQ(testing::ComboItems(list), (std::vector<std::wstring>{L"All tracks", L"1. track-1", L"2. (no name)",
+                                                                  L"3. (no name)", L"4. (no name)"}));
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
+
+  SendMessageW(list, CB_SETCURSEL, 2, 0);
+  SetControlText(window, win32::kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  SetControlText(window, win32::kspnedtCorridorWidth, L"300");
+  Click(process, window, win32::kbtnExecute);
+  shell::CorridorJobChoices choices;
+  choices.TrackIn = platform::Utf8FromWide(InFolder(L"multi.gpx").wstring());
+  choices.Corridor.Width = 300;
+  choices.Select = "2";
+  ExpectSamePoints(TrackPointsOf(InFolder(L"corridor.plt")), ReferenceCorridor(choices));
+  choices.Select = "";
+  EXPECT_LT(TrackPointsOf(InFolder(L"corridor.plt")).size(), ReferenceCorridor(choices).size());
+
+  LeaveTrackIn(process, window, InFolder(L"track.plt"));
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_TRUE(process.Boxes().empty());
+  EXPECT_EQ(process.Close(), 0);
+}
+
+// File > Export corridor writes the last Create's corridor in the format chosen, from a
+// dialog of that format; an export that would replace the input is refused.
+TEST_F(BrellumExe, export_writes_the_last_corridor_and_never_the_input) {
+  OPEN_WINDOW(process, window);
+  const auto exportAs = [&](shell::ExportFormat format) {
+    ASSERT_TRUE(process.Send(window, WM_COMMAND, win32::ExportItemId(format)));
+  };
+  process.AnswerFileDialogsWith(InFolder(L"early.gpx").wstring());
+  exportAs(shell::ExportFormat::Gpx);  // before a Create: nothing to export
+  EXPECT_TRUE(process.Boxes().empty());
+
+  shell::CorridorJobChoices choices;
+  choices.TrackIn = platform::Utf8FromWide(InFolder(L"track.plt").wstring());
+  choices.TrackOut = platform::Utf8FromWide(InFolder(L"corridor.plt").wstring());
+  choices.Corridor.Width = 150;
+  SetControlText(window, win32::kedtTrackIn, InFolder(L"track.plt").wstring());
+  SetControlText(window, win32::kedtTrackOut, InFolder(L"corridor.plt").wstring());
+  SetControlText(window, win32::kspnedtCorridorWidth, L"150");
+  Click(process, window, win32::kbtnExecute);
+  shell::CorridorJobChoices reference = choices;
+  reference.TrackOut = platform::Utf8FromWide(InFolder(L"reference.plt").wstring());
+  ozi::RecordingOziLink link;
+  const shell::CorridorJobResult job =
+      shell::RunCorridorJob(reference, {link, false}, platform::RegionalSettings{}, platform::SystemClock());
+
+  // A name without an extension takes the format's, in the input's folder.
+  process.AnswerFileDialogsWith(L"exported");
+  exportAs(shell::ExportFormat::Kml);
+  ASSERT_EQ(process.Boxes().size(), 1u);
+  EXPECT_EQ(process.Boxes()[0].fileTypes, std::vector<std::wstring>{L"KML (*.kml)"});
+  EXPECT_EQ(ReadBytes(InFolder(L"exported.kml")), picture::CorridorKmlText(*job.Track, *job.Corridor));
+  process.AnswerFileDialogsWith(InFolder(L"exported.geojson").wstring());
+  exportAs(shell::ExportFormat::GeoJson);
+  EXPECT_EQ(ReadBytes(InFolder(L"exported.geojson")), picture::CorridorGeoJsonText(*job.Track, *job.Corridor));
+
+  const std::string input = ReadBytes(InFolder(L"track.plt"));
+  process.AnswerFileDialogsWith(InFolder(L"track.plt").wstring());
+  exportAs(shell::ExportFormat::Gpx);
+  ASSERT_EQ(process.Boxes().size(), 4u);
+  EXPECT_EQ(process.Boxes()[3].title, L"Brellum");
+  EXPECT_EQ(process.Boxes()[3].text, platform::WideFromUtf8(shell::ErrorBoxText(
+                                         "The GPX file '" + choices.TrackIn + "' would replace the input track '" +
+                                         choices.TrackIn + "': give the GPX file a name of its own")));
+  EXPECT_EQ(ReadBytes(InFolder(L"track.plt")), input);
+  EXPECT_FALSE(platform::FileExists(InFolder(L"early.gpx")));
   EXPECT_EQ(process.Close(), 0);
 }
 
@@ -540,6 +644,7 @@ TEST_F(BrellumExe, tab_visits_the_controls_in_their_order) {
   // Around once, back to the first: a radio group stands as its first item.
   std::vector<int> order;
   for (const shell::ControlDesign* design : shell::ControlsInTabOrder()) {
+    if (design->kind == shell::ControlKind::DropDown) continue;  // hidden: there is no input
     const int id = win32::ControlId(design->name);
     order.push_back(design->kind == shell::ControlKind::RadioGroup ? win32::ItemId(id, 0) : id);
   }

@@ -54,6 +54,12 @@ HWND FileNameBox(HWND dialog) {
   return GetDlgItem(dialog, kFileNameEdit);
 }
 
+// A file dialog's list of file types.
+HWND FileTypesBox(HWND dialog) {
+  constexpr int kFileTypesList = 0x470;
+  return GetDlgItem(dialog, kFileTypesList);
+}
+
 }  // namespace
 
 BrellumProcess::BrellumProcess(const std::filesystem::path& exe) {
@@ -107,7 +113,8 @@ HWND BrellumProcess::MainWindow() const {
 
 void BrellumProcess::AnswerBoxes() {
   for (HWND box : TopLevelWindows(L"#32770")) {
-    boxes_.push_back({WindowCaption(box), BoxText(box), MainWindow() != nullptr});
+    boxes_.push_back({WindowCaption(box), BoxText(box), MainWindow() != nullptr, {}});
+    if (HWND types = FileTypesBox(box)) boxes_.back().fileTypes = ComboItems(types);
     if (HWND fileName = FileNameBox(box))
       SendMessageW(fileName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileDialogAnswer_.c_str()));
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
@@ -162,6 +169,18 @@ void SetControlText(HWND window, int id, const std::wstring& text) {
 }
 
 bool IsChecked(HWND window, int id) { return SendMessageW(GetDlgItem(window, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::vector<std::wstring> ComboItems(HWND comboBox) {
+  std::vector<std::wstring> items;
+  const LRESULT count = SendMessageW(comboBox, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<std::size_t>(SendMessageW(comboBox, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    item.resize(
+        static_cast<std::size_t>(SendMessageW(comboBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    items.push_back(item);
+  }
+  return items;
+}
 
 RECT ControlPlace(HWND window, int id) {
   RECT place{};

@@ -16,7 +16,8 @@ namespace brellum::testing {
 struct ShownBox {
   std::wstring title;
   std::wstring text;
-  bool mainWindowVisible = false;  // whether the main window was already showing
+  bool mainWindowVisible = false;       // whether the main window was already showing
+  std::vector<std::wstring> fileTypes;  // a file dialog's filters, as its list of file types shows them
 };
 
 class BrellumProcess {
@@ -66,6 +67,8 @@ bool BrellumProcess::WaitUntil(Condition done) {
 std::wstring ControlText(HWND window, int id);
 void SetControlText(HWND window, int id, const std::wstring& text);
 bool IsChecked(HWND window, int id);
+// The items of a combo box.
+std::vector<std::wstring> ComboItems(HWND comboBox);
 // The control's place in its parent's client area, at the screen's dpi.
 RECT ControlPlace(HWND window, int id);
 std::wstring WindowCaption(HWND window);

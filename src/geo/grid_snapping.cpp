@@ -1,0 +1,239 @@
+#include "geo/grid_snapping.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "geo/corridor_pieces.h"
+#include "geo/frame_polygon.h"
+#include "geo/six_decimals.h"
+
+namespace brellum::geo {
+namespace {
+
+namespace bgi = boost::geometry::index;
+using Wide = boost::multiprecision::int128_t;
+
+// A ring's corner on the grid, with the point written for it.
+struct GridCorner {
+  GridPosition at;
+  tGeoPoint point;
+};
+using GridRing = std::vector<GridCorner>;
+
+struct Edge {
+  GridPosition from, to;
+};
+
+// Which way c lies from the line a→b: 1 to the left, -1 to the right, 0 on it. Exact in
+// 64 bits: a ring's longitudes run on from its first, which lies within ±180°, and no
+// ring goes round a pole, so two positions of a corridor lie less than 720° apart, and
+// their differences, doubled, stay below 2^31 millionths.
+int Turn(const GridPosition& a, const GridPosition& b, const GridPosition& c) {
+  const std::int64_t twiceArea = (b.lon - a.lon) * (c.lat - a.lat) - (b.lat - a.lat) * (c.lon - a.lon);
+  return (twiceArea > 0) - (twiceArea < 0);
+}
+
+// Whether each edge has its ends strictly on both sides of the other.
+bool CrossProperly(const Edge& s, const Edge& t) {
+  return Turn(s.from, s.to, t.from) * Turn(s.from, s.to, t.to) < 0 &&
+         Turn(t.from, t.to, s.from) * Turn(t.from, t.to, s.to) < 0;
+}
+
+// numerator / denominator (above 0) to the nearest whole number, halves upward.
+std::int64_t NearestWhole(const Wide& numerator, const Wide& denominator) {
+  const Wide twice = 2 * numerator + denominator, divisor = 2 * denominator;
+  Wide quotient = twice / divisor;
+  if (twice % divisor != 0 && twice < 0) --quotient;
+  return static_cast<std::int64_t>(quotient);
+}
+
+// The cell of the grid in which two edges that cross properly cross.
+GridPosition CrossingCell(const Edge& s, const Edge& t) {
+  const Wide dx = s.to.lon - s.from.lon, dy = s.to.lat - s.from.lat;
+  const Wide ex = t.to.lon - t.from.lon, ey = t.to.lat - t.from.lat;
+  Wide denominator = dx * ey - dy * ex;
+  Wide along = Wide(t.from.lon - s.from.lon) * ey - Wide(t.from.lat - s.from.lat) * ex;
+  if (denominator < 0) {
+    denominator = -denominator;
+    along = -along;
+  }
+  return {s.from.lon + NearestWhole(dx * along, denominator), s.from.lat + NearestWhole(dy * along, denominator)};
+}
+
+FrameCorner CornerOf(const GridPosition& p) { return {static_cast<double>(p.lon), static_cast<double>(p.lat)}; }
+
+FrameBox BoxOf(const Edge& e, double reach) {
+  return {{static_cast<double>(std::min(e.from.lon, e.to.lon)) - reach,
+           static_cast<double>(std::min(e.from.lat, e.to.lat)) - reach},
+          {static_cast<double>(std::max(e.from.lon, e.to.lon)) + reach,
+           static_cast<double>(std::max(e.from.lat, e.to.lat)) + reach}};
+}
+
+std::vector<Edge> EdgesOf(const std::vector<GridRing>& rings) {
+  std::vector<Edge> edges;
+  for (const GridRing& ring : rings)
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const GridPosition &from = ring[i].at, &to = ring[(i + 1) % ring.size()].at;
+      if (from != to) edges.push_back({from, to});
+    }
+  return edges;
+}
+
+// The cells where edges cross properly, found through a search tree of the edges' boxes.
+std::vector<GridPosition> CrossingCells(const std::vector<Edge>& edges) {
+  using Boxed = std::pair<FrameBox, std::size_t>;
+  std::vector<Boxed> boxes;
+  boxes.reserve(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) boxes.emplace_back(BoxOf(edges[i], 0), i);
+  const bgi::rtree<Boxed, bgi::rstar<16>> tree(boxes);
+  std::vector<GridPosition> cells;
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    for (auto near = tree.qbegin(bgi::intersects(boxes[i].first)); near != tree.qend(); ++near)
+      if (near->second > i && CrossProperly(edges[i], edges[near->second]))
+        cells.push_back(CrossingCell(edges[i], edges[near->second]));
+  return cells;
+}
+
+// Whether the edge meets the closed cell about c: in doubled units the cell's corners are
+// whole numbers, and the edge's line passes the cell unless all four lie on one side. The
+// caller has found the cell among those that meet the edge's box.
+bool PassesThrough(const Edge& e, const GridPosition& c) {
+  const GridPosition a{2 * e.from.lon, 2 * e.from.lat}, b{2 * e.to.lon, 2 * e.to.lat};
+  bool left = false, right = false;
+  for (const std::int64_t dx : {-1, 1})
+    for (const std::int64_t dy : {-1, 1}) {
+      const int side = Turn(a, b, {2 * c.lon + dx, 2 * c.lat + dy});
+      left |= side >= 0;
+      right |= side <= 0;
+    }
+  return left && right;
+}
+
+class HotCells {
+ public:
+  explicit HotCells(std::vector<GridPosition> cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    std::vector<std::pair<FrameCorner, GridPosition>> centres;
+    centres.reserve(cells.size());
+    for (const GridPosition& cell : cells) centres.emplace_back(CornerOf(cell), cell);
+    tree_ = Tree(centres);
+  }
+
+  // The hot cells that the edge passes through between its ends' own, in order along it.
+  std::vector<GridPosition> Between(const Edge& e) const {
+    std::vector<std::pair<std::int64_t, GridPosition>> passed;
+    for (auto near = tree_.qbegin(bgi::intersects(BoxOf(e, 0.5))); near != tree_.qend(); ++near) {
+      const GridPosition& c = near->second;
+      if (c == e.from || c == e.to || !PassesThrough(e, c)) continue;
+      const std::int64_t along =
+          (c.lon - e.from.lon) * (e.to.lon - e.from.lon) + (c.lat - e.from.lat) * (e.to.lat - e.from.lat);
+      passed.emplace_back(along, c);
+    }
+    std::sort(passed.begin(), passed.end());
+    std::vector<GridPosition> cells;
+    cells.reserve(passed.size());
+    for (const auto& [along, cell] : passed) cells.push_back(cell);
+    return cells;
+  }
+
+ private:
+  using Tree = bgi::rtree<std::pair<FrameCorner, GridPosition>, bgi::rstar<16>>;
+  Tree tree_;
+};
+
+// The ring without corners repeated in a row and without spikes (a corner, another, and
+// the first again), taken round its end, until none is left.
+GridRing WithoutSpikes(const GridRing& ring) {
+  GridRing out;
+  out.reserve(ring.size());
+  for (const GridCorner& corner : ring) {
+    if (!out.empty() && out.back().at == corner.at) continue;
+    if (out.size() >= 2 && out[out.size() - 2].at == corner.at) {
+      out.pop_back();
+      continue;
+    }
+    out.push_back(corner);
+  }
+  for (bool changed = true; changed && out.size() >= 2;) {
+    if (out.front().at == out.back().at) {
+      out.pop_back();
+    } else if (out.size() >= 3 && out[out.size() - 2].at == out.front().at) {
+      out.pop_back();
+    } else if (out.size() >= 3 && out[1].at == out.back().at) {
+      out.erase(out.begin());
+    } else {
+      changed = false;
+    }
+  }
+  return out;
+}
+
+GridRing Snapped(const GridRing& ring, const HotCells& hot) {
+  GridRing out;
+  out.reserve(ring.size());
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    out.push_back(ring[i]);
+    for (const GridPosition& cell : hot.Between({ring[i].at, ring[(i + 1) % ring.size()].at}))
+      out.push_back({cell, PointAt(cell)});
+  }
+  return WithoutSpikes(out);
+}
+
+GridRing OnGrid(const GeoRing& ring) {
+  GridRing out;
+  out.reserve(ring.size());
+  for (const tGeoPoint& p : ring) out.push_back({AtSixDecimals(p), p});
+  return out;
+}
+
+GeoRing Points(const GridRing& ring) {
+  GeoRing out;
+  out.reserve(ring.size());
+  for (const GridCorner& corner : ring) out.push_back(corner.point);
+  return out;
+}
+
+std::string Where(const GridPosition& p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f, %.6f", static_cast<double>(p.lat) / 1e6, static_cast<double>(p.lon) / 1e6);
+  return text;
+}
+
+}  // namespace
+
+void SnapToSixDecimals(std::vector<CorridorPart>& parts) {
+  std::vector<GridRing> rings;
+  for (const CorridorPart& part : parts) {
+    rings.push_back(WithoutSpikes(OnGrid(part.Outer)));
+    for (const GeoRing& hole : part.Holes) rings.push_back(WithoutSpikes(OnGrid(hole)));
+  }
+  if (std::vector<GridPosition> hot = CrossingCells(EdgesOf(rings)); !hot.empty()) {
+    for (const GridRing& ring : rings)
+      for (const GridCorner& corner : ring) hot.push_back(corner.at);
+    const HotCells cells(std::move(hot));
+    for (GridRing& ring : rings) ring = Snapped(ring, cells);
+    if (const std::vector<GridPosition> left = CrossingCells(EdgesOf(rings)); !left.empty())
+      throw MergedCorridorError(
+          "The merged corridor came out wrong: its edges cross where a track file rounds them, near " +
+          Where(left.front()));
+  }
+
+  auto ring = rings.begin();
+  for (CorridorPart& part : parts) {
+    part.Outer = Points(*ring++);
+    std::vector<GeoRing> holes;
+    for (std::size_t h = 0; h < part.Holes.size(); ++h, ++ring)
+      if (ring->size() >= 3) holes.push_back(Points(*ring));
+    part.Holes = std::move(holes);
+  }
+}
+
+}  // namespace brellum::geo
