@@ -10,10 +10,9 @@
 //               merged corridor of the same choices, given apart;
 //   "track"     the track: a LineString, or a MultiLineString for several recorded
 //               segments.
-// Positions are [longitude, latitude], a line's rounded to six decimals as the .plt
-// file writes them, a polygon's with every digit (map_positions.h); every ring is
-// closed; exterior rings run counterclockwise and holes clockwise; polygons and lines
-// that cross the 180° meridian are cut there.
+// Positions are [longitude, latitude] rounded to six decimals as the .plt file writes
+// them; every ring is closed; exterior rings run counterclockwise and holes clockwise;
+// polygons and lines that cross the 180° meridian are cut there (map_positions.h).
 //
 // Parts that no geometry can hold (a ring of fewer than three points, a segment of one)
 // are left out; a feature with no part left has a null geometry. The corridor and the

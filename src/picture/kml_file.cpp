@@ -21,28 +21,19 @@ constexpr const char* kStyles =
     "<LineStyle><color>ff202020</color><width>2</width></LineStyle>\n"
     "</Style>\n";
 
-// Lines with six decimals, areas with every digit they have (map_positions.h).
-void AppendNumber(std::string& text, double value, Decimals decimals) {
-  if (decimals == Decimals::Six)
-    AppendDecimals(text, value, 6);
-  else
-    AppendExact(text, value);
-}
-
-std::string Coordinates(const MapLine& line, Decimals decimals) {
+std::string Coordinates(const MapLine& line) {
   std::string text = "<coordinates>";
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (i > 0) text += ' ';
-    AppendNumber(text, line[i].lon, decimals);
+    AppendDecimals(text, line[i].lon, 6);
     text += ',';
-    AppendNumber(text, line[i].lat, decimals);
+    AppendDecimals(text, line[i].lat, 6);
   }
   return text + "</coordinates>";
 }
 
 std::string Boundary(const char* side, const MapLine& ring) {
-  return std::string("<") + side + "><LinearRing>" + Coordinates(ring, Decimals::All) + "</LinearRing></" + side +
-         ">\n";
+  return std::string("<") + side + "><LinearRing>" + Coordinates(ring) + "</LinearRing></" + side + ">\n";
 }
 
 std::vector<std::string> Polygons(const geo::Corridor& area) {
@@ -58,8 +49,7 @@ std::vector<std::string> Polygons(const geo::Corridor& area) {
 std::vector<std::string> LineStrings(const std::vector<MapLine>& lines) {
   std::vector<std::string> geometries;
   for (const MapLine& line : lines)
-    geometries.push_back("<LineString><tessellate>1</tessellate>" + Coordinates(line, Decimals::Six) +
-                         "</LineString>\n");
+    geometries.push_back("<LineString><tessellate>1</tessellate>" + Coordinates(line) + "</LineString>\n");
   return geometries;
 }
 

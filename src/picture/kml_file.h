@@ -6,9 +6,8 @@
 // each ring (its area then being the merged corridor of the same choices, given apart,
 // and its placemark left out where there is none); the track, a LineString for each
 // recorded segment. Several of either are one MultiGeometry. Outer rings run
-// counterclockwise and holes clockwise; a line's positions have six decimals, a
-// polygon's every digit, without an exponent; polygons and lines that cross the 180°
-// meridian are cut there (map_positions.h).
+// counterclockwise and holes clockwise; positions have six decimals; polygons and lines
+// that cross the 180° meridian are cut there (map_positions.h).
 #pragma once
 
 #include <string>

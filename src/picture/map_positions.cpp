@@ -64,14 +64,10 @@ void ContinueLongitudes(MapLine& line, double previousLon) {
   }
 }
 
-double WithDecimals(long double value, Decimals decimals) {
-  return decimals == Decimals::Six ? SixDecimals(value) : static_cast<double>(value);
-}
-
-// The line moved `turns` whole turns west, its six decimals rounded again, which the
-// turn (and a cut) leaves a few ulps away.
-void Move(MapLine& line, int turns, Decimals decimals) {
-  for (MapPosition& p : line) p = {WithDecimals(p.lon - 360.0 * turns, decimals), WithDecimals(p.lat, decimals)};
+// The line moved `turns` whole turns west and its positions rounded again to six
+// decimals, which the turn (and a cut) leaves a few ulps away.
+void MoveAndRound(MapLine& line, int turns) {
+  for (MapPosition& p : line) p = {SixDecimals(p.lon - 360.0 * turns), SixDecimals(p.lat)};
 }
 
 // Makes a closed ring continuous from its start in −180…180; raises PoleRingError for
@@ -103,11 +99,19 @@ MapPolygon AsMapPolygon(const DegreePolygon& polygon, int turns) {
   const auto add = [&](const DegreePolygon::ring_type& ring) {
     MapLine& line = out.emplace_back();
     for (const DegreePoint& p : ring) line.push_back({p.x(), p.y()});
-    Move(line, turns, Decimals::All);
+    MoveAndRound(line, turns);
   };
   add(polygon.outer());
   for (const DegreePolygon::ring_type& hole : polygon.inners()) add(hole);
   return out;
+}
+
+// Whether the ring, rid of positions that repeat the one before (corners closer than
+// the rounding), still encloses an area: a sliver hole of a few centimetres can round
+// to a line, which no polygon may hold. A repeated position itself is harmless.
+bool HoldsArea(MapLine ring) {
+  ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+  return ring.size() >= 4 && SignedArea(ring) != 0;
 }
 
 // The polygon (its rings closed and turned) as pieces within −180…180: itself, moved
@@ -125,7 +129,7 @@ std::vector<MapPolygon> CutPolygon(MapPolygon polygon) {
   }
   const int firstTurn = Turn(west), lastTurn = static_cast<int>(std::ceil((east - 180) / 360));
   if (firstTurn >= lastTurn) {
-    for (MapLine& ring : polygon) Move(ring, firstTurn, Decimals::All);
+    for (MapLine& ring : polygon) MoveAndRound(ring, firstTurn);
     return {std::move(polygon)};
   }
   const DegreePolygon whole = AsDegreePolygon(polygon);
@@ -142,16 +146,16 @@ std::vector<MapPolygon> CutPolygon(MapPolygon polygon) {
 
 }  // namespace
 
-MapLine MapPositions(std::span<const geo::tGeoPoint> points, Decimals decimals) {
+MapLine MapPositions(std::span<const geo::tGeoPoint> points) {
   MapLine out;
   out.reserve(points.size() + 1);
-  for (const geo::tGeoPoint& p : points) out.push_back({WithDecimals(p.Lon, decimals), WithDecimals(p.Lat, decimals)});
+  for (const geo::tGeoPoint& p : points) out.push_back({SixDecimals(p.Lon), SixDecimals(p.Lat)});
   return out;
 }
 
-std::optional<MapLine> ClosedRing(std::span<const geo::tGeoPoint> points, Decimals decimals) {
+std::optional<MapLine> ClosedRing(std::span<const geo::tGeoPoint> points) {
   if (points.size() < 3) return std::nullopt;
-  MapLine ring = MapPositions(points, decimals);
+  MapLine ring = MapPositions(points);
   if (ring.front() != ring.back()) ring.push_back(ring.front());
   if (ring.size() < 4) return std::nullopt;
   return ring;
@@ -161,14 +165,14 @@ void Orient(MapLine& ring, bool counterclockwise) {
   if ((SignedArea(ring) > 0) != counterclockwise) std::reverse(ring.begin() + 1, ring.end() - 1);
 }
 
-std::vector<MapLine> PartRings(const geo::CorridorPart& part, Decimals decimals) {
+std::vector<MapLine> PartRings(const geo::CorridorPart& part) {
   std::vector<MapLine> rings;
-  std::optional<MapLine> outer = ClosedRing(part.Outer, decimals);
+  std::optional<MapLine> outer = ClosedRing(part.Outer);
   if (!outer) return rings;
   Orient(*outer, true);
   rings.push_back(std::move(*outer));
   for (const geo::GeoRing& hole : part.Holes) {
-    std::optional<MapLine> ring = ClosedRing(hole, decimals);
+    std::optional<MapLine> ring = ClosedRing(hole);
     if (!ring) continue;
     Orient(*ring, false);
     rings.push_back(std::move(*ring));
@@ -205,7 +209,7 @@ std::vector<MapLine> CutAtMeridian(MapLine line) {
     }
     pieces.back().push_back({p.lon - 360.0 * turn, p.lat});
   }
-  for (MapLine& piece : pieces) Move(piece, 0, Decimals::Six);
+  for (MapLine& piece : pieces) MoveAndRound(piece, 0);
   // A point on the meridian itself leaves a piece that goes nowhere.
   std::erase_if(pieces, [](const MapLine& piece) {
     return std::all_of(piece.begin(), piece.end(), [&](MapPosition p) { return p == piece.front(); });
@@ -216,8 +220,10 @@ std::vector<MapLine> CutAtMeridian(MapLine line) {
 std::vector<MapPolygon> AreaPolygons(const geo::Corridor& corridor) {
   std::vector<MapPolygon> polygons;
   for (const geo::CorridorPart& part : corridor.Parts) {
-    std::vector<MapLine> rings = PartRings(part, Decimals::All);
-    if (rings.empty()) continue;
+    std::vector<MapLine> rings = PartRings(part);
+    if (rings.empty() || !HoldsArea(rings.front())) continue;
+    rings.erase(std::remove_if(rings.begin() + 1, rings.end(), [](const MapLine& hole) { return !HoldsArea(hole); }),
+                rings.end());
     for (MapPolygon& piece : CutPolygon(std::move(rings))) polygons.push_back(std::move(piece));
   }
   return polygons;

@@ -1,8 +1,7 @@
 // The corridor's rings and the track's lines as the map exports (GeoJSON, GPX, KML) hold
-// them: positions in degrees, lines rounded to six decimals exactly as the .plt file
-// writes them, areas with every digit they have (see Decimals), rings closed (the first
-// position repeated last) and turned counterclockwise for an outer ring, clockwise for
-// a hole.
+// them: positions in degrees rounded to six decimals exactly as the .plt file writes
+// them, rings closed (the first position repeated last) and turned counterclockwise for
+// an outer ring, clockwise for a hole.
 //
 // Formats that draw on a plane of longitude and latitude (GeoJSON, KML) take areas and
 // lines cut where they cross the 180° meridian, so that every longitude lies within
@@ -36,22 +35,17 @@ class PoleRingError : public errors::Error {
   using errors::Error::Error;
 };
 
-// The decimals positions keep: six, as the .plt file writes them (about 10 cm), or all
-// that a double holds. Areas keep all: a merged corridor's corners can lie closer than
-// 10 cm, and rounded there its rings would cross.
-enum class Decimals { Six, All };
-
-MapLine MapPositions(std::span<const geo::tGeoPoint> points, Decimals decimals = Decimals::Six);
+MapLine MapPositions(std::span<const geo::tGeoPoint> points);
 
 // The ring closed, or nothing where no geometry can hold it (fewer than three points).
-std::optional<MapLine> ClosedRing(std::span<const geo::tGeoPoint> points, Decimals decimals = Decimals::Six);
+std::optional<MapLine> ClosedRing(std::span<const geo::tGeoPoint> points);
 
 // Turns a closed ring to run counterclockwise, or clockwise; it keeps its start.
 void Orient(MapLine& ring, bool counterclockwise);
 
 // The part's rings, closed and turned: its outer ring first, then its holes; none where
 // its outer ring is no ring, and a hole that is none is left out.
-std::vector<MapLine> PartRings(const geo::CorridorPart& part, Decimals decimals = Decimals::Six);
+std::vector<MapLine> PartRings(const geo::CorridorPart& part);
 
 // The track's recorded segments as lines, a segment of one point left out.
 std::vector<MapLine> TrackLines(const geo::Track& track);
@@ -65,8 +59,7 @@ void WrapLongitudes(MapLine& line);
 std::vector<MapLine> CutAtMeridian(MapLine line);
 
 // The corridor's parts as polygons cut at the 180° meridian, a part that crosses it
-// becoming a polygon on either side, positions with all their decimals. Raises
-// PoleRingError for a ring round a pole.
+// becoming a polygon on either side. Raises PoleRingError for a ring round a pole.
 std::vector<MapPolygon> AreaPolygons(const geo::Corridor& corridor);
 
 // Every ring of the corridor as a closed line cut at the 180° meridian.

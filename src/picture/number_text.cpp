@@ -16,10 +16,4 @@ void AppendDecimals(std::string& out, double value, int decimals) {
   out.append(buffer, result.ptr);
 }
 
-void AppendExact(std::string& out, double value) {
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  out.append(buffer, result.ptr);
-}
-
 }  // namespace brellum::picture

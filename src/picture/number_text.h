@@ -12,8 +12,4 @@ std::string DecimalText(double value);
 // Appends `value` with exactly `decimals` decimals ("-12.50").
 void AppendDecimals(std::string& out, double value, int decimals);
 
-// Appends the shortest text without an exponent that reads back as `value`
-// ("0.00001", "179.98765432101234").
-void AppendExact(std::string& out, double value);
-
 }  // namespace brellum::picture

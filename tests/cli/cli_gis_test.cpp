@@ -51,8 +51,8 @@ std::vector<GisCase> GisCases() {
       {"merged-hole", CircleTrack(alps, 1500, 1), "250", true, false, 1},
       {"meridian-merged", CircleTrack(fiji, 1500, 1), "250", true, true, 0},
       {"meridian-outline", CircleTrack(fiji, 1500, 1.25), "250", false, true, 0},
-      // Corners closer than six decimals (10 cm) tell apart, which rounded there would
-      // cross; holes of any size.
+      // Corners closer than six decimals (10 cm) tell apart, which the merged corridor
+      // snaps so that rounded there they do not cross; holes of any size.
       {"dense-outline", bench::SyntheticTrack(20000), "5", false, false, std::nullopt},
       {"dense-merged", bench::SyntheticTrack(20000), "5", true, false, std::nullopt},
   };

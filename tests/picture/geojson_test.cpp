@@ -1,18 +1,19 @@
 // The GeoJSON file read back: a FeatureCollection valid by RFC 7946 (closed rings,
 // exterior rings counterclockwise and holes clockwise, [longitude, latitude] positions),
-// areas with every digit of their positions, parts kept apart with their holes, what
-// crosses the 180° meridian cut there, the specified outline a line beside the area it
-// covers, and sound output for outlines no polygon can hold.
+// positions as the track file writes them, parts kept apart with their holes, and sound
+// output for outlines no polygon can hold.
 #include "picture/geojson_file.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "geo/merged_corridor.h"
 #include "picture/map_positions.h"
 #include "support/flat_corridor.h"
+#include "trackfile/fixed_text.h"
 
 namespace brellum {
 namespace {
@@ -31,6 +32,15 @@ json ReadBack(const geo::tEarthShape& track, const geo::tEarthShape& outline, co
   geo::Track withSource = TrackOf(track);
   withSource.Source = source;
   return ReadBack(withSource, CorridorOf(outline, choices));
+}
+
+// The value of a .plt coordinate text: the point's value rounded to six decimals.
+double AsWritten(long double value) {
+  std::string text;
+  trackfile::AppendFixed(text, value, 6, 0);
+  double parsed = 0;
+  std::from_chars(text.data(), text.data() + text.size(), parsed);
+  return parsed;
 }
 
 // Twice the signed area in square degrees (longitudes about the first), positive
@@ -84,8 +94,8 @@ TEST(GeoJson, a_clockwise_ring_becomes_a_closed_counterclockwise_polygon_of_lon_
   // Reversed to run counterclockwise, it keeps its first point.
   const std::size_t order[] = {0, 3, 2, 1, 0};
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(polygon[0][i][0].get<double>(), static_cast<double>(outline[order[i]].Lon)) << i;
-    EXPECT_EQ(polygon[0][i][1].get<double>(), static_cast<double>(outline[order[i]].Lat)) << i;
+    EXPECT_EQ(polygon[0][i][0].get<double>(), AsWritten(outline[order[i]].Lon)) << i;
+    EXPECT_EQ(polygon[0][i][1].get<double>(), AsWritten(outline[order[i]].Lat)) << i;
   }
   EXPECT_EQ(corridor["properties"], (json{{"layer", "corridor"},
                                           {"width", 40.0},
@@ -210,15 +220,14 @@ TEST(GeoJson, what_crosses_the_180_degree_meridian_is_cut_there_into_valid_polyg
   const geo::tEarthShape acrossHole{
       {-16.88, 179.98, 0}, {-16.82, 179.98, 0}, {-16.82, -179.98, 0}, {-16.88, -179.98, 0}};
   const geo::tEarthShape beyond{{-16.9, 180.5, 0}, {-16.9, 180.6, 0}, {-16.8, 180.6, 0}, {-16.8, 180.5, 0}};
-  // A sliver of a hole with a corner on the meridian, whose last two corners six
-  // decimals would make one.
+  // A sliver of a hole whose last two corners round to one position: a line.
   const geo::tEarthShape sliver{{-16.8842, 180.000049, 0}, {-16.8865, 180, 0}, {-16.88650008, 180.000000002, 0}};
   const std::vector<Case> cases = {
       {"a square across", {across, {}, 0}, 2, {1, 1}, 0},
       {"its hole west of the meridian stays a hole of the west piece", {across, {westHole}, 0}, 2, {2, 1}, 0.0012},
       {"a hole across the meridian opens both pieces", {across, {acrossHole}, 0}, 2, {1, 1}, 0.0024},
       {"a square beyond 180 is moved whole", {beyond, {}, 0}, 1, {1}, 0},
-      {"a sliver of a hole on the meridian loses no piece", {across, {sliver}, 0}, 2, {1, 1}, 0},
+      {"a hole that rounds to a line is left out", {across, {sliver}, 0}, 2, {1, 1}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
