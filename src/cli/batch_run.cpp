@@ -85,7 +85,7 @@ std::string WriteOne(const shell::CorridorJobChoices& choices, const PictureRequ
   RefuseUnusableOutputs(pictures, choices, batchInputs);
   const shell::CorridorJobResult result = RunWritingJob(choices, shell::OziTarget{around.link}, around);
   std::ostringstream pictureLines;  // the batch's one line names the pictures itself
-  WritePictures(pictures, result, pictureLines);
+  WritePictures(pictures, result, pictureLines, around.err);
   std::string line = choices.TrackIn + ": " + shell::StatusLineText(result.Outcome);
   const std::vector<std::string> written = RequestedNames(pictures);
   for (std::size_t i = 0; i < written.size(); ++i)

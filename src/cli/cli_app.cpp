@@ -1,11 +1,13 @@
 #include "cli/cli_app.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
 #include "cli/batch_run.h"
 #include "cli/cli_options.h"
 #include "cli/command_line_job.h"
+#include "geo/outline_crossing.h"
 #include "platform/file_system.h"
 #include "shell/corridor_job.h"
 #include "shell/job_status.h"
@@ -17,6 +19,14 @@ bool AnyGoesToStandardOutput(const PictureRequests& pictures, const std::string&
   for (const std::string* name : {&corridorFile, &pictures.Svg, &pictures.GeoJson, &pictures.Gpx, &pictures.Kml})
     if (!name->empty() && platform::IsStandardOutput(platform::PathFromUtf8(*name))) return true;
   return false;
+}
+
+// The specified outline crosses itself wherever the track turns more sharply than the
+// width allows; a user who sees only the count cannot tell, and a GIS program refuses it.
+bool OutlineCrossesItself(const shell::CorridorJobResult& result) {
+  if (!result.Corridor || result.Corridor->Choices.Merged) return false;
+  return std::ranges::any_of(result.Corridor->Parts,
+                             [](const geo::CorridorPart& part) { return geo::CrossesItself(part.Outer); });
 }
 
 // One INPUT to one OUTPUT, and the pictures named for it.
@@ -40,8 +50,11 @@ int RunOneJob(const CliParse& parse, const CliSurroundings& around) {
   // A document sent to standard output stays whole: the summary goes beside it.
   std::ostream& summary = AnyGoesToStandardOutput(parse.pictures, result->Outcome.OutputName) ? around.err : around.out;
   summary << shell::StatusLineText(result->Outcome) << '\n';
+  if (OutlineCrossesItself(*result))
+    summary << "The corridor crosses itself where the track turns more sharply than the width allows; --merge "
+               "gives one clean outline\n";
   try {
-    WritePictures(parse.pictures, *result, summary);
+    WritePictures(parse.pictures, *result, summary, around.err);
   } catch (const std::exception& e) {
     around.err << CliErrorLine(e.what());
     return 1;

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "errors/errors.h"
 #include "picture/svg_picture.h"
 #include "platform/file_system.h"
 #include "shell/corridor_export.h"
@@ -32,6 +34,24 @@ std::string KindWhat(shell::ExportFormat format) { return std::string(shell::Exp
 
 void Written(const std::string& what, const std::string& name, std::ostream& out) {
   out << what << " written to " << name << '\n';
+}
+
+// The area that the specified outline covers, for the exports that hold areas (see
+// shell/corridor_export.h). Where none can be made (round a pole, say) those exports
+// still hold the outline and the track, and `notes` says what was left out.
+std::optional<geo::Corridor> AreaForExports(const PictureRequests& requests, const shell::CorridorJobResult& result,
+                                            std::ostream& notes) {
+  if (requests.GeoJson.empty() && requests.Kml.empty()) return std::nullopt;
+  try {
+    return shell::AreaOfOutline(*result.Track, *result.Corridor);
+  } catch (const errors::Error& e) {
+    const std::string files = requests.Kml.empty()       ? "GeoJSON file holds"
+                              : requests.GeoJson.empty() ? "KML file holds"
+                                                         : "GeoJSON and KML files hold";
+    notes << "brellum-cli: The " << files
+          << " the corridor's outline and the track, but not the area it covers: " << e.what() << '\n';
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -94,7 +114,8 @@ void RefuseUnusableOutputs(const PictureRequests& requests, const shell::Corrido
   for (const std::string& other : batchInputs) shell::RefuseOutputsThatReplace({"input track", other}, existing);
 }
 
-void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out) {
+void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out,
+                   std::ostream& notes) {
   const geo::Track& track = *result.Track;
   const geo::Corridor& corridor = *result.Corridor;
   if (!requests.Svg.empty()) {
@@ -102,11 +123,12 @@ void WritePictures(const PictureRequests& requests, const shell::CorridorJobResu
                        [&] { picture::WriteSvgPicture(requests.Svg, picture::CorridorDrawing(track, &corridor)); });
     Written(std::string(kSvgPicture), requests.Svg, out);
   }
+  const std::optional<geo::Corridor> area = AreaForExports(requests, result, notes);
   for (const auto& [format, name] :
        {std::pair{shell::ExportFormat::GeoJson, &requests.GeoJson}, std::pair{shell::ExportFormat::Gpx, &requests.Gpx},
         std::pair{shell::ExportFormat::Kml, &requests.Kml}}) {
     if (name->empty()) continue;
-    shell::WriteCorridorExport(format, *name, track, corridor);
+    shell::WriteCorridorExport(format, *name, track, corridor, area ? &*area : nullptr);
     Written(KindWhat(format), *name, out);
   }
 }

@@ -62,7 +62,11 @@ void RefuseUnusableOutputs(const PictureRequests& requests, const shell::Corrido
                            std::span<const std::string> batchInputs = {});
 
 // Writes the requested pictures of a job that built its corridor and names each on
-// `out`. A failure raises Error naming the picture's file and the cause.
-void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out);
+// `out`. For the specified outline, the GeoJSON and KML files also hold the area it
+// covers, the merged corridor of the same choices; where that cannot be made, `notes`
+// says so and the files hold the rest. A failure raises Error naming the picture's file
+// and the cause.
+void WritePictures(const PictureRequests& requests, const shell::CorridorJobResult& result, std::ostream& out,
+                   std::ostream& notes);
 
 }  // namespace brellum::cli

@@ -13,61 +13,69 @@ namespace {
 
 using nlohmann::json;
 
-json RingJson(const MapLine& ring) {
+json LineJson(const MapLine& line) {
   json out = json::array();
-  for (const MapPosition& p : ring) out.push_back({p.lon, p.lat});
+  for (const MapPosition& p : line) out.push_back({p.lon, p.lat});
   return out;
 }
 
-json PolygonJson(const geo::CorridorPart& part) {
-  const std::vector<MapLine> rings = PartRings(part);
-  if (rings.empty()) return nullptr;
-  json polygon = json::array();
-  for (const MapLine& ring : rings) polygon.push_back(RingJson(ring));
-  return polygon;
+// One geometry of `single` type, the `multi` type for several, null for none.
+json Geometry(json parts, const char* single, const char* multi) {
+  if (parts.empty()) return nullptr;
+  if (parts.size() == 1) return {{"type", single}, {"coordinates", std::move(parts[0])}};
+  return {{"type", multi}, {"coordinates", std::move(parts)}};
 }
 
-json CorridorGeometry(const geo::Corridor& corridor) {
+json AreaGeometry(const geo::Corridor& area) {
   json polygons = json::array();
-  for (const geo::CorridorPart& part : corridor.Parts)
-    if (json polygon = PolygonJson(part); !polygon.is_null()) polygons.push_back(std::move(polygon));
-  if (polygons.empty()) return nullptr;
-  if (polygons.size() == 1) return {{"type", "Polygon"}, {"coordinates", polygons[0]}};
-  return {{"type", "MultiPolygon"}, {"coordinates", polygons}};
+  for (const MapPolygon& polygon : AreaPolygons(area)) {
+    json rings = json::array();
+    for (const MapLine& ring : polygon) rings.push_back(LineJson(ring));
+    polygons.push_back(std::move(rings));
+  }
+  return Geometry(std::move(polygons), "Polygon", "MultiPolygon");
 }
 
-json TrackGeometry(const geo::Track& track) {
-  json lines = json::array();
-  for (const MapLine& line : TrackLines(track)) lines.push_back(RingJson(line));
-  if (lines.empty()) return nullptr;
-  if (lines.size() == 1) return {{"type", "LineString"}, {"coordinates", lines[0]}};
-  return {{"type", "MultiLineString"}, {"coordinates", lines}};
+json LinesGeometry(const std::vector<MapLine>& lines) {
+  json out = json::array();
+  for (const MapLine& line : lines) out.push_back(LineJson(line));
+  return Geometry(std::move(out), "LineString", "MultiLineString");
+}
+
+json Feature(json properties, json geometry) {
+  return {{"type", "Feature"}, {"properties", std::move(properties)}, {"geometry", std::move(geometry)}};
+}
+
+json CorridorProperties(const char* layer, const geo::CorridorChoices& choices, const std::string& source) {
+  return {{"layer", layer},
+          {"width", choices.Width},
+          {"end_shape", EndShapeName(choices.Ends)},
+          {"extended", choices.Extended},
+          {"merged", choices.Merged},
+          {"source_file", source}};
 }
 
 }  // namespace
 
-std::string CorridorGeoJsonText(const geo::Track& track, const geo::Corridor& corridor) {
+std::string CorridorGeoJsonText(const geo::Track& track, const geo::Corridor& corridor,
+                                const geo::Corridor* coveredArea) {
   const std::string source = SourceFileName(track);
   const geo::CorridorChoices& choices = corridor.Choices;
-  const json corridorFeature = {{"type", "Feature"},
-                                {"properties",
-                                 {{"kind", "corridor"},
-                                  {"width", choices.Width},
-                                  {"end_shape", EndShapeName(choices.Ends)},
-                                  {"extended", choices.Extended},
-                                  {"merged", choices.Merged},
-                                  {"source_file", source}}},
-                                {"geometry", CorridorGeometry(corridor)}};
-  const json trackFeature = {{"type", "Feature"},
-                             {"properties", {{"kind", "track"}, {"source_file", source}}},
-                             {"geometry", TrackGeometry(track)}};
-  const json collection = {{"type", "FeatureCollection"}, {"features", {corridorFeature, trackFeature}}};
+  const geo::Corridor* area = choices.Merged ? &corridor : coveredArea;
+  json features = json::array();
+  if (area != nullptr)
+    features.push_back(Feature(CorridorProperties("corridor", choices, source), AreaGeometry(*area)));
+  if (!choices.Merged)
+    features.push_back(Feature(CorridorProperties("outline", choices, source), LinesGeometry(RingLines(corridor))));
+  features.push_back(Feature({{"layer", "track"}, {"source_file", source}}, LinesGeometry(CutTrackLines(track))));
+  const json collection = {{"type", "FeatureCollection"}, {"features", std::move(features)}};
   // A file name need not be UTF-8; bytes that are not are replaced rather than refused.
   return collection.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-void WriteCorridorGeoJson(const std::string& name, const geo::Track& track, const geo::Corridor& corridor) {
-  const std::string text = CorridorGeoJsonText(track, corridor);
+void WriteCorridorGeoJson(const std::string& name, const geo::Track& track, const geo::Corridor& corridor,
+                          const geo::Corridor* coveredArea) {
+  const std::string text = CorridorGeoJsonText(track, corridor, coveredArea);
   platform::ReplacingFile file(platform::PathFromUtf8(name));
   file.Write(text);
   file.Commit();

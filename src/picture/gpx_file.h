@@ -2,9 +2,12 @@
 // two tracks (trk), the corridor named after the input file and the width ("bike.plt
 // corridor 25 m") with each of its rings, outer rings and holes alike, a closed
 // segment (trkseg) of its own, and the input track with one segment per recorded
-// segment. Positions have six decimals, longitudes folded into -180…180; a ring across
-// the 180° meridian is not cut there. A ring of fewer than three points and a track
-// segment of one are left out.
+// segment. GPX holds no areas: for the specified outline it holds the outline, for a
+// merged corridor its rings. Positions have six decimals, longitudes folded into
+// -180…180; a ring or segment across the 180° meridian stays one segment, not cut
+// there: a segment is a sequence of positions that GPS units follow on the ground,
+// each step the short way round, and a cut would break a closed ring in two. A ring of
+// fewer than three points and a track segment of one are left out.
 #pragma once
 
 #include <string>

@@ -21,8 +21,7 @@ constexpr const char* kStyles =
     "<LineStyle><color>ff202020</color><width>2</width></LineStyle>\n"
     "</Style>\n";
 
-std::string Coordinates(MapLine line) {
-  WrapLongitudes(line);
+std::string Coordinates(const MapLine& line) {
   std::string text = "<coordinates>";
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (i > 0) text += ' ';
@@ -33,33 +32,24 @@ std::string Coordinates(MapLine line) {
   return text + "</coordinates>";
 }
 
-std::string LineString(const MapLine& line) {
-  return "<LineString><tessellate>1</tessellate>" + Coordinates(line) + "</LineString>\n";
-}
-
 std::string Boundary(const char* side, const MapLine& ring) {
   return std::string("<") + side + "><LinearRing>" + Coordinates(ring) + "</LinearRing></" + side + ">\n";
 }
 
-std::string Polygon(const std::vector<MapLine>& rings) {
-  std::string polygon = "<Polygon><tessellate>1</tessellate>\n" + Boundary("outerBoundaryIs", rings.front());
-  for (std::size_t i = 1; i < rings.size(); ++i) polygon += Boundary("innerBoundaryIs", rings[i]);
-  return polygon + "</Polygon>\n";
-}
-
-std::vector<std::string> CorridorGeometries(const geo::Corridor& corridor) {
-  std::vector<std::string> geometries;
-  for (const geo::CorridorPart& part : corridor.Parts) {
-    const std::vector<MapLine> rings = PartRings(part);
-    if (rings.empty()) continue;
-    geometries.push_back(corridor.Choices.Merged ? Polygon(rings) : LineString(rings.front()));
+std::vector<std::string> Polygons(const geo::Corridor& area) {
+  std::vector<std::string> polygons;
+  for (const MapPolygon& rings : AreaPolygons(area)) {
+    std::string polygon = "<Polygon><tessellate>1</tessellate>\n" + Boundary("outerBoundaryIs", rings.front());
+    for (std::size_t i = 1; i < rings.size(); ++i) polygon += Boundary("innerBoundaryIs", rings[i]);
+    polygons.push_back(polygon + "</Polygon>\n");
   }
-  return geometries;
+  return polygons;
 }
 
-std::vector<std::string> TrackGeometries(const geo::Track& track) {
+std::vector<std::string> LineStrings(const std::vector<MapLine>& lines) {
   std::vector<std::string> geometries;
-  for (const MapLine& line : TrackLines(track)) geometries.push_back(LineString(line));
+  for (const MapLine& line : lines)
+    geometries.push_back("<LineString><tessellate>1</tessellate>" + Coordinates(line) + "</LineString>\n");
   return geometries;
 }
 
@@ -73,17 +63,22 @@ std::string Placemark(const std::string& name, const char* style, const std::vec
 
 }  // namespace
 
-std::string CorridorKmlText(const geo::Track& track, const geo::Corridor& corridor) {
+std::string CorridorKmlText(const geo::Track& track, const geo::Corridor& corridor, const geo::Corridor* coveredArea) {
   const std::string title = CorridorTitle(track, corridor);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>" +
-         EscapedXml(title) + "</name>\n" + kStyles + Placemark(title, "corridor", CorridorGeometries(corridor)) +
-         Placemark(SourceFileName(track), "track", TrackGeometries(track)) + "</Document>\n</kml>\n";
+  const geo::Corridor* area = corridor.Choices.Merged ? &corridor : coveredArea;
+  std::string kml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>" +
+      EscapedXml(title) + "</name>\n" + kStyles;
+  if (area != nullptr) kml += Placemark(title, "corridor", Polygons(*area));
+  if (!corridor.Choices.Merged) kml += Placemark(title + " outline", "corridor", LineStrings(RingLines(corridor)));
+  return kml + Placemark(SourceFileName(track), "track", LineStrings(CutTrackLines(track))) + "</Document>\n</kml>\n";
 }
 
-void WriteCorridorKml(const std::string& name, const geo::Track& track, const geo::Corridor& corridor) {
+void WriteCorridorKml(const std::string& name, const geo::Track& track, const geo::Corridor& corridor,
+                      const geo::Corridor* coveredArea) {
   platform::ReplacingFile file(platform::PathFromUtf8(name));
-  file.Write(CorridorKmlText(track, corridor));
+  file.Write(CorridorKmlText(track, corridor, coveredArea));
   file.Commit();
 }
 

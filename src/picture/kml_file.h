@@ -1,12 +1,13 @@
 // The corridor and its track as KML 2.2, for Google Earth and GIS programs: a Document
-// with two placemarks styled as the corridor file is (a red outline two pixels wide,
-// a translucent red fill). A merged corridor is a Polygon for each part, its holes
-// inner boundaries; the specified outline, which crosses itself wherever the track
-// turns more sharply than the width allows and so is no valid polygon, is a closed
-// LineString for each part. The track is a LineString for each recorded segment.
-// Several of either are one MultiGeometry. Outer rings run counterclockwise and holes
-// clockwise; positions have six decimals, longitudes folded into -180…180; a ring across
-// the 180° meridian is not cut there.
+// with a placemark for each of what the GeoJSON file holds as layers (geojson_file.h),
+// styled as the corridor file is (a red outline two pixels wide, a translucent red
+// fill): the area the corridor covers, a Polygon for each part with its holes as inner
+// boundaries; for the specified outline, the outline itself as a closed LineString for
+// each ring (its area then being the merged corridor of the same choices, given apart,
+// and its placemark left out where there is none); the track, a LineString for each
+// recorded segment. Several of either are one MultiGeometry. Outer rings run
+// counterclockwise and holes clockwise; positions have six decimals; polygons and lines
+// that cross the 180° meridian are cut there (map_positions.h).
 #pragma once
 
 #include <string>
@@ -16,9 +17,13 @@
 
 namespace brellum::picture {
 
-std::string CorridorKmlText(const geo::Track& track, const geo::Corridor& corridor);
+// `corridor` is the job's; for the specified outline, `coveredArea` is the merged
+// corridor of the same choices, or null. A merged corridor is its own area.
+std::string CorridorKmlText(const geo::Track& track, const geo::Corridor& corridor,
+                            const geo::Corridor* coveredArea = nullptr);
 
 // Writes the KML text as the file `name` (UTF-8), replaced only when complete.
-void WriteCorridorKml(const std::string& name, const geo::Track& track, const geo::Corridor& corridor);
+void WriteCorridorKml(const std::string& name, const geo::Track& track, const geo::Corridor& corridor,
+                      const geo::Corridor* coveredArea = nullptr);
 
 }  // namespace brellum::picture

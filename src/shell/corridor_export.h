@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,13 +43,25 @@ const ExportKind& ExportKindOf(ExportFormat format);
 // A job's result holds a corridor to export.
 bool CanExport(const CorridorJobResult* result);
 
-// Writes the corridor and the track as `format` to `name` (UTF-8); Error "The GPX file
-// '…' could not be written: …" when the writer fails.
+// Whether the format holds areas (GeoJSON, KML; GPX holds lines only), and so, for the
+// specified outline, which crosses itself and is no valid area, also the area it covers.
+bool HoldsAreas(ExportFormat format);
+
+// The area that the specified outline covers: the merged corridor of the same choices.
+// Nothing for a merged corridor, which is its own area. Raises the merged corridor's
+// errors where none can be made (round a pole, say).
+std::optional<geo::Corridor> AreaOfOutline(const geo::Track& track, const geo::Corridor& corridor);
+
+// Writes the corridor and the track as `format` to `name` (UTF-8), with `area` (from
+// AreaOfOutline) where the format holds areas; Error "The GPX file '…' could not be
+// written: …" when the writer fails.
 void WriteCorridorExport(ExportFormat format, const std::string& name, const geo::Track& track,
-                         const geo::Corridor& corridor);
+                         const geo::Corridor& corridor, const geo::Corridor* area = nullptr);
 
 // Refuses a name that is a folder, lies in no existing folder, or would replace the
-// result's input track or corridor file (output_names.h), then writes the export.
+// result's input track or corridor file (output_names.h), then writes the export, with
+// the area of the specified outline where the format holds areas: an area that cannot
+// be made refuses the export with the cause.
 void ExportCorridor(const CorridorJobResult& result, ExportFormat format, const std::string& name);
 
 }  // namespace brellum::shell

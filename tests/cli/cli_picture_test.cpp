@@ -33,16 +33,21 @@ TEST_F(BrellumCliPictures, writes_the_svg_and_the_geojson_of_the_corridor_it_wro
   EXPECT_NE(run.out.find("GeoJSON file written to " + Name("c.geojson") + "\n"), std::string::npos) << run.out;
   EXPECT_EQ(ReadBytes(Name("c.svg")).rfind("<?xml", 0), 0u);
 
-  // The polygon's positions are the corridor file's, in its order or reversed from
-  // its first point to run counterclockwise, closed, [longitude, latitude].
+  // The outline's positions are the corridor file's, in its order or reversed from
+  // its first point to run counterclockwise, closed, [longitude, latitude]; the area
+  // it covers comes first, the track last.
   const geo::tEarthShape plt = ReadPoints(Name("c.plt"));
   const nlohmann::json doc = nlohmann::json::parse(ReadBytes(Name("c.geojson")));
-  const nlohmann::json& corridor = doc["features"][0];
+  ASSERT_EQ(doc["features"].size(), 3u);
+  EXPECT_EQ(doc["features"][0]["properties"]["layer"], "corridor");
+  EXPECT_EQ(doc["features"][0]["geometry"]["type"], "Polygon");
+  const nlohmann::json& corridor = doc["features"][1];
+  EXPECT_EQ(corridor["properties"]["layer"], "outline");
   EXPECT_EQ(corridor["properties"]["source_file"], "bike-power.plt");
   EXPECT_EQ(corridor["properties"]["end_shape"], "pointed");
   EXPECT_EQ(corridor["properties"]["width"], 40.0);
-  ASSERT_EQ(corridor["geometry"]["type"], "Polygon");
-  const nlohmann::json& ring = corridor["geometry"]["coordinates"][0];
+  ASSERT_EQ(corridor["geometry"]["type"], "LineString");
+  const nlohmann::json& ring = corridor["geometry"]["coordinates"];
   ASSERT_EQ(ring.size(), plt.size() + 1);
   const bool reversed = SixDecimals(ring[1][0].get<double>()) != SixDecimals(static_cast<double>(plt[1].Lon));
   for (std::size_t i = 0; i < plt.size(); ++i) {
@@ -51,7 +56,7 @@ TEST_F(BrellumCliPictures, writes_the_svg_and_the_geojson_of_the_corridor_it_wro
     ASSERT_EQ(SixDecimals(ring[i][1].get<double>()), SixDecimals(static_cast<double>(p.Lat))) << i;
   }
   EXPECT_EQ(ring.front(), ring.back());
-  EXPECT_EQ(doc["features"][1]["geometry"]["coordinates"].size(), ReadPoints(kTracks + "bike-power.plt").size());
+  EXPECT_EQ(doc["features"][2]["geometry"]["coordinates"].size(), ReadPoints(kTracks + "bike-power.plt").size());
 }
 
 TEST_F(BrellumCliPictures, writes_the_gpx_and_the_kml_of_the_corridor_and_names_each) {

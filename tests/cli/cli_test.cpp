@@ -9,6 +9,7 @@
 
 #include "cli_run.h"
 #include "corridor_geometry.h"
+#include "support/flat_corridor.h"
 
 namespace brellum {
 namespace {
@@ -19,6 +20,10 @@ using testing::kTracks;
 using testing::ReadBytes;
 using testing::ReadPoints;
 using testing::WriteBytes;
+
+const std::string kCrossingNote =
+    "The corridor crosses itself where the track turns more sharply than the width allows; --merge gives one clean "
+    "outline\n";
 
 TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
   const double width = 40;
@@ -42,8 +47,10 @@ TEST_F(BrellumCli, real_tracks_give_corridors_without_spikes) {
       ASSERT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(run.err, "");
       const geo::tEarthShape outline = ReadPoints(Name("out.plt"));
-      EXPECT_EQ(run.out, std::to_string(outline.size()) + " corridor points written to '" + Name("out.plt") + "' (" +
-                             std::to_string(points.size()) + " track points read)\n");
+      const std::string summary = std::to_string(outline.size()) + " corridor points written to '" + Name("out.plt") +
+                                  "' (" + std::to_string(points.size()) + " track points read)\n";
+      EXPECT_EQ(run.out.substr(0, summary.size()), summary);
+      EXPECT_TRUE(run.out.size() == summary.size() || run.out.substr(summary.size()) == kCrossingNote) << run.out;
       std::size_t strays = 0;
       for (const geo::tGeoPoint& p : outline) strays += neighbourhood.IsWithin(p, 2.25 * width) ? 0 : 1;
       EXPECT_EQ(strays, 0u) << "points farther than 2.25 W from the track";
@@ -177,6 +184,30 @@ TEST_F(BrellumCli, usage_errors_say_what_is_wrong) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(BrellumCli, the_summary_points_to_merge_only_where_the_outline_crosses_itself) {
+  trackfile::WriteCorridorFile(Name("loop.plt"), testing::LoopTrack({45.8L, 6.9L, 0}, 1500).Points,
+                               platform::RegionalSettings{}, clock);
+  trackfile::WriteCorridorFile(Name("straight.plt"), {{48.2, 16.3, 0}, {48.21, 16.32, 0}}, platform::RegionalSettings{},
+                               clock);
+  struct Case {
+    std::vector<std::string> args;
+    bool note;
+  };
+  const std::vector<Case> cases = {
+      {{"--width", "250", Name("loop.plt"), Name("out.plt")}, true},
+      {{"--width", "250", "--merge", Name("loop.plt"), Name("out.plt")}, false},
+      {{"--width", "50", Name("straight.plt"), Name("out.plt")}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() - 2] + (c.args.size() > 4 ? " merged" : ""));
+    const CliRun run = Run(c.args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::size_t summaryEnd = run.out.find("track points read)\n");
+    ASSERT_NE(summaryEnd, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(summaryEnd + 19), c.note ? kCrossingNote : "");
+  }
 }
 
 TEST_F(BrellumCli, extend_ends_without_ends_says_that_it_changes_nothing) {

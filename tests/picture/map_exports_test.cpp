@@ -115,24 +115,37 @@ TEST(MapExports, every_ring_is_closed_outer_rings_counterclockwise_and_holes_clo
   }
 }
 
-TEST(MapExports, kml_holds_a_merged_corridor_as_polygons_and_the_outline_as_lines) {
+TEST(MapExports, kml_holds_the_area_as_polygons_and_the_specified_outline_as_lines) {
+  const TwoParts area(true);
   struct Case {
+    std::string name;
     bool merged;
-    std::size_t polygons, inner, corridorLines;
+    const geo::Corridor* coveredArea;
+    std::vector<std::string> placemarks;
   };
-  for (const Case& c : {Case{true, 2, 1, 0}, Case{false, 0, 0, 2}}) {
-    SCOPED_TRACE(c.merged ? "merged" : "outline");
+  const std::string title = "test.plt corridor 25 m";
+  const std::vector<Case> cases = {
+      {"merged", true, nullptr, {title, "test.plt"}},
+      {"outline and its area", false, &area.corridor, {title, title + " outline", "test.plt"}},
+      {"outline without its area", false, nullptr, {title + " outline", "test.plt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const TwoParts parts(c.merged);
-    const std::string kml = picture::CorridorKmlText(parts.track, parts.corridor);
+    const std::string kml = picture::CorridorKmlText(parts.track, parts.corridor, c.coveredArea);
     const std::vector<std::string> placemarks = Between(kml, "<Placemark>", "</Placemark>");
-    ASSERT_EQ(placemarks.size(), 2u);
-    EXPECT_EQ(Between(placemarks[0], "<Polygon>", "</Polygon>").size(), c.polygons);
-    EXPECT_EQ(Between(placemarks[0], "<innerBoundaryIs>", "</innerBoundaryIs>").size(), c.inner);
-    EXPECT_EQ(Between(placemarks[0], "<LineString>", "</LineString>").size(), c.corridorLines);
-    EXPECT_EQ(Between(placemarks[0], "<MultiGeometry>", "</MultiGeometry>").size(), 1u) << "two parts";
-    EXPECT_EQ(Between(placemarks[1], "<LineString>", "</LineString>").size(), 2u) << "two recorded segments";
-    EXPECT_EQ(Between(placemarks[1], "<MultiGeometry>", "</MultiGeometry>").size(), 1u);
-    EXPECT_NE(placemarks[0].find("<styleUrl>#corridor</styleUrl>"), std::string::npos);
+    ASSERT_EQ(placemarks.size(), c.placemarks.size());
+    for (std::size_t i = 0; i < placemarks.size(); ++i) {
+      EXPECT_EQ(Between(placemarks[i], "<name>", "</name>").at(0), c.placemarks[i]);
+      const bool area = c.placemarks[i] == title, track = i + 1 == placemarks.size();
+      // The area: two parts, the first with a hole; the outline: every ring a line.
+      EXPECT_EQ(Between(placemarks[i], "<Polygon>", "</Polygon>").size(), area ? 2u : 0u);
+      EXPECT_EQ(Between(placemarks[i], "<innerBoundaryIs>", "</innerBoundaryIs>").size(), area ? 1u : 0u);
+      EXPECT_EQ(Between(placemarks[i], "<LineString>", "</LineString>").size(), area ? 0u : track ? 2u : 3u);
+      EXPECT_EQ(Between(placemarks[i], "<MultiGeometry>", "</MultiGeometry>").size(), 1u);
+      EXPECT_NE(placemarks[i].find(track ? "<styleUrl>#track</styleUrl>" : "<styleUrl>#corridor</styleUrl>"),
+                std::string::npos);
+    }
     EXPECT_NE(kml.find("<LineStyle><color>ff0000ff</color><width>2</width></LineStyle>"), std::string::npos);
     EXPECT_NE(kml.find("<PolyStyle><color>400000ff</color></PolyStyle>"), std::string::npos);
   }

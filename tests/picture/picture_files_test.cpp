@@ -3,7 +3,6 @@
 // by GDAL's ogrinfo, its polygons held valid by GEOS, the GPX and KML files checked
 // against their schemas by xmllint and read by ogrinfo. Built natively only, where
 // those programs are installed.
-#include <geos_c.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -25,23 +24,18 @@
 #include "picture/kml_file.h"
 #include "picture/svg_picture.h"
 #include "support/flat_corridor.h"
+#include "support/geos_validity.h"
+#include "support/run_command.h"
 #include "support/temp_folder.h"
 #include "trackfile/track_file.h"
 
 namespace brellum {
 namespace {
 
-const std::string kTracks = BRELLUM_TEST_DATA "/tracks/";
+using testing::GeosInvalidity;
+using testing::RunCommand;
 
-// Runs a shell command; its standard output and whether it exited with 0.
-std::pair<std::string, bool> RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {"", false};
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  return {out, pclose(pipe) == 0};
-}
+const std::string kTracks = BRELLUM_TEST_DATA "/tracks/";
 
 // A track file of the test data and the outline of round-ended corridor around it.
 struct TrackAndCorridor {
@@ -243,16 +237,19 @@ std::size_t Count(const std::string& text, const std::string& word) {
 TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
   testing::TempFolder folder;
   const TrackAndCorridor c = RealCorridor("vezelay-short.plt", 25);
+  geo::CorridorChoices merged = c.corridor.Choices;
+  merged.Merged = true;
+  const geo::Corridor area = geo::BuildMergedCorridor(c.track, merged);
   const std::string single = (folder.Path() / "single.geojson").string();
-  picture::WriteCorridorGeoJson(single, c.track, c.corridor);
+  picture::WriteCorridorGeoJson(single, c.track, c.corridor, &area);
   std::string listing = OgrListing(single);
-  EXPECT_EQ(Count(listing, "OGRFeature("), 2u) << listing.substr(0, 2000);
-  EXPECT_EQ(Count(listing, "  POLYGON (("), 1u);
-  EXPECT_EQ(Count(listing, "  LINESTRING ("), 1u);
+  EXPECT_EQ(Count(listing, "OGRFeature("), 3u) << listing.substr(0, 2000);
+  EXPECT_EQ(Count(listing, "  POLYGON (("), 1u) << "the area";
+  EXPECT_EQ(Count(listing, "  LINESTRING ("), 2u) << "the outline and the track";
   EXPECT_NE(listing.find("source_file (String) = vezelay-short.plt"), std::string::npos);
 
   // Two parts and two segments, the second a degree north of the first.
-  geo::Corridor corridor = c.corridor;
+  geo::Corridor corridor = area;
   geo::Track track = c.track;
   geo::CorridorPart north = corridor.Parts[0];
   for (geo::tGeoPoint& p : north.Outer) p.Lat += 1;
@@ -290,37 +287,6 @@ TEST(SvgPicture, a_hole_is_a_ring_of_its_own_without_a_cut) {
   std::set<std::pair<double, double>> distinct;
   for (const picture::ViewPoint& p : points)
     EXPECT_TRUE(distinct.insert({p.x, p.y}).second) << "repeated: " << p.x << "," << p.y;
-}
-
-// GEOS's messages, kept for the failure report.
-void CollectGeosMessage(const char* message, void* messages) { *static_cast<std::string*>(messages) += message; }
-
-// GEOS's verdict on a GeoJSON Polygon's coordinates: empty when valid, else its reason.
-std::string GeosInvalidity(const nlohmann::json& polygon) {
-  std::string wkt = "POLYGON (";
-  for (std::size_t r = 0; r < polygon.size(); ++r) {
-    wkt += r == 0 ? "(" : ", (";
-    for (std::size_t i = 0; i < polygon[r].size(); ++i)
-      wkt += (i == 0 ? "" : ", ") + polygon[r][i][0].dump() + " " + polygon[r][i][1].dump();
-    wkt += ")";
-  }
-  wkt += ")";
-  std::string messages;
-  GEOSContextHandle_t geos = GEOS_init_r();
-  GEOSContext_setErrorMessageHandler_r(geos, CollectGeosMessage, &messages);
-  std::string reason = "not read: " + wkt.substr(0, 200);
-  if (GEOSGeometry* geometry = GEOSGeomFromWKT_r(geos, wkt.c_str())) {
-    if (GEOSisValid_r(geos, geometry) == 1) {
-      reason.clear();
-    } else {
-      char* why = GEOSisValidReason_r(geos, geometry);
-      reason = why ? why : "invalid";
-      GEOSFree_r(geos, why);
-    }
-    GEOSGeom_destroy_r(geos, geometry);
-  }
-  GEOS_finish_r(geos);
-  return reason.empty() ? reason : reason + " " + messages;
 }
 
 TEST(GeoJsonFile, a_hole_is_an_interior_ring_that_geos_holds_valid) {

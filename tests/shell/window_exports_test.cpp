@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fake_main_window_view.h"
 #include "ozi/recording_ozi_link.h"
+#include "geo/corridor_outline.h"
 #include "picture/geojson_file.h"
 #include "picture/gpx_file.h"
 #include "picture/kml_file.h"
@@ -66,6 +68,10 @@ TEST_F(WindowExportsTest, export_is_enabled_only_after_a_create_that_built_a_cor
 
 TEST_F(WindowExportsTest, each_export_writes_what_its_writer_writes_from_a_dialog_of_its_format) {
   const shell::CorridorJobResult& result = logic.btnExecuteClick(view);
+  // The specified outline: GeoJSON and KML also hold the area it covers.
+  ASSERT_FALSE(result.Corridor->Choices.Merged);
+  const std::optional<geo::Corridor> area = shell::AreaOfOutline(*result.Track, *result.Corridor);
+  ASSERT_TRUE(area.has_value());
   struct Case {
     shell::ExportFormat format;
     const char* name;
@@ -76,7 +82,7 @@ TEST_F(WindowExportsTest, each_export_writes_what_its_writer_writes_from_a_dialo
   const Case cases[] = {
       {shell::ExportFormat::GeoJson,
        "c.geojson",
-       picture::CorridorGeoJsonText(*result.Track, *result.Corridor),
+       picture::CorridorGeoJsonText(*result.Track, *result.Corridor, &*area),
        {{"GeoJSON", "*.geojson;*.json"}},
        "geojson"},
       {shell::ExportFormat::Gpx,
@@ -86,7 +92,7 @@ TEST_F(WindowExportsTest, each_export_writes_what_its_writer_writes_from_a_dialo
        "gpx"},
       {shell::ExportFormat::Kml,
        "c.kml",
-       picture::CorridorKmlText(*result.Track, *result.Corridor),
+       picture::CorridorKmlText(*result.Track, *result.Corridor, &*area),
        {{"KML", "*.kml"}},
        "kml"},
   };
@@ -106,6 +112,44 @@ TEST_F(WindowExportsTest, each_export_writes_what_its_writer_writes_from_a_dialo
   view.dialogAnswers = {std::nullopt};  // cancelled
   logic.ExportCorridorClick(view, shell::ExportFormat::Gpx);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 5);
+}
+
+TEST(CorridorExport, an_area_that_cannot_be_made_refuses_the_geojson_and_kml_but_not_the_gpx) {
+  // A track once round the north pole, 1 km from it: no merged corridor goes round a pole.
+  TempFolder folder;
+  shell::CorridorJobResult result;
+  result.Choices.TrackIn = (folder.Path() / "pole.plt").string();
+  result.Outcome.OutputName = (folder.Path() / "corridor.plt").string();
+  geo::tEarthShape loop;
+  for (int i = 0; i <= 36; ++i) loop.push_back({89.991L, -180 + 10.0L * i, 0});
+  result.Track = geo::Track{loop, "WGS 84", result.Choices.TrackIn};
+  result.Corridor = geo::BuildOutline(loop, {100, geo::EndShape::Round, false, false});
+  struct Case {
+    shell::ExportFormat format;
+    std::string name;
+    bool written;
+  };
+  for (const Case& c :
+       {Case{shell::ExportFormat::GeoJson, "c.geojson", false}, Case{shell::ExportFormat::Kml, "c.kml", false},
+        Case{shell::ExportFormat::Gpx, "c.gpx", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string name = (folder.Path() / c.name).string();
+    if (c.written) {
+      shell::ExportCorridor(result, c.format, name);
+    } else {
+      try {
+        shell::ExportCorridor(result, c.format, name);
+        ADD_FAILURE() << "written";
+      } catch (const errors::Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The " + std::string(shell::ExportKindOf(c.format).What) + " '" + name +
+                                                  "' was not written: the area the corridor covers could not be made (",
+                                              0),
+                  0u)
+            << e.what();
+      }
+    }
+    EXPECT_EQ(std::filesystem::exists(name), c.written);
+  }
 }
 
 TEST_F(WindowExportsTest, an_export_never_replaces_the_input_or_the_corridor_file_nor_names_a_folder) {
