@@ -1,8 +1,7 @@
 #include "geo/covered_cells.h"
 
-#include <boost/geometry/algorithms/envelope.hpp>
-
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace brellum::geo {
@@ -45,9 +44,17 @@ CoveredCells::CellRange CoveredCells::RangeOf(double x0, double y0, double x1, d
 }
 
 void CoveredCells::Mark(const FrameMultiPolygon& shape) {
-  const FrameBox box = boost::geometry::return_envelope<FrameBox>(shape);
-  const CellRange range = RangeOf(box.min_corner().get<0>(), box.min_corner().get<1>(), box.max_corner().get<0>(),
-                                  box.max_corner().get<1>());
+  // The outer rings' extent; holes lie within them.
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (const FramePolygon& polygon : shape)
+    for (const FramePoint& p : polygon.outer()) {
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+  if (x0 > x1) return;
+  const CellRange range = RangeOf(x0, y0, x1, y1);
   if (range.col0 > range.col1 || range.row0 > range.row1) return;
   const std::int64_t cols = range.col1 - range.col0 + 1, rows = range.row1 - range.row0 + 1;
   auto local = [&](std::int64_t col, std::int64_t row) {
