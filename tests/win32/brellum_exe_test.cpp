@@ -23,6 +23,7 @@
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 #include "shell/config_file.h"
+#include "shell/corridor_export.h"
 #include "shell/corridor_job.h"
 #include "shell/error_box.h"
 #include "shell/job_picture.h"
@@ -367,10 +368,13 @@ TEST_F(BrellumExe, export_writes_the_last_corridor_and_never_the_input) {
   exportAs(shell::ExportFormat::Kml);
   ASSERT_EQ(process.Boxes().size(), 1u);
   EXPECT_EQ(process.Boxes()[0].fileTypes, std::vector<std::wstring>{L"KML (*.kml)"});
-  EXPECT_EQ(ReadBytes(InFolder(L"exported.kml")), picture::CorridorKmlText(*job.Track, *job.Corridor));
+  // The specified outline's exports hold the area it covers beside it.
+  const std::optional<geo::Corridor> area = shell::AreaOfOutline(*job.Track, *job.Corridor);
+  ASSERT_TRUE(area);
+  EXPECT_EQ(ReadBytes(InFolder(L"exported.kml")), picture::CorridorKmlText(*job.Track, *job.Corridor, &*area));
   process.AnswerFileDialogsWith(InFolder(L"exported.geojson").wstring());
   exportAs(shell::ExportFormat::GeoJson);
-  EXPECT_EQ(ReadBytes(InFolder(L"exported.geojson")), picture::CorridorGeoJsonText(*job.Track, *job.Corridor));
+  EXPECT_EQ(ReadBytes(InFolder(L"exported.geojson")), picture::CorridorGeoJsonText(*job.Track, *job.Corridor, &*area));
 
   const std::string input = ReadBytes(InFolder(L"track.plt"));
   process.AnswerFileDialogsWith(InFolder(L"track.plt").wstring());
