@@ -10,7 +10,6 @@ namespace brellum::picture {
 namespace {
 
 constexpr double kRadian = geo::kDegToRadDouble;
-constexpr double kLatitudeLimit = 89.9;
 
 }  // namespace
 
@@ -32,12 +31,12 @@ LocalProjection::LocalProjection(double centreLat, double centreLon) : centreLat
   static const geo::EllipsoidShape wgs84 = geo::GetEllipsoidShape(geo::kWgs84);
   const auto semiMajor = static_cast<double>(wgs84.SemiMajor);
   const auto eccentricitySquared = static_cast<double>(wgs84.Flattening * (2 - wgs84.Flattening));
-  const double phi = std::clamp(centreLat, -kLatitudeLimit, kLatitudeLimit) * kRadian;
+  const double phi = centreLat * kRadian;
   const double w2 = 1 - eccentricitySquared * std::sin(phi) * std::sin(phi);
-  const double primeVertical = semiMajor / std::sqrt(w2);
-  const double meridian = semiMajor * (1 - eccentricitySquared) / (w2 * std::sqrt(w2));
-  metresPerRadianEast_ = primeVertical * std::cos(phi);
-  metresPerRadianNorth_ = meridian;
+  metresPerRadianEast_ = semiMajor / std::sqrt(w2);
+  metresPerRadianNorth_ = semiMajor * (1 - eccentricitySquared) / (w2 * std::sqrt(w2));
+  sinCentreLat_ = std::sin(phi);
+  cosCentreLat_ = std::cos(phi);
 }
 
 LocalProjection LocalProjection::About(std::span<const std::span<const geo::tGeoPoint>> shapes) {
@@ -62,8 +61,16 @@ LocalProjection LocalProjection::About(std::span<const std::span<const geo::tGeo
 }
 
 PlanePoint LocalProjection::ToPlane(long double lat, long double lon) const {
-  return {LongitudeOffset(lon, centreLon_) * kRadian * metresPerRadianEast_,
-          (static_cast<double>(lat) - centreLat_) * kRadian * metresPerRadianNorth_};
+  // Azimuthal equidistant on the unit sphere, written so that short distances keep their
+  // digits: east = cos φ sin Δλ, north = sin(φ − φ0) + 2 sin φ0 cos φ sin²(Δλ / 2).
+  const double phi = static_cast<double>(lat) * kRadian, dLambda = LongitudeOffset(lon, centreLon_) * kRadian;
+  const double halfSin = std::sin(dLambda / 2);
+  const double east = std::cos(phi) * std::sin(dLambda);
+  const double north = std::sin(phi - centreLat_ * kRadian) + 2 * sinCentreLat_ * std::cos(phi) * halfSin * halfSin;
+  const double cosArc = sinCentreLat_ * std::sin(phi) + cosCentreLat_ * std::cos(phi) * std::cos(dLambda);
+  const double sinArc = std::hypot(east, north);
+  const double stretch = sinArc > 0 ? std::atan2(sinArc, cosArc) / sinArc : 1;
+  return {stretch * east * metresPerRadianEast_, stretch * north * metresPerRadianNorth_};
 }
 
 }  // namespace brellum::picture

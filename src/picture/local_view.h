@@ -1,9 +1,10 @@
-// A local map of the earth about a centre point: north up, true proportions at the
-// centre's latitude. Plane coordinates are metres east (x) and north (y) of the centre,
-// by the equirectangular projection with the WGS 84 radii of curvature at the centre
-// (the prime vertical's for x, the meridian's for y), so lengths are true at the centre
-// in every direction and off by about tan(latitude) x (latitude offset in radians)
-// elsewhere: 0.1 % 1 km north of a centre at 50° N, 1 % 2 km north of one at 80° N.
+// A local map of the earth about a centre point: north up at the centre, true
+// proportions there. Plane coordinates are metres east (x) and north (y) of the centre by
+// the azimuthal equidistant projection, scaled by the WGS 84 radii of curvature at the
+// centre (the prime vertical's east, the meridian's north): every point lies at its
+// distance and bearing from the centre, near the poles too, where a circle round the pole
+// stays a circle. Lengths elsewhere are off by about (distance / earth radius)² / 6 and
+// by the ellipsoid's change of curvature: well under 1 % over a few hundred kilometres.
 //
 // Longitudes are taken as offsets from the centre's within (-180°, 180°], so a track
 // across the 180° meridian stays together instead of spreading across the world.
@@ -39,7 +40,7 @@ double LongitudeOffset(long double a, long double b);
 
 class LocalProjection {
  public:
-  // About a centre (degrees); latitudes are clamped to ±89.9° for the scale.
+  // About a centre (degrees).
   LocalProjection(double centreLat = 0, double centreLon = 0);
 
   // A projection about the middle of the points' extent, the longitudes taken about the
@@ -55,6 +56,7 @@ class LocalProjection {
  private:
   double centreLat_, centreLon_;
   double metresPerRadianEast_, metresPerRadianNorth_;
+  double sinCentreLat_, cosCentreLat_;
 };
 
 }  // namespace brellum::picture

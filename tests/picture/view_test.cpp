@@ -93,6 +93,26 @@ TEST(LocalView, a_corridor_across_the_180_degree_meridian_stays_kilometres_wide)
   EXPECT_NEAR(east.x - west.x, 2 * 0.01 * 111320 * std::cos(16.8 * kPi / 180), 30) << "metres";
 }
 
+TEST(LocalView, a_circle_round_a_pole_is_drawn_round_at_its_size) {
+  // 11 km from the pole, every 10° of longitude, round the north pole and the south.
+  for (const double lat : {89.9, -89.9}) {
+    SCOPED_TRACE(lat);
+    geo::tEarthShape track;
+    for (int lon = -180; lon <= 180; lon += 10) track.push_back({lat, static_cast<double>(lon), 0});
+    const picture::CorridorDrawing drawing(TrackOf(track), nullptr);
+    const picture::PlaneBox& box = drawing.Bounds();
+    const geo::tGeoPoint pole{lat > 0 ? 90.0 : -90.0, 0.0, 0};
+    const double radius = geo::SolveLineOnWgs84(pole, track[0]).Length;
+    EXPECT_NEAR(box.maxX - box.minX, 2 * radius, 0.01 * radius) << "metres east to west";
+    EXPECT_NEAR(box.maxY - box.minY, 2 * radius, 0.01 * radius) << "metres south to north";
+    const picture::PlanePoint centre = drawing.Projection().ToPlane(pole);
+    for (const geo::tGeoPoint& p : track) {
+      const picture::PlanePoint q = drawing.Projection().ToPlane(p);
+      EXPECT_NEAR(std::hypot(q.x - centre.x, q.y - centre.y), radius, 0.01 * radius) << p.Lon;
+    }
+  }
+}
+
 TEST(ScaleBar, round_lengths_that_fit) {
   struct Case {
     double scale, longest;  // view units per metre, view units
