@@ -469,9 +469,12 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
   merged.AddSegments(segments, drawn, threadCount, tell);
   const PieceAreas pieceAreas = merged.Areas();
   FrameMultiPolygon shape = std::move(merged).Union(threadCount, ProgressOfStep(progress, WorkStep::Merging));
-  if (!bg::is_valid(shape)) shape = Repaired(std::move(shape));
-  if (shape.empty() || !bg::is_valid(shape))
-    throw MergedCorridorError("The merged corridor could not be made without crossings");
+  bool valid = bg::is_valid(shape);
+  if (!valid) {
+    shape = Repaired(std::move(shape));
+    valid = bg::is_valid(shape);
+  }
+  if (shape.empty() || !valid) throw MergedCorridorError("The merged corridor could not be made without crossings");
   RefuseAroundPoles(frame, shape);
   GuardMergedCorridor(
       shape, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas);
