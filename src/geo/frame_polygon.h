@@ -30,6 +30,11 @@ using FrameBox = boost::geometry::model::box<FrameCorner>;
 
 namespace brellum::geo {
 
+// Twice the signed area of the triangle a, b, c: positive when it turns left.
+inline double TwiceSignedArea(const FramePoint& a, const FramePoint& b, const FramePoint& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
 // The ring (not closed) without rounding twins, corners closer than a micrometre: the
 // two side points at a bend that turns by a few ulps, or the two feet of a needle, an
 // edge that goes out and comes back along itself to within rounding. Left in, they make

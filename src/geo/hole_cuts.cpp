@@ -18,13 +18,8 @@ namespace {
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
-// Twice the signed area of the triangle a, b, c: positive when it turns left.
-double Cross(const FramePoint& a, const FramePoint& b, const FramePoint& c) {
-  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
 bool InTriangle(const FramePoint& a, const FramePoint& b, const FramePoint& c, const FramePoint& p) {
-  const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
+  const double d1 = TwiceSignedArea(a, b, p), d2 = TwiceSignedArea(b, c, p), d3 = TwiceSignedArea(c, a, p);
   return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
 }
 
@@ -98,8 +93,9 @@ class RingJoiner {
   // Whether the direction from corner a towards p lies within the polygon at a.
   bool LocallyInside(std::size_t a, const FramePoint& p) const {
     const FramePoint &before = nodes_[prev_[a]], &at = nodes_[a], &after = nodes_[next_[a]];
-    if (Cross(before, at, after) >= 0) return Cross(at, after, p) >= 0 && Cross(at, p, before) >= 0;
-    return Cross(at, after, p) >= 0 || Cross(at, p, before) >= 0;
+    if (TwiceSignedArea(before, at, after) >= 0)
+      return TwiceSignedArea(at, after, p) >= 0 && TwiceSignedArea(at, p, before) >= 0;
+    return TwiceSignedArea(at, after, p) >= 0 || TwiceSignedArea(at, p, before) >= 0;
   }
 
   // The corner of the joined rings that the hole's easternmost corner h is cut to.

@@ -16,13 +16,10 @@ namespace {
 
 namespace bg = boost::geometry;
 
-double Cross(const FramePoint& a, const FramePoint& b, const FramePoint& c) {
-  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
 // Where a–b and c–d cross, with each one's ends strictly on both sides of the other.
 std::optional<FramePoint> Crossing(const FramePoint& a, const FramePoint& b, const FramePoint& c, const FramePoint& d) {
-  const double abc = Cross(a, b, c), abd = Cross(a, b, d), cda = Cross(c, d, a), cdb = Cross(c, d, b);
+  const double abc = TwiceSignedArea(a, b, c), abd = TwiceSignedArea(a, b, d), cda = TwiceSignedArea(c, d, a),
+               cdb = TwiceSignedArea(c, d, b);
   if (!((abc > 0 && abd < 0) || (abc < 0 && abd > 0)) || !((cda > 0 && cdb < 0) || (cda < 0 && cdb > 0)))
     return std::nullopt;
   const double t = cda / (cda - cdb);

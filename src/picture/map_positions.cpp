@@ -7,12 +7,11 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <string>
+#include <cstdint>
 
+#include "geo/six_decimals.h"
 #include "picture/local_view.h"
-#include "trackfile/fixed_text.h"
 
 namespace brellum::picture {
 namespace {
@@ -26,12 +25,11 @@ using DegreePolygon = bg::model::polygon<DegreePoint, false, true>;
 using DegreePolygons = bg::model::multi_polygon<DegreePolygon>;
 using DegreeBox = bg::model::box<DegreePoint>;
 
+// The value as the .plt file's six decimals read back: the double nearest the rounded
+// decimal, with the file's minus sign on a zero.
 double SixDecimals(long double value) {
-  std::string text;
-  trackfile::AppendFixed(text, value, 6, 0);
-  double rounded = 0;
-  std::from_chars(text.data(), text.data() + text.size(), rounded);
-  return rounded;
+  const std::int64_t millionths = geo::InMillionths(value);
+  return millionths == 0 ? std::copysign(0.0, static_cast<double>(value)) : static_cast<double>(millionths) / 1e6;
 }
 
 // Twice the ring's area in square degrees, positive when it runs counterclockwise;
