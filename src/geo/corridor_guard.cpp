@@ -1,7 +1,6 @@
 #include "geo/corridor_guard.h"
 
 #include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "geo/box_tree.h"
 #include "geo/ellipsoid.h"
 #include "geo/geodesic.h"
+#include "geo/work_at_once.h"
 
 namespace brellum::geo {
 namespace {
 
 namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
-
-using EdgeTree = bgi::rtree<std::pair<FrameBox, std::size_t>, bgi::rstar<16>>;
 
 constexpr double kDegree = 3.14159265358979323846 / 180;
 constexpr double kEarthRadius = 6371008.8;  // the frame's sphere (metres)
@@ -63,54 +61,99 @@ std::pair<double, double> ToSegment(const FrameCorner& p, const FrameCorner& a, 
   return {std::hypot(px - t * dx, py - t * dy), t};
 }
 
-// The corridor's edges, for whether a point lies inside.
+// The corridor's edges, for whether a point lies inside. The corridor is a valid
+// shape whose rings run with its inside on their left, so a point lies inside when
+// it lies on the inside side of its nearest edge, or, nearest to a corner, inside the
+// corner's angle for one of the rings through it. Unlike a ray's crossings, which a
+// winding corridor makes many of, that looks only near the point.
 class CorridorEdges {
  public:
-  explicit CorridorEdges(const FrameMultiPolygon& corridor) {
-    std::vector<std::pair<FrameBox, std::size_t>> boxes;
+  explicit CorridorEdges(const FrameMultiPolygon& corridor)
+      : rings_(RingsOf(corridor)), tree_(rings_.edges.size(), EdgeBox{&rings_.edges}) {}
+  CorridorEdges(const CorridorEdges&) = delete;  // the tree looks at this object's edges
+  CorridorEdges& operator=(const CorridorEdges&) = delete;
+
+  bool Holds(const FrameCorner& p) const {
+    const std::vector<Nearest> nearest = NearestEdges(p);
+    if (nearest.empty()) return false;
+    if (nearest.front().distance <= kPointTolerance) return true;
+    return std::any_of(nearest.begin(), nearest.end(), [&](const Nearest& n) { return InsideAt(n, p); });
+  }
+
+ private:
+  using Edge = std::pair<FrameCorner, FrameCorner>;
+  struct Rings {
+    std::vector<Edge> edges;
+    std::vector<std::size_t> starts;  // each ring's first edge, and then the number of edges
+  };
+  struct EdgeBox {
+    const std::vector<Edge>* edges;
+    FrameBox operator()(std::size_t i) const { return BoxOf((*edges)[i].first, (*edges)[i].second); }
+  };
+  struct Nearest {
+    std::size_t edge;
+    double distance, along;  // along the edge, 0…1
+  };
+
+  static Rings RingsOf(const FrameMultiPolygon& corridor) {
+    Rings rings;
     auto add = [&](const FrameRing& ring) {
-      for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-        edges_.push_back({At(ring[i]), At(ring[i + 1])});
-        boxes.push_back({BoxOf(edges_.back().first, edges_.back().second), edges_.size() - 1});
-        east_ = std::max(east_, ring[i].x);
-      }
+      rings.starts.push_back(rings.edges.size());
+      for (std::size_t i = 0; i + 1 < ring.size(); ++i) rings.edges.push_back({At(ring[i]), At(ring[i + 1])});
     };
     for (const FramePolygon& polygon : corridor) {
       add(polygon.outer());
       for (const FrameRing& hole : polygon.inners()) add(hole);
     }
-    tree_ = EdgeTree(boxes.begin(), boxes.end());
+    rings.starts.push_back(rings.edges.size());
+    return rings;
   }
 
-  // Inside, by the edges that a ray east from p crosses, or within the tolerance of one.
-  bool Holds(const FrameCorner& p) const { return Crossings(p) % 2 == 1 || Near(p); }
-
- private:
-  std::size_t Crossings(const FrameCorner& p) const {
-    const double x = p.get<0>(), y = p.get<1>();
-    std::vector<std::pair<FrameBox, std::size_t>> found;
-    tree_.query(bgi::intersects(FrameBox({x, y}, {std::max(x, east_), y})), std::back_inserter(found));
-    std::size_t crossings = 0;
-    for (const auto& [box, edge] : found) {
-      const FrameCorner &a = edges_[edge].first, &b = edges_[edge].second;
-      const double ay = a.get<1>(), by = b.get<1>();
-      if ((ay > y) == (by > y)) continue;
-      crossings += a.get<0>() + (y - ay) * (b.get<0>() - a.get<0>()) / (by - ay) > x;
-    }
-    return crossings;
-  }
-
-  bool Near(const FrameCorner& p) const {
-    std::vector<std::pair<FrameBox, std::size_t>> found;
-    tree_.query(bgi::intersects(Around(p, kPointTolerance)), std::back_inserter(found));
-    return std::any_of(found.begin(), found.end(), [&](const auto& entry) {
-      return ToSegment(p, edges_[entry.second].first, edges_[entry.second].second).first <= kPointTolerance;
+  // The edge nearest p, with any others as near within rounding (at a shared corner).
+  std::vector<Nearest> NearestEdges(const FrameCorner& p) const {
+    std::vector<Nearest> found;
+    double best = HUGE_VAL;
+    const double slack = 1e-9 * (std::fabs(p.get<0>()) + std::fabs(p.get<1>()) + 1);
+    tree_.ForEachNearest(p, rings_.edges.size(), [&](std::size_t e) {
+      const Edge& edge = rings_.edges[e];
+      if (bg::distance(p, BoxOf(edge.first, edge.second)) > best + slack) return false;
+      const auto [distance, along] = ToSegment(p, edge.first, edge.second);
+      best = std::min(best, distance);
+      found.push_back({e, distance, along});
+      return true;
     });
+    std::erase_if(found, [&](const Nearest& n) { return n.distance > best + slack; });
+    std::sort(found.begin(), found.end(), [](const Nearest& a, const Nearest& b) { return a.distance < b.distance; });
+    return found;
   }
 
-  std::vector<std::pair<FrameCorner, FrameCorner>> edges_;
-  EdgeTree tree_;
-  double east_ = -1e300;
+  // Whether p lies on the inside of the edge, or, where its nearest point is a corner,
+  // within the inside angle there of the edge's ring.
+  bool InsideAt(const Nearest& nearest, const FrameCorner& p) const {
+    const std::vector<Edge>& edges = rings_.edges;
+    const std::size_t e = nearest.edge;
+    if (nearest.along > 0 && nearest.along < 1) return LeftOf(edges[e], p) > 0;
+    const std::size_t in = nearest.along == 0 ? Previous(e) : e, out = nearest.along == 0 ? e : Next(e);
+    const bool leftOfIn = LeftOf(edges[in], p) > 0, leftOfOut = LeftOf(edges[out], p) > 0;
+    const bool convex = Cross(edges[in].first, edges[out].first, edges[out].second) > 0;
+    return convex ? leftOfIn && leftOfOut : leftOfIn || leftOfOut;
+  }
+
+  static double Cross(const FrameCorner& a, const FrameCorner& b, const FrameCorner& c) {
+    return (b.get<0>() - a.get<0>()) * (c.get<1>() - a.get<1>()) -
+           (b.get<1>() - a.get<1>()) * (c.get<0>() - a.get<0>());
+  }
+  static double LeftOf(const Edge& edge, const FrameCorner& p) { return Cross(edge.first, edge.second, p); }
+
+  std::size_t RingStart(std::size_t e) const {
+    return *(std::upper_bound(rings_.starts.begin(), rings_.starts.end(), e) - 1);
+  }
+  std::size_t RingEnd(std::size_t e) const { return *std::upper_bound(rings_.starts.begin(), rings_.starts.end(), e); }
+  std::size_t Previous(std::size_t e) const { return e == RingStart(e) ? RingEnd(e) - 1 : e - 1; }
+  std::size_t Next(std::size_t e) const { return e + 1 == RingEnd(e) ? RingStart(e) : e + 1; }
+
+  Rings rings_;
+  BoxTree<EdgeBox> tree_;
 };
 
 // Metres east and north of a point, each point placed by the ellipsoid's radii of
@@ -193,23 +236,10 @@ bool EdgeWithin(const tGeoPoint& g, const tGeoPoint& a, const tGeoPoint& b, doub
 // The track's edges (pushed out by W at both ends where the ends are), in the frame.
 class TrackEdges {
  public:
-  TrackEdges(const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices) {
-    pushedEnds_.reserve(2 * segments.size());
-    std::vector<std::pair<FrameBox, std::size_t>> boxes;
-    std::vector<FrameCorner> projected;
-    for (const RecordedSegment& recorded : segments) {
-      const std::vector<const tGeoPoint*>& segment = recorded.points;
-      const std::size_t first = points_.size();
-      if (choices.Extended) points_.push_back(PushedEnd(*segment[1], *segment[0], choices.Width));
-      points_.insert(points_.end(), segment.begin(), segment.end());
-      if (choices.Extended) points_.push_back(PushedEnd(*segment[segment.size() - 2], *segment.back(), choices.Width));
-      for (std::size_t i = first; i < points_.size(); ++i)
-        projected.push_back(At(frame.Forward(points_[i]->Lat, points_[i]->Lon)));
-      for (std::size_t i = first; i + 1 < points_.size(); ++i)
-        boxes.push_back({BoxOf(projected[i], projected[i + 1]), i});
-    }
-    tree_ = EdgeTree(boxes.begin(), boxes.end());
-  }
+  TrackEdges(const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices)
+      : tree_(Collect(segments, frame, choices), EdgeBox{this}) {}
+  TrackEdges(const TrackEdges&) = delete;  // the tree looks at this object's edges
+  TrackEdges& operator=(const TrackEdges&) = delete;
 
   // Whether g, at p in the frame, lies within `reach` metres of an edge: first by the
   // local view about g, on the few nearest edges in the frame, which nearly always
@@ -217,26 +247,53 @@ class TrackEdges {
   // that the view leaves open.
   bool Within(const FramePoint& p, const tGeoPoint& g, double reach) const {
     const LocalView local(g);
-    std::vector<std::pair<FrameBox, std::size_t>> nearest;
-    tree_.query(bgi::nearest(At(p), kNearestEdges), std::back_inserter(nearest));
+    std::vector<std::size_t> nearest;
+    tree_.ForEachNearest(At(p), kNearestEdges, [&](std::size_t k) {
+      nearest.push_back(edgeStarts_[k]);
+      return true;
+    });
     if (AnyClears(local, nearest, reach)) return true;
     const double fromCentre = std::hypot(p.x, p.y) + 2 * reach;
     const double stretch = 1 + fromCentre * fromCentre / (kEarthRadius * kEarthRadius);
-    std::vector<std::pair<FrameBox, std::size_t>> found;
-    tree_.query(bgi::intersects(Around(At(p), reach * kEllipsoidOverSphere * stretch)), std::back_inserter(found));
+    std::vector<std::size_t> found;
+    tree_.ForEachMeeting(Around(At(p), reach * kEllipsoidOverSphere * stretch),
+                         [&](std::size_t k) { found.push_back(edgeStarts_[k]); });
     if (AnyClears(local, found, reach)) return true;
-    return std::any_of(found.begin(), found.end(), [&](const std::pair<FrameBox, std::size_t>& entry) {
-      const std::size_t edge = entry.second;
+    return std::any_of(found.begin(), found.end(), [&](std::size_t edge) {
       const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
       return distance - error <= reach && EdgeWithin(g, *points_[edge], *points_[edge + 1], reach);
     });
   }
 
  private:
-  bool AnyClears(const LocalView& local, const std::vector<std::pair<FrameBox, std::size_t>>& edges,
-                 double reach) const {
-    return std::any_of(edges.begin(), edges.end(), [&](const std::pair<FrameBox, std::size_t>& entry) {
-      const auto [distance, error] = local.ToEdge(*points_[entry.second], *points_[entry.second + 1]);
+  // The box of the k-th edge.
+  struct EdgeBox {
+    const TrackEdges* track;
+    FrameBox operator()(std::size_t k) const {
+      const std::size_t i = track->edgeStarts_[k];
+      return BoxOf(track->projected_[i], track->projected_[i + 1]);
+    }
+  };
+
+  // Gathers the points, pushed-out ends and edges; returns the number of edges.
+  std::size_t Collect(const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices) {
+    pushedEnds_.reserve(2 * segments.size());
+    for (const RecordedSegment& recorded : segments) {
+      const std::vector<const tGeoPoint*>& segment = recorded.points;
+      const std::size_t first = points_.size();
+      if (choices.Extended) points_.push_back(PushedEnd(*segment[1], *segment[0], choices.Width));
+      points_.insert(points_.end(), segment.begin(), segment.end());
+      if (choices.Extended) points_.push_back(PushedEnd(*segment[segment.size() - 2], *segment.back(), choices.Width));
+      for (std::size_t i = first; i < points_.size(); ++i)
+        projected_.push_back(At(frame.Forward(points_[i]->Lat, points_[i]->Lon)));
+      for (std::size_t i = first; i + 1 < points_.size(); ++i) edgeStarts_.push_back(i);
+    }
+    return edgeStarts_.size();
+  }
+
+  bool AnyClears(const LocalView& local, const std::vector<std::size_t>& edges, double reach) const {
+    return std::any_of(edges.begin(), edges.end(), [&](std::size_t edge) {
+      const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
       return distance + error <= reach;
     });
   }
@@ -250,7 +307,9 @@ class TrackEdges {
 
   std::vector<tGeoPoint> pushedEnds_;
   std::vector<const tGeoPoint*> points_;  // edge i runs from point i to point i + 1
-  EdgeTree tree_;
+  std::vector<FrameCorner> projected_;    // the points in the frame
+  std::vector<std::size_t> edgeStarts_;   // the edges within segments
+  BoxTree<EdgeBox> tree_;                 // declared last: it is built from the rest
 };
 
 void CheckArea(const FrameMultiPolygon& corridor, const PieceAreas& pieces) {
@@ -263,39 +322,54 @@ void CheckArea(const FrameMultiPolygon& corridor, const PieceAreas& pieces) {
   }
 }
 
-void CheckTrackInside(const FrameMultiPolygon& corridor, const TrackSegments& segments, const GnomonicFrame& frame) {
+// Runs check(i) for i in 0…count−1 in blocks shared out between the threads; the
+// first fault in order is the one raised, as on one thread.
+void CheckEach(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& check) {
+  constexpr std::size_t kBlock = 4096;
+  WorkAtOnce((count + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    for (std::size_t i = block * kBlock; i < std::min(count, (block + 1) * kBlock); ++i) check(i);
+  });
+}
+
+void CheckTrackInside(const FrameMultiPolygon& corridor, const TrackSegments& segments, const GnomonicFrame& frame,
+                      unsigned threads) {
   const CorridorEdges edges(corridor);
-  for (const auto& segment : segments)
-    for (const tGeoPoint* p : segment.points)
-      if (!edges.Holds(At(frame.Forward(p->Lat, p->Lon))))
-        Refuse("the track point at " + Where(*p) + " lies outside it");
+  std::vector<const tGeoPoint*> points;
+  for (const auto& segment : segments) points.insert(points.end(), segment.points.begin(), segment.points.end());
+  CheckEach(points.size(), threads, [&](std::size_t i) {
+    const tGeoPoint& p = *points[i];
+    if (!edges.Holds(At(frame.Forward(p.Lat, p.Lon)))) Refuse("the track point at " + Where(p) + " lies outside it");
+  });
 }
 
 void CheckCorners(const FrameMultiPolygon& corridor, const std::function<tGeoPoint(const FramePoint&)>& cornerOf,
-                  const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices) {
+                  const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices,
+                  unsigned threads) {
   const TrackEdges track(segments, frame, choices);
   const double reach = choices.Width + (choices.Extended ? kPushedCornerTolerance : kCornerTolerance);
-  auto check = [&](const FrameRing& ring) {
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-      const tGeoPoint corner = cornerOf(ring[i]);
-      if (!track.Within(ring[i], corner, reach))
-        Refuse("its corner at " + Where(corner) + " lies farther than the width from the track");
-    }
+  std::vector<const FramePoint*> corners;
+  auto add = [&](const FrameRing& ring) {
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) corners.push_back(&ring[i]);
   };
   for (const FramePolygon& polygon : corridor) {
-    check(polygon.outer());
-    for (const FrameRing& hole : polygon.inners()) check(hole);
+    add(polygon.outer());
+    for (const FrameRing& hole : polygon.inners()) add(hole);
   }
+  CheckEach(corners.size(), threads, [&](std::size_t i) {
+    const tGeoPoint corner = cornerOf(*corners[i]);
+    if (!track.Within(*corners[i], corner, reach))
+      Refuse("its corner at " + Where(corner) + " lies farther than the width from the track");
+  });
 }
 
 }  // namespace
 
 void GuardMergedCorridor(const FrameMultiPolygon& corridor, const std::function<tGeoPoint(const FramePoint&)>& cornerOf,
                          const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices,
-                         const PieceAreas& pieces) {
+                         const PieceAreas& pieces, unsigned threads) {
   CheckArea(corridor, pieces);
-  CheckTrackInside(corridor, segments, frame);
-  CheckCorners(corridor, cornerOf, segments, frame, choices);
+  CheckTrackInside(corridor, segments, frame, threads);
+  CheckCorners(corridor, cornerOf, segments, frame, choices, threads);
 }
 
 }  // namespace brellum::geo

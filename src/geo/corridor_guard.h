@@ -31,9 +31,10 @@ struct PieceAreas {
 };
 
 // Raises MergedCorridorError, naming the first fault found, unless the corridor (in
-// `frame`) passes. `cornerOf` gives the geodesic point written for a corner.
+// `frame`) passes. `cornerOf` gives the geodesic point written for a corner; the
+// checks share `threads` threads and raise the fault that one thread would.
 void GuardMergedCorridor(const FrameMultiPolygon& corridor, const std::function<tGeoPoint(const FramePoint&)>& cornerOf,
                          const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices,
-                         const PieceAreas& pieces);
+                         const PieceAreas& pieces, unsigned threads);
 
 }  // namespace brellum::geo

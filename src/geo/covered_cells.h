@@ -6,8 +6,10 @@
 //
 // A cell counts as covered only when no edge of the shape comes within a cell of it
 // and its centre lies inside the shape, so the test errs only towards keeping a piece.
-// The cells are half the reach or larger, at most kMostCells of them over the track's
-// frame box.
+// An edge is looked up row by row: the cells that its reach (a stadium about it) meets
+// in each row, a run of bits. Cells are an eighth of the reach or larger, at most
+// kMostCells of them over the track's frame box; the finer they are, the closer to the
+// union's edge a covered edge may lie.
 #pragma once
 
 #include <cstddef>
@@ -36,15 +38,16 @@ class CoveredCells {
     std::int64_t col0, row0, col1, row1;  // inclusive; empty when col0 > col1 or row0 > row1
   };
   CellRange RangeOf(double x0, double y0, double x1, double y1) const;
+  std::int64_t Col(double x) const;
+  std::int64_t Row(double y) const;
   double CentreX(std::int64_t col) const { return lowX_ + (static_cast<double>(col) + 0.5) * side_; }
   double CentreY(std::int64_t row) const { return lowY_ + (static_cast<double>(row) + 0.5) * side_; }
-  std::size_t At(std::int64_t col, std::int64_t row) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
-  }
+  void SetCovered(std::int64_t col, std::int64_t row);
+  bool AllCovered(std::int64_t row, std::int64_t col0, std::int64_t col1) const;
 
   double lowX_, lowY_, side_, reach_;
-  std::int64_t cols_, rows_;
-  std::vector<bool> covered_;
+  std::int64_t cols_, rows_, wordsPerRow_;
+  std::vector<std::uint64_t> covered_;  // a bit per cell, row by row
 };
 
 }  // namespace brellum::geo

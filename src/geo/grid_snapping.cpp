@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "geo/box_tree.h"
 #include "geo/corridor_pieces.h"
 #include "geo/frame_polygon.h"
 #include "geo/six_decimals.h"
@@ -20,10 +21,11 @@ namespace {
 namespace bgi = boost::geometry::index;
 using Wide = boost::multiprecision::int128_t;
 
-// A ring's corner on the grid, with the point written for it.
+// A ring's corner on the grid, with the number of the ring's point written for it, or
+// kNoSource for a corner that snapping added, written at the cell's centre.
 struct GridCorner {
   GridPosition at;
-  tGeoPoint point;
+  std::size_t source;
 };
 using GridRing = std::vector<GridCorner>;
 
@@ -88,16 +90,12 @@ std::vector<Edge> EdgesOf(const std::vector<GridRing>& rings) {
 
 // The cells where edges cross properly, found through a search tree of the edges' boxes.
 std::vector<GridPosition> CrossingCells(const std::vector<Edge>& edges) {
-  using Boxed = std::pair<FrameBox, std::size_t>;
-  std::vector<Boxed> boxes;
-  boxes.reserve(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) boxes.emplace_back(BoxOf(edges[i], 0), i);
-  const bgi::rtree<Boxed, bgi::rstar<16>> tree(boxes);
+  const BoxTree tree(edges.size(), [&](std::size_t i) { return BoxOf(edges[i], 0); });
   std::vector<GridPosition> cells;
   for (std::size_t i = 0; i < edges.size(); ++i)
-    for (auto near = tree.qbegin(bgi::intersects(boxes[i].first)); near != tree.qend(); ++near)
-      if (near->second > i && CrossProperly(edges[i], edges[near->second]))
-        cells.push_back(CrossingCell(edges[i], edges[near->second]));
+    tree.ForEachMeeting(BoxOf(edges[i], 0), [&](std::size_t j) {
+      if (j > i && CrossProperly(edges[i], edges[j])) cells.push_back(CrossingCell(edges[i], edges[j]));
+    });
   return cells;
 }
 
@@ -182,7 +180,7 @@ GridRing Snapped(const GridRing& ring, const HotCells& hot) {
   for (std::size_t i = 0; i < ring.size(); ++i) {
     out.push_back(ring[i]);
     for (const GridPosition& cell : hot.Between({ring[i].at, ring[(i + 1) % ring.size()].at}))
-      out.push_back({cell, PointAt(cell)});
+      out.push_back({cell, kNoSource});
   }
   return WithoutSpikes(out);
 }
@@ -190,14 +188,16 @@ GridRing Snapped(const GridRing& ring, const HotCells& hot) {
 GridRing OnGrid(const GeoRing& ring) {
   GridRing out;
   out.reserve(ring.size());
-  for (const tGeoPoint& p : ring) out.push_back({AtSixDecimals(p), p});
+  for (std::size_t i = 0; i < ring.size(); ++i) out.push_back({AtSixDecimals(ring[i]), i});
   return out;
 }
 
-GeoRing Points(const GridRing& ring) {
+// The points written for the corners of `ring`, made from `original`.
+GeoRing Points(const GridRing& ring, const GeoRing& original) {
   GeoRing out;
   out.reserve(ring.size());
-  for (const GridCorner& corner : ring) out.push_back(corner.point);
+  for (const GridCorner& corner : ring)
+    out.push_back(corner.source == kNoSource ? PointAt(corner.at) : original[corner.source]);
   return out;
 }
 
@@ -228,10 +228,10 @@ void SnapToSixDecimals(std::vector<CorridorPart>& parts) {
 
   auto ring = rings.begin();
   for (CorridorPart& part : parts) {
-    part.Outer = Points(*ring++);
+    part.Outer = Points(*ring++, part.Outer);
     std::vector<GeoRing> holes;
     for (std::size_t h = 0; h < part.Holes.size(); ++h, ++ring)
-      if (ring->size() >= 3) holes.push_back(Points(*ring));
+      if (ring->size() >= 3) holes.push_back(Points(*ring, part.Holes[h]));
     part.Holes = std::move(holes);
   }
 }

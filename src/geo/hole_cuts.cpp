@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "errors/errors.h"
+#include "geo/box_tree.h"
 #include "geo/frame_polygon.h"
 #include "geo/six_decimals.h"
 
@@ -26,19 +27,18 @@ bool InTriangle(const FramePoint& a, const FramePoint& b, const FramePoint& c, c
 // The rings as one set of linked corners, joined hole by hole.
 class RingJoiner {
  public:
-  // The outer ring first, then the holes; rings are not closed.
-  explicit RingJoiner(const std::vector<std::vector<FramePoint>>& rings) {
-    const std::size_t outer = AddRing(rings.front());
-    start_ = outer;
-    AddToTrees(outer);
-    for (std::size_t h = 1; h < rings.size(); ++h) holes_.push_back(Easternmost(AddRing(rings[h])));
-    std::sort(holes_.begin(), holes_.end(), [&](std::size_t a, std::size_t b) { return nodes_[a].x > nodes_[b].x; });
-  }
+  // The outer ring first, then the holes; rings are not closed. Every ring's edges and
+  // corners go into the packed trees at once, and a hole's are passed over until it is
+  // joined; only the cuts' are added one by one.
+  explicit RingJoiner(std::vector<std::vector<FramePoint>> rings)
+      : packedEdges_(AddRings(rings), EdgeBox{this}), packedCorners_(nodes_.size(), CornerBox{this}) {}
+  RingJoiner(const RingJoiner&) = delete;  // the trees look at this object's corners
+  RingJoiner& operator=(const RingJoiner&) = delete;
 
   std::vector<FramePoint> Join() {
     for (std::size_t hole : holes_) {
       const std::size_t bridge = FindBridge(hole);
-      AddToTrees(hole);
+      joined_[ringOf_[hole]] = true;
       Split(bridge, hole);
     }
     std::vector<FramePoint> ring;
@@ -51,13 +51,30 @@ class RingJoiner {
   }
 
  private:
-  // Links the ring's corners in a cycle; returns the first.
-  std::size_t AddRing(const std::vector<FramePoint>& ring) {
+  // Links each ring's corners in a cycle and numbers its edges, letting go of each ring
+  // once copied; returns the number of edges.
+  std::size_t AddRings(std::vector<std::vector<FramePoint>>& rings) {
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      const std::size_t first = AddRing(rings[r], r);
+      if (r > 0) holes_.push_back(Easternmost(first));
+      std::vector<FramePoint>().swap(rings[r]);
+    }
+    joined_.assign(rings.size(), false);
+    joined_[0] = true;
+    std::sort(holes_.begin(), holes_.end(), [&](std::size_t a, std::size_t b) { return nodes_[a].x > nodes_[b].x; });
+    edgeOf_.resize(nodes_.size(), 0);
+    for (std::size_t n = 0; n < nodes_.size(); ++n) NewEdge(n);
+    return edgeStart_.size();
+  }
+
+  // Links the corners of ring r in a cycle; returns the first.
+  std::size_t AddRing(const std::vector<FramePoint>& ring, std::size_t r) {
     const std::size_t first = nodes_.size(), count = ring.size();
     for (std::size_t i = 0; i < count; ++i) {
       nodes_.push_back(ring[i]);
       next_.push_back(first + (i + 1) % count);
       prev_.push_back(first + (i + count - 1) % count);
+      ringOf_.push_back(r);
     }
     return first;
   }
@@ -69,26 +86,41 @@ class RingJoiner {
     return best;
   }
 
-  void AddEdge(std::size_t from) {
-    const FramePoint &a = nodes_[from], &b = nodes_[next_[from]];
+  // Numbers the edge that leaves corner `from`.
+  std::size_t NewEdge(std::size_t from) {
     edgeStart_.push_back(from);
-    edges_.insert({FrameBox(FrameCorner(std::min(a.x, b.x), std::min(a.y, b.y)),
-                            FrameCorner(std::max(a.x, b.x), std::max(a.y, b.y))),
-                   edgeStart_.size() - 1});
     edgeOf_[from] = edgeStart_.size() - 1;
+    return edgeStart_.size() - 1;
   }
 
-  void AddCorner(std::size_t n) { corners_.insert({FrameCorner(nodes_[n].x, nodes_[n].y), n}); }
-
-  void AddToTrees(std::size_t first) {
-    edgeOf_.resize(nodes_.size(), 0);
-    std::size_t n = first;
-    do {
-      AddEdge(n);
-      AddCorner(n);
-      n = next_[n];
-    } while (n != first);
+  FrameBox BoxOfEdge(std::size_t edge) const {
+    const FramePoint &a = nodes_[edgeStart_[edge]], &b = nodes_[next_[edgeStart_[edge]]];
+    return {FrameCorner(std::min(a.x, b.x), std::min(a.y, b.y)), FrameCorner(std::max(a.x, b.x), std::max(a.y, b.y))};
   }
+  FrameBox BoxOfCorner(std::size_t n) const {
+    const FrameCorner at(nodes_[n].x, nodes_[n].y);
+    return {at, at};
+  }
+
+  // A cut's edges and corners, few beside the rings', go into trees of their own.
+  void AddEdge(std::size_t from) {
+    const std::size_t edge = NewEdge(from);
+    cutEdges_.insert({BoxOfEdge(edge), edge});
+  }
+  void AddCorner(std::size_t n) { cutCorners_.insert({FrameCorner(nodes_[n].x, nodes_[n].y), n}); }
+
+  template <typename Visit>
+  void ForEachEdgeMeeting(const FrameBox& box, Visit visit) const {
+    packedEdges_.ForEachMeeting(box, visit);
+    for (auto it = cutEdges_.qbegin(bgi::intersects(box)); it != cutEdges_.qend(); ++it) visit(it->second);
+  }
+  template <typename Visit>
+  void ForEachCornerIn(const FrameBox& box, Visit visit) const {
+    packedCorners_.ForEachMeeting(box, visit);
+    for (auto it = cutCorners_.qbegin(bgi::intersects(box)); it != cutCorners_.qend(); ++it) visit(it->second);
+  }
+
+  bool Joined(std::size_t n) const { return joined_[ringOf_[n]]; }
 
   // Whether the direction from corner a towards p lies within the polygon at a.
   bool LocallyInside(std::size_t a, const FramePoint& p) const {
@@ -102,53 +134,60 @@ class RingJoiner {
   std::size_t FindBridge(std::size_t h) {
     const FramePoint& m = nodes_[h];
     const double far = std::numeric_limits<double>::max();
-    std::vector<std::pair<FrameBox, std::size_t>> found;
-    edges_.query(bgi::intersects(FrameBox(FrameCorner(m.x, m.y), FrameCorner(far, m.y))), std::back_inserter(found));
     double hitX = far;
     std::size_t bridge = h;
-    for (const auto& [box, edge] : found) {
+    bool onTheCorner = false;
+    ForEachEdgeMeeting(FrameBox(FrameCorner(m.x, m.y), FrameCorner(far, m.y)), [&](std::size_t edge) {
       const std::size_t from = edgeStart_[edge];
+      if (onTheCorner || !Joined(from)) return;
       const FramePoint &a = nodes_[from], &b = nodes_[next_[from]];
       // Only edges that run north face the hole across the polygon's inside.
-      if (!(a.y <= m.y && m.y <= b.y && a.y != b.y)) continue;
+      if (!(a.y <= m.y && m.y <= b.y && a.y != b.y)) return;
       const double x = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
-      if (x < m.x || x >= hitX) continue;
+      if (x < m.x || x >= hitX) return;
       hitX = x;
       bridge = a.x > b.x ? from : next_[from];
-      if (x == m.x) return bridge;
-    }
+      onTheCorner = x == m.x;
+    });
+    if (onTheCorner) return bridge;
     if (bridge == h) throw errors::Error("A hole of the merged corridor has no ring around it");
     // Corners inside the triangle of m, the hit and the chosen corner would be cut
     // off; the one nearest the ray in angle is visible from m.
     const FramePoint hit{hitX, m.y, kNoSource};
     const FramePoint candidate = nodes_[bridge];
-    std::vector<std::pair<FrameCorner, std::size_t>> inside;
-    corners_.query(bgi::intersects(FrameBox(FrameCorner(m.x, std::min(m.y, candidate.y)),
-                                            FrameCorner(std::max(hitX, candidate.x), std::max(m.y, candidate.y)))),
-                   std::back_inserter(inside));
+    const std::size_t firstFound = bridge;
     double leastTan = std::numeric_limits<double>::infinity();
-    for (const auto& [corner, n] : inside) {
-      const FramePoint& p = nodes_[n];
-      if (n == bridge || p.x <= m.x || !InTriangle(m, hit, candidate, p) || !LocallyInside(n, m)) continue;
-      const double tan = std::fabs(m.y - p.y) / (p.x - m.x);
-      if (tan < leastTan || (tan == leastTan && p.x < nodes_[bridge].x)) {
-        bridge = n;
-        leastTan = tan;
-      }
-    }
+    ForEachCornerIn(
+        FrameBox(FrameCorner(m.x, std::min(m.y, candidate.y)),
+                 FrameCorner(std::max(hitX, candidate.x), std::max(m.y, candidate.y))),
+        [&](std::size_t n) {
+          const FramePoint& p = nodes_[n];
+          if (n == firstFound || !Joined(n) || p.x <= m.x || !InTriangle(m, hit, candidate, p) || !LocallyInside(n, m))
+            return;
+          const double tan = std::fabs(m.y - p.y) / (p.x - m.x);
+          if (tan < leastTan || (tan == leastTan && p.x < nodes_[bridge].x)) {
+            bridge = n;
+            leastTan = tan;
+          }
+        });
     // Of corners at the same place, the cut leaves from the one whose inside faces m.
-    std::vector<std::pair<FrameCorner, std::size_t>> same;
     const FramePoint& b = nodes_[bridge];
-    corners_.query(bgi::intersects(FrameBox(FrameCorner(b.x, b.y), FrameCorner(b.x, b.y))), std::back_inserter(same));
-    for (const auto& [corner, n] : same)
-      if (LocallyInside(n, m)) return n;
-    return bridge;
+    std::size_t facing = bridge;
+    bool found = false;
+    ForEachCornerIn(FrameBox(FrameCorner(b.x, b.y), FrameCorner(b.x, b.y)), [&](std::size_t n) {
+      if (!found && Joined(n) && LocallyInside(n, m)) {
+        facing = n;
+        found = true;
+      }
+    });
+    return facing;
   }
 
   std::size_t Copy(std::size_t n) {
     nodes_.push_back(nodes_[n]);
     next_.push_back(next_[n]);
     prev_.push_back(prev_[n]);
+    ringOf_.push_back(ringOf_[n]);
     edgeOf_.push_back(0);
     return nodes_.size() - 1;
   }
@@ -175,13 +214,27 @@ class RingJoiner {
     AddCorner(b2);
   }
 
+  // Holding corners and edges by number, the trees look at the members above them.
+  struct EdgeBox {
+    const RingJoiner* joiner;
+    FrameBox operator()(std::size_t edge) const { return joiner->BoxOfEdge(edge); }
+  };
+  struct CornerBox {
+    const RingJoiner* joiner;
+    FrameBox operator()(std::size_t n) const { return joiner->BoxOfCorner(n); }
+  };
+
   std::vector<FramePoint> nodes_;
   std::vector<std::size_t> next_, prev_;
   std::size_t start_ = 0;
   std::vector<std::size_t> holes_;  // each hole's easternmost corner, farthest east first
   std::vector<std::size_t> edgeStart_, edgeOf_;
-  bgi::rtree<std::pair<FrameBox, std::size_t>, bgi::rstar<16>> edges_;
-  bgi::rtree<std::pair<FrameCorner, std::size_t>, bgi::rstar<16>> corners_;
+  std::vector<std::size_t> ringOf_;  // the ring each corner came from
+  std::vector<bool> joined_;         // per ring: the outer ring, and holes once joined
+  BoxTree<EdgeBox> packedEdges_;
+  BoxTree<CornerBox> packedCorners_;
+  bgi::rtree<std::pair<FrameBox, std::size_t>, bgi::rstar<16>> cutEdges_;
+  bgi::rtree<std::pair<FrameCorner, std::size_t>, bgi::rstar<16>> cutCorners_;
 };
 
 }  // namespace
@@ -207,7 +260,7 @@ GeoRing JoinedRing(const CorridorPart& part) {
   project(part.Outer);
   for (const GeoRing& hole : part.Holes) project(hole);
   GeoRing joined;
-  for (const FramePoint& p : WithoutTwins(RingJoiner(rings).Join())) joined.push_back(*corners[p.source]);
+  for (const FramePoint& p : WithoutTwins(RingJoiner(std::move(rings)).Join())) joined.push_back(*corners[p.source]);
   ContinueLongitudes(joined, 0);
   return joined;
 }

@@ -31,6 +31,7 @@
 #include "geo/repeated_parts.h"
 #include "geo/union_repairs.h"
 #include "geo/work_at_once.h"
+#include "platform/freed_memory.h"
 
 namespace brellum::geo {
 namespace {
@@ -445,11 +446,10 @@ CorridorPart PartOf(const FramePolygon& polygon, const MergedShape& merged) {
   return part;
 }
 
-}  // namespace
-
-Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress,
-                             unsigned threads) {
-  if (!(choices.Width > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
+// The checked union as geodesic parts, not yet on the file's grid. Everything that
+// made it, far larger than the parts, is gone once it returns.
+std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices& choices, const WorkProgress& progress,
+                                      unsigned threads) {
   std::deque<tGeoPoint> dividingPoints;
   const TrackSegments segments = DividedSegments(RecordedSegments(track), dividingPoints);
   std::vector<const tGeoPoint*> all;
@@ -469,6 +469,7 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
   merged.AddSegments(segments, drawn, threadCount, tell);
   const PieceAreas pieceAreas = merged.Areas();
   FrameMultiPolygon shape = std::move(merged).Union(threadCount, ProgressOfStep(progress, WorkStep::Merging));
+  platform::ReturnFreedMemory();  // the stretches' shapes and the unions' working
   bool valid = bg::is_valid(shape);
   if (!valid) {
     shape = Repaired(std::move(shape));
@@ -477,12 +478,23 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
   if (shape.empty() || !valid) throw MergedCorridorError("The merged corridor could not be made without crossings");
   RefuseAroundPoles(frame, shape);
   GuardMergedCorridor(
-      shape, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas);
+      shape, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas, threadCount);
 
-  Corridor corridor{choices, {}};
-  corridor.Parts.reserve(shape.size());
-  for (const FramePolygon& polygon : shape) corridor.Parts.push_back(PartOf(polygon, merged));
+  std::vector<CorridorPart> parts;
+  parts.reserve(shape.size());
+  for (const FramePolygon& polygon : shape) parts.push_back(PartOf(polygon, merged));
+  return parts;
+}
+
+}  // namespace
+
+Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress,
+                             unsigned threads) {
+  if (!(choices.Width > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
+  Corridor corridor{choices, MergedParts(track, choices, progress, threads)};
+  platform::ReturnFreedMemory();  // the union in the frame, its checks and its corners
   SnapToSixDecimals(corridor.Parts);
+  platform::ReturnFreedMemory();
   return corridor;
 }
 

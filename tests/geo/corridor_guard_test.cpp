@@ -54,7 +54,7 @@ struct Band {
     try {
       geo::GuardMergedCorridor(
           corridor, [&](const geo::FramePoint& p) { return frame.Reverse(p); }, segments, frame,
-          {kWidth, geo::EndShape::Round, bufferEnds, true}, pieces);
+          {kWidth, geo::EndShape::Round, bufferEnds, true}, pieces, 2);
       return "";
     } catch (const geo::MergedCorridorError& e) {
       return e.what();
@@ -96,6 +96,49 @@ TEST(MergedCorridorGuard, refuses_a_corridor_smaller_than_its_largest_piece) {
   const Band band(kWidth, 0);
   const std::string message = band.Guard(false, {band.Area() * 1.01, band.Area() * 2});
   EXPECT_NE(message.find("lies outside what its pieces allow"), std::string::npos) << message;
+}
+
+// An L-shaped part with a square hole, in frame metres, about a frame fixed by the band.
+geo::FrameMultiPolygon LWithHole() {
+  geo::FramePolygon l;
+  l.outer() = {{0, 0}, {100, 0}, {100, 40}, {40, 40}, {40, 100}, {0, 100}, {0, 0}};
+  l.inners().push_back({{10, 10}, {10, 25}, {25, 25}, {25, 10}, {10, 10}});
+  return {l};
+}
+
+// Inside or outside by the point's nearest edge or corner, whichever ring it is on:
+// the inside of a reflex corner, the notch beside it, a hole, an edge within rounding.
+TEST(MergedCorridorGuard, finds_a_track_point_inside_or_outside_by_what_lies_nearest) {
+  const struct Case {
+    const char* what;
+    geo::FramePoint at;
+    bool inside;
+  } cases[] = {
+      {"inside, nearest a reflex corner", {38, 38}, true},
+      {"in the notch, nearest that corner", {42, 42}, false},
+      {"in the hole", {17, 17}, false},
+      {"in the hole, nearest its corner", {11, 24}, false},
+      {"inside, nearest a convex corner", {1, 1}, true},
+      {"outside, nearest that corner", {-1, -1}, false},
+      {"just outside an edge, within rounding", {50, -0.05}, true},
+      {"far outside", {150, 150}, false},
+  };
+  const Band band(kWidth, 0);
+  const geo::FrameMultiPolygon shape = LWithHole();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    geo::tEarthShape track{band.frame.Reverse(c.at), band.frame.Reverse({20, 60})};
+    const geo::TrackSegments segments{{{&track[0], &track[1]}, 0}};
+    std::string message;
+    try {
+      geo::GuardMergedCorridor(
+          shape, [&](const geo::FramePoint& p) { return band.frame.Reverse(p); }, segments, band.frame,
+          {kWidth, geo::EndShape::Round, false, true}, {1, 1e9}, 1);
+    } catch (const geo::MergedCorridorError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.find("lies outside it") == std::string::npos, c.inside) << message;
+  }
 }
 
 }  // namespace

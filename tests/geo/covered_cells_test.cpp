@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/geometry/algorithms/distance.hpp>
+#include <boost/geometry/algorithms/within.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace brellum {
@@ -24,6 +31,11 @@ geo::CoveredCells SquareWithHole() {
   return cells;
 }
 
+// A ring as a line, for distances to its edges rather than to its inside.
+boost::geometry::model::linestring<geo::FramePoint> Line(const geo::FrameRing& ring) {
+  return {ring.begin(), ring.end()};
+}
+
 struct EdgeCase {
   const char* what;
   geo::FramePoint a, b;
@@ -43,6 +55,45 @@ TEST(CoveredCells, an_edge_counts_as_covered_only_where_its_reach_lies_inside_th
       {"beyond the grid", {29, 29}, {35, 35}, false},
   };
   for (const EdgeCase& c : cases) EXPECT_EQ(cells.Covers(c.a, c.b), c.covered) << c.what;
+}
+
+// Random edges of every slant: an edge found covered has every point of its reach
+// (its stadium's outline, finely sampled) inside the shape, and an edge whose reach
+// keeps half a metre (four cells) from the shape's edges is found covered.
+TEST(CoveredCells, a_covered_edge_reaches_nothing_outside_and_a_well_inside_one_is_found) {
+  geo::FramePolygon shape;
+  shape.outer() = Square(0, 0, 20, 20, false);
+  shape.inners().push_back(Square(8, 8, 12, 12, true));
+  geo::CoveredCells cells({-20, -20}, {40, 40}, 1);
+  cells.Mark({shape});
+  const double reach = 1;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> place(-0.5, 20.5), length(0, 6), turn(0, 2 * M_PI);
+  int covered = 0, wellInside = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const geo::FramePoint a{place(random), place(random)};
+    const double angle = turn(random), l = length(random);
+    const geo::FramePoint b{a.x + l * std::cos(angle), a.y + l * std::sin(angle)};
+    const boost::geometry::model::segment<geo::FramePoint> edge(a, b);
+    const double clearance = boost::geometry::distance(edge, Line(shape.outer())) - reach;
+    const double fromHole = boost::geometry::distance(edge, Line(shape.inners()[0])) - reach;
+    const bool inside = boost::geometry::within(a, shape);
+    if (cells.Covers(a, b)) {
+      ++covered;
+      for (int k = 0; k < 64; ++k) {
+        const double t = 2 * M_PI * k / 64;
+        for (const geo::FramePoint& end : {a, b}) {
+          const geo::FramePoint p{end.x + reach * std::cos(t), end.y + reach * std::sin(t)};
+          ASSERT_TRUE(boost::geometry::within(p, shape)) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+      }
+    } else if (inside && clearance > 0.5 && fromHole > 0.5) {
+      ADD_FAILURE() << "not found covered: " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+    }
+    wellInside += inside && clearance > 0.5 && fromHole > 0.5;
+  }
+  EXPECT_GT(wellInside, 50);
+  EXPECT_GE(covered, wellInside);
 }
 
 TEST(CoveredCells, nothing_is_covered_before_a_shape_is_marked) {
