@@ -27,12 +27,12 @@ bool InTriangle(const FramePoint& a, const FramePoint& b, const FramePoint& c, c
 // The rings as one set of linked corners, joined hole by hole.
 class RingJoiner {
  public:
-  // The outer ring first, then the holes; rings are not closed. Every ring's edges and
-  // corners go into the packed trees at once, and a hole's are passed over until it is
-  // joined; only the cuts' are added one by one.
-  explicit RingJoiner(std::vector<std::vector<FramePoint>> rings)
-      : packedEdges_(AddRings(rings), EdgeBox{this}), packedCorners_(nodes_.size(), CornerBox{this}) {}
-  RingJoiner(const RingJoiner&) = delete;  // the trees look at this object's corners
+  // The outer ring first, then the holes; rings are not closed. Every ring's edges go
+  // into the packed tree at once, and a hole's are passed over until it is joined; only
+  // the cuts' are added one by one. Each corner starts one edge, so the edges found in
+  // a box lead to the corners in it as well.
+  explicit RingJoiner(std::vector<std::vector<FramePoint>> rings) : packedEdges_(AddRings(rings), EdgeBox{this}) {}
+  RingJoiner(const RingJoiner&) = delete;  // the tree looks at this object's corners
   RingJoiner& operator=(const RingJoiner&) = delete;
 
   std::vector<FramePoint> Join() {
@@ -42,6 +42,7 @@ class RingJoiner {
       Split(bridge, hole);
     }
     std::vector<FramePoint> ring;
+    ring.reserve(nodes_.size());
     std::size_t n = start_;
     do {
       ring.push_back(nodes_[n]);
@@ -54,6 +55,11 @@ class RingJoiner {
   // Links each ring's corners in a cycle and numbers its edges, letting go of each ring
   // once copied; returns the number of edges.
   std::size_t AddRings(std::vector<std::vector<FramePoint>>& rings) {
+    // Each cut copies two corners and adds two edges.
+    std::size_t corners = 2 * (rings.size() - 1);
+    for (const std::vector<FramePoint>& ring : rings) corners += ring.size();
+    for (auto* numbers : {&next_, &prev_, &ringOf_, &edgeStart_}) numbers->reserve(corners);
+    nodes_.reserve(corners);
     for (std::size_t r = 0; r < rings.size(); ++r) {
       const std::size_t first = AddRing(rings[r], r);
       if (r > 0) holes_.push_back(Easternmost(first));
@@ -62,6 +68,7 @@ class RingJoiner {
     joined_.assign(rings.size(), false);
     joined_[0] = true;
     std::sort(holes_.begin(), holes_.end(), [&](std::size_t a, std::size_t b) { return nodes_[a].x > nodes_[b].x; });
+    edgeOf_.reserve(corners);
     edgeOf_.resize(nodes_.size(), 0);
     for (std::size_t n = 0; n < nodes_.size(); ++n) NewEdge(n);
     return edgeStart_.size();
@@ -97,17 +104,11 @@ class RingJoiner {
     const FramePoint &a = nodes_[edgeStart_[edge]], &b = nodes_[next_[edgeStart_[edge]]];
     return {FrameCorner(std::min(a.x, b.x), std::min(a.y, b.y)), FrameCorner(std::max(a.x, b.x), std::max(a.y, b.y))};
   }
-  FrameBox BoxOfCorner(std::size_t n) const {
-    const FrameCorner at(nodes_[n].x, nodes_[n].y);
-    return {at, at};
-  }
-
-  // A cut's edges and corners, few beside the rings', go into trees of their own.
+  // A cut's edges, few beside the rings', go into a tree of their own.
   void AddEdge(std::size_t from) {
     const std::size_t edge = NewEdge(from);
     cutEdges_.insert({BoxOfEdge(edge), edge});
   }
-  void AddCorner(std::size_t n) { cutCorners_.insert({FrameCorner(nodes_[n].x, nodes_[n].y), n}); }
 
   template <typename Visit>
   void ForEachEdgeMeeting(const FrameBox& box, Visit visit) const {
@@ -116,8 +117,10 @@ class RingJoiner {
   }
   template <typename Visit>
   void ForEachCornerIn(const FrameBox& box, Visit visit) const {
-    packedCorners_.ForEachMeeting(box, visit);
-    for (auto it = cutCorners_.qbegin(bgi::intersects(box)); it != cutCorners_.qend(); ++it) visit(it->second);
+    ForEachEdgeMeeting(box, [&](std::size_t edge) {
+      const std::size_t n = edgeStart_[edge];
+      if (bg::covered_by(FrameCorner(nodes_[n].x, nodes_[n].y), box)) visit(n);
+    });
   }
 
   bool Joined(std::size_t n) const { return joined_[ringOf_[n]]; }
@@ -210,18 +213,12 @@ class RingJoiner {
     edgeOf_[a2] = edgeOf_[a];
     AddEdge(a);
     AddEdge(b2);
-    AddCorner(a2);
-    AddCorner(b2);
   }
 
-  // Holding corners and edges by number, the trees look at the members above them.
+  // Holding edges by number, the tree looks at the members above it.
   struct EdgeBox {
     const RingJoiner* joiner;
     FrameBox operator()(std::size_t edge) const { return joiner->BoxOfEdge(edge); }
-  };
-  struct CornerBox {
-    const RingJoiner* joiner;
-    FrameBox operator()(std::size_t n) const { return joiner->BoxOfCorner(n); }
   };
 
   std::vector<FramePoint> nodes_;
@@ -232,9 +229,7 @@ class RingJoiner {
   std::vector<std::size_t> ringOf_;  // the ring each corner came from
   std::vector<bool> joined_;         // per ring: the outer ring, and holes once joined
   BoxTree<EdgeBox> packedEdges_;
-  BoxTree<CornerBox> packedCorners_;
   bgi::rtree<std::pair<FrameBox, std::size_t>, bgi::rstar<16>> cutEdges_;
-  bgi::rtree<std::pair<FrameCorner, std::size_t>, bgi::rstar<16>> cutCorners_;
 };
 
 }  // namespace
@@ -247,9 +242,14 @@ GeoRing JoinedRing(const CorridorPart& part) {
   const GridPosition origin = AtSixDecimals(part.Outer.front());
   // Each corner remembers its place in `corners`, through the joining and back.
   std::vector<const tGeoPoint*> corners;
+  std::size_t count = part.Outer.size();
+  for (const GeoRing& hole : part.Holes) count += hole.size();
+  corners.reserve(count);
   std::vector<std::vector<FramePoint>> rings;
+  rings.reserve(1 + part.Holes.size());
   const auto project = [&](const GeoRing& ring) {
     std::vector<FramePoint>& projected = rings.emplace_back();
+    projected.reserve(ring.size());
     for (const tGeoPoint& p : ring) {
       const GridPosition at = AtSixDecimals(p);
       projected.push_back(
@@ -259,8 +259,10 @@ GeoRing JoinedRing(const CorridorPart& part) {
   };
   project(part.Outer);
   for (const GeoRing& hole : part.Holes) project(hole);
+  const std::vector<FramePoint> cut = WithoutTwins(RingJoiner(std::move(rings)).Join());
   GeoRing joined;
-  for (const FramePoint& p : WithoutTwins(RingJoiner(std::move(rings)).Join())) joined.push_back(*corners[p.source]);
+  joined.reserve(cut.size());
+  for (const FramePoint& p : cut) joined.push_back(*corners[p.source]);
   ContinueLongitudes(joined, 0);
   return joined;
 }
