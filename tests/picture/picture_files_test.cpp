@@ -42,6 +42,12 @@ struct TrackAndCorridor {
   geo::Track track;
   geo::Corridor corridor;
   const geo::GeoRing& Outline() const { return corridor.Parts.at(0).Outer; }
+  // The merged corridor of the same choices: the area the outline covers.
+  geo::Corridor Area() const {
+    geo::CorridorChoices merged = corridor.Choices;
+    merged.Merged = true;
+    return geo::BuildMergedCorridor(track, merged);
+  }
 };
 
 TrackAndCorridor RealCorridor(const std::string& file, double width) {
@@ -237,9 +243,7 @@ std::size_t Count(const std::string& text, const std::string& word) {
 TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
   testing::TempFolder folder;
   const TrackAndCorridor c = RealCorridor("vezelay-short.plt", 25);
-  geo::CorridorChoices merged = c.corridor.Choices;
-  merged.Merged = true;
-  const geo::Corridor area = geo::BuildMergedCorridor(c.track, merged);
+  const geo::Corridor area = c.Area();
   const std::string single = (folder.Path() / "single.geojson").string();
   picture::WriteCorridorGeoJson(single, c.track, c.corridor, &area);
   std::string listing = OgrListing(single);
@@ -433,6 +437,35 @@ TEST(MapExportFiles, ogrinfo_reads_the_corridor_with_its_holes_and_the_track) {
     EXPECT_EQ(gpxGeometries[0].rfind("MULTILINESTRING ((", 0), 0u);
     EXPECT_EQ(Count(gpxGeometries[0], "),("), c.boundaries);
     EXPECT_EQ(Count(gpxGeometries[1], "),("), 0u) << "one recorded segment";
+  }
+}
+
+// Files of half a megabyte and more are written in many chunks; each is the whole text
+// its function gives, and the GeoJSON text is exactly what nlohmann's compact dump
+// writes for the document it holds, as the file was once made.
+TEST(MapExportFiles, files_written_in_chunks_are_their_whole_text) {
+  testing::TempFolder folder;
+  const TrackAndCorridor outline = RealCorridor("dg100-logger.plt", 40);
+  const geo::Corridor merged = outline.Area();
+  struct Case {
+    std::string name;
+    const geo::Corridor& corridor;
+    const geo::Corridor* area;
+  };
+  for (const Case& c : {Case{"outline", outline.corridor, nullptr}, Case{"outline-and-area", outline.corridor, &merged},
+                        Case{"merged", merged, nullptr}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path base = folder.Path() / c.name;
+    const geo::Track& track = outline.track;
+    const std::string geojson = picture::CorridorGeoJsonText(track, c.corridor, c.area);
+    ASSERT_GT(geojson.size(), 500000u) << "many chunks";
+    EXPECT_EQ(geojson, nlohmann::json::parse(geojson).dump() + "\n");
+    picture::WriteCorridorGeoJson(base.string() + ".geojson", track, c.corridor, c.area);
+    EXPECT_EQ(testing::ReadBytes(base.string() + ".geojson"), geojson);
+    picture::WriteCorridorKml(base.string() + ".kml", track, c.corridor, c.area);
+    EXPECT_EQ(testing::ReadBytes(base.string() + ".kml"), picture::CorridorKmlText(track, c.corridor, c.area));
+    picture::WriteCorridorGpx(base.string() + ".gpx", track, c.corridor);
+    EXPECT_EQ(testing::ReadBytes(base.string() + ".gpx"), picture::CorridorGpxText(track, c.corridor));
   }
 }
 
