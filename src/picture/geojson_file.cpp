@@ -23,23 +23,24 @@ std::string JsonText(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void WriteLine(TextOutput& out, const MapLine& line) {
+// `items` as a JSON array, each written by `writeItem`.
+template <typename Item, typename WriteItem>
+void WriteArray(TextOutput& out, const std::vector<Item>& items, const WriteItem& writeItem) {
   out << '[';
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out << ',';
-    out << '[' << JsonText(line[i].lon) << ',' << JsonText(line[i].lat) << ']';
+    writeItem(out, items[i]);
   }
   out << ']';
 }
 
-void WritePolygon(TextOutput& out, const MapPolygon& polygon) {
-  out << '[';
-  for (std::size_t i = 0; i < polygon.size(); ++i) {
-    if (i > 0) out << ',';
-    WriteLine(out, polygon[i]);
-  }
-  out << ']';
+void WritePosition(TextOutput& out, const MapPosition& p) {
+  out << '[' << JsonText(p.lon) << ',' << JsonText(p.lat) << ']';
 }
+
+void WriteLine(TextOutput& out, const MapLine& line) { WriteArray(out, line, WritePosition); }
+
+void WritePolygon(TextOutput& out, const MapPolygon& polygon) { WriteArray(out, polygon, WriteLine); }
 
 // One geometry of `single` type, the `multi` type for several parts, null for none.
 template <typename Part>
@@ -50,16 +51,10 @@ void WriteGeometry(TextOutput& out, const std::vector<Part>& parts, void (*write
     return;
   }
   out << "{\"coordinates\":";
-  if (parts.size() == 1) {
+  if (parts.size() == 1)
     writePart(out, parts.front());
-  } else {
-    out << '[';
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      if (i > 0) out << ',';
-      writePart(out, parts[i]);
-    }
-    out << ']';
-  }
+  else
+    WriteArray(out, parts, writePart);
   out << ",\"type\":" << JsonText(parts.size() == 1 ? single : multi) << '}';
 }
 
