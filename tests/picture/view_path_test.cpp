@@ -106,7 +106,9 @@ TEST(ViewPath, a_straight_run_is_one_segment_and_a_turn_back_keeps_its_tip) {
     const picture::ViewPath path = picture::ToViewPath(line, view, picture::PathDetail::Screen);
     EXPECT_GE(path.size(), c.least);
     EXPECT_LE(path.size(), c.most);
-    if (c.least == 3 && path.size() == 3) EXPECT_NEAR(path[1].x, view.ToView(line[1999]).x, 0.5) << "the tip";
+    if (c.least == 3 && path.size() == 3) {
+      EXPECT_NEAR(path[1].x, view.ToView(line[1999]).x, 0.5) << "the tip";
+    }
   }
 }
 
