@@ -33,7 +33,8 @@ namespace brellum::picture {
 std::string CorridorGeoJsonText(const geo::Track& track, const geo::Corridor& corridor,
                                 const geo::Corridor* coveredArea = nullptr);
 
-// Writes the GeoJSON text as the file `name` (UTF-8), replaced only when complete.
+// Writes the GeoJSON text as the file `name` (UTF-8), in chunks as it is made (the whole
+// text is never held), replaced only when complete.
 void WriteCorridorGeoJson(const std::string& name, const geo::Track& track, const geo::Corridor& corridor,
                           const geo::Corridor* coveredArea = nullptr);
 

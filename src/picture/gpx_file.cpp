@@ -4,55 +4,56 @@
 
 #include "picture/corridor_drawing.h"
 #include "picture/map_positions.h"
-#include "picture/number_text.h"
+#include "picture/text_output.h"
 #include "picture/xml_text.h"
-#include "platform/file_system.h"
 
 namespace brellum::picture {
 namespace {
 
-void AppendSegment(std::string& gpx, MapLine line) {
+void WriteSegment(TextOutput& out, MapLine line) {
   WrapLongitudes(line);
-  gpx += "<trkseg>\n";
+  out << "<trkseg>\n";
   for (const MapPosition& p : line) {
-    gpx += "<trkpt lat=\"";
-    AppendDecimals(gpx, p.lat, 6);
-    gpx += "\" lon=\"";
-    AppendDecimals(gpx, p.lon, 6);
-    gpx += "\"/>\n";
+    out << "<trkpt lat=\"";
+    out.AppendDecimals(p.lat, 6);
+    out << "\" lon=\"";
+    out.AppendDecimals(p.lon, 6);
+    out << "\"/>\n";
   }
-  gpx += "</trkseg>\n";
+  out << "</trkseg>\n";
 }
 
-void AppendTrack(std::string& gpx, const std::string& name, const std::vector<MapLine>& segments) {
-  gpx += "<trk>\n<name>" + EscapedXml(name) + "</name>\n";
-  for (const MapLine& segment : segments) AppendSegment(gpx, segment);
-  gpx += "</trk>\n";
+// A track named `name` whose segments `writeSegments` writes.
+template <typename WriteSegments>
+void WriteTrack(TextOutput& out, const std::string& name, const WriteSegments& writeSegments) {
+  out << "<trk>\n<name>" << EscapedXml(name) << "</name>\n";
+  writeSegments();
+  out << "</trk>\n";
 }
 
-std::vector<MapLine> CorridorRings(const geo::Corridor& corridor) {
-  std::vector<MapLine> rings;
-  for (const geo::CorridorPart& part : corridor.Parts)
-    for (MapLine& ring : PartRings(part)) rings.push_back(std::move(ring));
-  return rings;
+// The corridor's rings are taken a part at a time, so that only one part's positions
+// are held at once besides the track's.
+void WriteGpx(TextOutput& out, const geo::Track& track, const geo::Corridor& corridor) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<gpx version=\"1.1\" creator=\"Brellum\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+  WriteTrack(out, CorridorTitle(track, corridor), [&] {
+    for (const geo::CorridorPart& part : corridor.Parts)
+      for (MapLine& ring : PartRings(part)) WriteSegment(out, std::move(ring));
+  });
+  WriteTrack(out, SourceFileName(track), [&] {
+    for (MapLine& segment : TrackLines(track)) WriteSegment(out, std::move(segment));
+  });
+  out << "</gpx>\n";
 }
 
 }  // namespace
 
 std::string CorridorGpxText(const geo::Track& track, const geo::Corridor& corridor) {
-  std::string gpx =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<gpx version=\"1.1\" creator=\"Brellum\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
-  AppendTrack(gpx, CorridorTitle(track, corridor), CorridorRings(corridor));
-  AppendTrack(gpx, SourceFileName(track), TrackLines(track));
-  gpx += "</gpx>\n";
-  return gpx;
+  return TextOf([&](TextOutput& out) { WriteGpx(out, track, corridor); });
 }
 
 void WriteCorridorGpx(const std::string& name, const geo::Track& track, const geo::Corridor& corridor) {
-  platform::ReplacingFile file(platform::PathFromUtf8(name));
-  file.Write(CorridorGpxText(track, corridor));
-  file.Commit();
+  WriteTextFile(name, [&](TextOutput& out) { WriteGpx(out, track, corridor); });
 }
 
 }  // namespace brellum::picture

@@ -19,7 +19,8 @@ namespace brellum::picture {
 
 std::string CorridorGpxText(const geo::Track& track, const geo::Corridor& corridor);
 
-// Writes the GPX text as the file `name` (UTF-8), replaced only when complete.
+// Writes the GPX text as the file `name` (UTF-8), in chunks as it is made (the whole
+// text is never held), replaced only when complete.
 void WriteCorridorGpx(const std::string& name, const geo::Track& track, const geo::Corridor& corridor);
 
 }  // namespace brellum::picture

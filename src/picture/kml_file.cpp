@@ -1,12 +1,12 @@
 #include "picture/kml_file.h"
 
+#include <optional>
 #include <vector>
 
 #include "picture/corridor_drawing.h"
 #include "picture/map_positions.h"
-#include "picture/number_text.h"
+#include "picture/text_output.h"
 #include "picture/xml_text.h"
-#include "platform/file_system.h"
 
 namespace brellum::picture {
 namespace {
@@ -21,65 +21,75 @@ constexpr const char* kStyles =
     "<LineStyle><color>ff202020</color><width>2</width></LineStyle>\n"
     "</Style>\n";
 
-std::string Coordinates(const MapLine& line) {
-  std::string text = "<coordinates>";
+void WriteCoordinates(TextOutput& out, const MapLine& line) {
+  out << "<coordinates>";
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (i > 0) text += ' ';
-    AppendDecimals(text, line[i].lon, 6);
-    text += ',';
-    AppendDecimals(text, line[i].lat, 6);
+    if (i > 0) out << ' ';
+    out.AppendDecimals(line[i].lon, 6);
+    out << ',';
+    out.AppendDecimals(line[i].lat, 6);
   }
-  return text + "</coordinates>";
+  out << "</coordinates>";
 }
 
-std::string Boundary(const char* side, const MapLine& ring) {
-  return std::string("<") + side + "><LinearRing>" + Coordinates(ring) + "</LinearRing></" + side + ">\n";
+void WriteBoundary(TextOutput& out, const char* side, const MapLine& ring) {
+  out << '<' << side << "><LinearRing>";
+  WriteCoordinates(out, ring);
+  out << "</LinearRing></" << side << ">\n";
 }
 
-std::vector<std::string> Polygons(const geo::Corridor& area) {
-  std::vector<std::string> polygons;
-  for (const MapPolygon& rings : AreaPolygons(area)) {
-    std::string polygon = "<Polygon><tessellate>1</tessellate>\n" + Boundary("outerBoundaryIs", rings.front());
-    for (std::size_t i = 1; i < rings.size(); ++i) polygon += Boundary("innerBoundaryIs", rings[i]);
-    polygons.push_back(polygon + "</Polygon>\n");
-  }
-  return polygons;
+void WritePolygon(TextOutput& out, const MapPolygon& rings) {
+  out << "<Polygon><tessellate>1</tessellate>\n";
+  WriteBoundary(out, "outerBoundaryIs", rings.front());
+  for (std::size_t i = 1; i < rings.size(); ++i) WriteBoundary(out, "innerBoundaryIs", rings[i]);
+  out << "</Polygon>\n";
 }
 
-std::vector<std::string> LineStrings(const std::vector<MapLine>& lines) {
-  std::vector<std::string> geometries;
-  for (const MapLine& line : lines)
-    geometries.push_back("<LineString><tessellate>1</tessellate>" + Coordinates(line) + "</LineString>\n");
-  return geometries;
+void WriteLineString(TextOutput& out, const MapLine& line) {
+  out << "<LineString><tessellate>1</tessellate>";
+  WriteCoordinates(out, line);
+  out << "</LineString>\n";
 }
 
-std::string Placemark(const std::string& name, const char* style, const std::vector<std::string>& geometries) {
-  std::string placemark = "<Placemark>\n<name>" + EscapedXml(name) + "</name>\n<styleUrl>#" + style + "</styleUrl>\n";
-  if (geometries.size() > 1) placemark += "<MultiGeometry>\n";
-  for (const std::string& geometry : geometries) placemark += geometry;
-  if (geometries.size() > 1) placemark += "</MultiGeometry>\n";
-  return placemark + "</Placemark>\n";
+// A placemark of a geometry for each of `parts`, several of them one MultiGeometry.
+template <typename Part>
+void WritePlacemark(TextOutput& out, const std::string& name, const char* style, const std::vector<Part>& parts,
+                    void (*writePart)(TextOutput&, const Part&)) {
+  out << "<Placemark>\n<name>" << EscapedXml(name) << "</name>\n<styleUrl>#" << style << "</styleUrl>\n";
+  if (parts.size() > 1) out << "<MultiGeometry>\n";
+  for (const Part& part : parts) writePart(out, part);
+  if (parts.size() > 1) out << "</MultiGeometry>\n";
+  out << "</Placemark>\n";
+}
+
+// `areaPolygons` are those of the area the corridor covers, or none for no corridor
+// placemark. The lines are cut one placemark at a time, so that only one placemark's
+// positions are held at once.
+void WriteKml(TextOutput& out, const geo::Track& track, const geo::Corridor& corridor,
+              const std::optional<std::vector<MapPolygon>>& areaPolygons) {
+  const std::string title = CorridorTitle(track, corridor);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>"
+      << EscapedXml(title) << "</name>\n"
+      << kStyles;
+  if (areaPolygons) WritePlacemark(out, title, "corridor", *areaPolygons, &WritePolygon);
+  if (!corridor.Choices.Merged)
+    WritePlacemark(out, title + " outline", "corridor", RingLines(corridor), &WriteLineString);
+  WritePlacemark(out, SourceFileName(track), "track", CutTrackLines(track), &WriteLineString);
+  out << "</Document>\n</kml>\n";
 }
 
 }  // namespace
 
 std::string CorridorKmlText(const geo::Track& track, const geo::Corridor& corridor, const geo::Corridor* coveredArea) {
-  const std::string title = CorridorTitle(track, corridor);
-  const geo::Corridor* area = corridor.Choices.Merged ? &corridor : coveredArea;
-  std::string kml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>" +
-      EscapedXml(title) + "</name>\n" + kStyles;
-  if (area != nullptr) kml += Placemark(title, "corridor", Polygons(*area));
-  if (!corridor.Choices.Merged) kml += Placemark(title + " outline", "corridor", LineStrings(RingLines(corridor)));
-  return kml + Placemark(SourceFileName(track), "track", LineStrings(CutTrackLines(track))) + "</Document>\n</kml>\n";
+  const auto polygons = CoveredAreaPolygons(corridor, coveredArea);
+  return TextOf([&](TextOutput& out) { WriteKml(out, track, corridor, polygons); });
 }
 
 void WriteCorridorKml(const std::string& name, const geo::Track& track, const geo::Corridor& corridor,
                       const geo::Corridor* coveredArea) {
-  platform::ReplacingFile file(platform::PathFromUtf8(name));
-  file.Write(CorridorKmlText(track, corridor, coveredArea));
-  file.Commit();
+  const auto polygons = CoveredAreaPolygons(corridor, coveredArea);
+  WriteTextFile(name, [&](TextOutput& out) { WriteKml(out, track, corridor, polygons); });
 }
 
 }  // namespace brellum::picture

@@ -22,7 +22,8 @@ namespace brellum::picture {
 std::string CorridorKmlText(const geo::Track& track, const geo::Corridor& corridor,
                             const geo::Corridor* coveredArea = nullptr);
 
-// Writes the KML text as the file `name` (UTF-8), replaced only when complete.
+// Writes the KML text as the file `name` (UTF-8), in chunks as it is made (the whole
+// text is never held), replaced only when complete.
 void WriteCorridorKml(const std::string& name, const geo::Track& track, const geo::Corridor& corridor,
                       const geo::Corridor* coveredArea = nullptr);
 

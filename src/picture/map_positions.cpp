@@ -227,6 +227,13 @@ std::vector<MapPolygon> AreaPolygons(const geo::Corridor& corridor) {
   return polygons;
 }
 
+std::optional<std::vector<MapPolygon>> CoveredAreaPolygons(const geo::Corridor& corridor,
+                                                           const geo::Corridor* coveredArea) {
+  const geo::Corridor* area = corridor.Choices.Merged ? &corridor : coveredArea;
+  if (area == nullptr) return std::nullopt;
+  return AreaPolygons(*area);
+}
+
 std::vector<MapLine> RingLines(const geo::Corridor& corridor) {
   std::vector<MapLine> lines;
   for (const geo::CorridorPart& part : corridor.Parts)

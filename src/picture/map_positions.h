@@ -62,6 +62,13 @@ std::vector<MapLine> CutAtMeridian(MapLine line);
 // becoming a polygon on either side. Raises PoleRingError for a ring round a pole.
 std::vector<MapPolygon> AreaPolygons(const geo::Corridor& corridor);
 
+// The polygons of the area the corridor covers: a merged corridor's own, else those of
+// `coveredArea`, the merged corridor of the same choices, or none where that is null.
+// The exports make them before they write anything, so that a corridor round a pole
+// (PoleRingError) is refused with no file touched.
+std::optional<std::vector<MapPolygon>> CoveredAreaPolygons(const geo::Corridor& corridor,
+                                                           const geo::Corridor* coveredArea);
+
 // Every ring of the corridor as a closed line cut at the 180° meridian.
 std::vector<MapLine> RingLines(const geo::Corridor& corridor);
 

@@ -1,10 +1,11 @@
 #include "picture/svg_picture.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "picture/number_text.h"
+#include "picture/text_output.h"
 #include "picture/xml_text.h"
-#include "platform/file_system.h"
 
 namespace brellum::picture {
 namespace {
@@ -23,20 +24,24 @@ std::string Number(double value) {
   return text;
 }
 
-// Path data: one subpath per path, closed ones ending in Z.
-std::string PathData(const std::vector<ViewPath>& paths, bool closed) {
-  std::string d;
+// Path data in tenths of a view unit, finer than screen detail's half unit: each
+// subpath an absolute move and then relative lines, each step taken between positions
+// already rounded so that no rounding adds up along the path; closed ones end in Z.
+void WritePathData(TextOutput& d, const std::vector<ViewPath>& paths, bool closed) {
+  const auto appendTenths = [](TextOutput& d, long long tenths) { d.AppendDecimals(tenths / 10.0, 1); };
   for (const ViewPath& path : paths) {
+    long long lastX = 0, lastY = 0;
     for (std::size_t i = 0; i < path.size(); ++i) {
-      d += i == 0 ? 'M' : 'L';
-      AppendDecimals(d, path[i].x, kDecimals);
-      d += ',';
-      AppendDecimals(d, path[i].y, kDecimals);
-      d += ' ';
+      const long long x = std::llround(path[i].x * 10), y = std::llround(path[i].y * 10);
+      d << (i == 0 ? "M" : i == 1 ? " l" : " ");
+      appendTenths(d, x - lastX);
+      d << ',';
+      appendTenths(d, y - lastY);
+      lastX = x, lastY = y;
     }
-    if (closed && !path.empty()) d += "Z ";
+    if (closed && !path.empty()) d << " Z";
+    d << ' ';
   }
-  return d;
 }
 
 // The hatch tile as a pattern of one-unit squares, repeated from the view's origin.
@@ -84,36 +89,38 @@ std::string ScaleBarElement(const CorridorScene& scene) {
          Text("scale-label", bar.labelAt, bar.label, look) + "</g>\n";
 }
 
+void WriteSvg(TextOutput& out, const CorridorScene& scene, const std::string& title) {
+  const PictureLook& look = scene.look;
+  const std::string width = Number(scene.size.width), height = Number(scene.size.height);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << width << " " << height << "\">\n";
+  out << "<title>" << EscapedXml(title) << "</title>\n";
+  out << "<defs>" << HatchPattern(look) << "</defs>\n";
+  out << "<rect id=\"background\" width=\"" << width << "\" height=\"" << height << "\" fill=\""
+      << Colour(look.background) << "\"/>\n";
+  out << "<path id=\"corridor\" d=\"";
+  WritePathData(out, scene.corridorRings, true);
+  out << "\" fill=\"url(#hatch)\" fill-rule=\"nonzero\" stroke=\"" << Colour(look.corridorLine) << "\" stroke-width=\""
+      << std::to_string(look.corridorLineWidth) << "\" stroke-linejoin=\"round\"/>\n";
+  out << "<path id=\"track\" d=\"";
+  WritePathData(out, scene.trackSegments, false);
+  out << "\" fill=\"none\" stroke=\"" << Colour(look.track) << "\" stroke-width=\"" << Number(look.trackLineWidth)
+      << "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n";
+  out << Marks(scene) << ScaleBarElement(scene) << Text("caption", scene.captionAt, scene.caption, look);
+  out << "</svg>\n";
+}
+
 }  // namespace
 
 std::string SvgText(const CorridorScene& scene, const std::string& title) {
-  const PictureLook& look = scene.look;
-  const std::string width = Number(scene.size.width), height = Number(scene.size.height);
-  std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
-  svg += "<title>" + EscapedXml(title) + "</title>\n";
-  svg += "<defs>" + HatchPattern(look) + "</defs>\n";
-  svg += "<rect id=\"background\" width=\"" + width + "\" height=\"" + height + "\" fill=\"" + Colour(look.background) +
-         "\"/>\n";
-  svg += "<path id=\"corridor\" d=\"" + PathData(scene.corridorRings, true) +
-         "\" fill=\"url(#hatch)\" fill-rule=\"nonzero\" stroke=\"" + Colour(look.corridorLine) + "\" stroke-width=\"" +
-         std::to_string(look.corridorLineWidth) + "\" stroke-linejoin=\"round\"/>\n";
-  svg += "<path id=\"track\" d=\"" + PathData(scene.trackSegments, false) + "\" fill=\"none\" stroke=\"" +
-         Colour(look.track) + "\" stroke-width=\"" + Number(look.trackLineWidth) +
-         "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n";
-  svg += Marks(scene) + ScaleBarElement(scene) + Text("caption", scene.captionAt, scene.caption, look);
-  svg += "</svg>\n";
-  return svg;
+  return TextOf([&](TextOutput& out) { WriteSvg(out, scene, title); });
 }
 
 void WriteSvgPicture(const std::string& name, const CorridorDrawing& drawing) {
   const PictureLook look;
-  const CorridorScene scene = SceneFor(drawing, FittedView(drawing, kSvgSize, look), PathDetail::Full, look);
-  platform::ReplacingFile file(platform::PathFromUtf8(name));
-  file.Write(SvgText(scene, "Corridor of " + drawing.SourceFile()));
-  file.Commit();
+  const CorridorScene scene = SceneFor(drawing, FittedView(drawing, kSvgSize, look), PathDetail::Screen, look);
+  WriteTextFile(name, [&](TextOutput& out) { WriteSvg(out, scene, "Corridor of " + drawing.SourceFile()); });
 }
 
 }  // namespace brellum::picture

@@ -1,7 +1,11 @@
 // The corridor picture as an SVG file: the scene of a view of kSvgSize fitted to the
-// drawing, on a white background, every outline point kept, the caption as text. The
-// file is UTF-8 and is replaced only when complete (a failure raises InOutError and
-// leaves an earlier file whole).
+// drawing, on a white background, the caption as text. Its paths are at screen detail
+// (view_path.h), as the window's pane paints them: a point is left out where that moves
+// the line by no more than about half a view unit, so a corridor of a million points
+// makes a file of hundreds of kilobytes to a few megabytes, which every SVG reader takes
+// (libxml2 reads no attribute above 10 MB). Positions are written to a tenth of a view unit. The file is
+// UTF-8 and is replaced only when complete (a failure raises InOutError and leaves an
+// earlier file whole).
 #pragma once
 
 #include <string>

@@ -1,10 +1,12 @@
-// Plane paths as a view draws them. At full detail every point is kept, as a file must
-// keep them. At screen detail, for painting, a point is left out where that changes
-// nothing visible: one that lies within half a view unit of the last point kept, and
-// one that lies, with the points before and after it, beyond the same edge of the view
-// (more than a guard band outside), so the line between its neighbours stays out of
-// sight and a fill inside the view is unchanged. A corridor of a million points is then
-// painted as a few thousand at any zoom.
+// Plane paths as a view draws them. At full detail every point is kept, as a file of
+// points must keep them. At screen detail, for painting, a point is left out where that
+// changes nothing visible: a run of points that lie within half a view unit of the
+// straight line through its ends (and within about 0.7 of the segment) is drawn as that
+// segment, and a point that lies, with the points drawn before and after it, beyond
+// the same edge of the view (more than a guard band outside) is left out, so the line
+// between its neighbours stays out of sight and a fill inside the view is unchanged.
+// The corridor of a million points along a road is then painted as tens of thousands
+// at any zoom; an outline that loops at every fix, within a pixel, keeps more.
 #pragma once
 
 #include <vector>

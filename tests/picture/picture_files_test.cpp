@@ -10,8 +10,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +44,12 @@ struct TrackAndCorridor {
   geo::Track track;
   geo::Corridor corridor;
   const geo::GeoRing& Outline() const { return corridor.Parts.at(0).Outer; }
+  // The merged corridor of the same choices: the area the outline covers.
+  geo::Corridor Area() const {
+    geo::CorridorChoices merged = corridor.Choices;
+    merged.Merged = true;
+    return geo::BuildMergedCorridor(track, merged);
+  }
 };
 
 TrackAndCorridor RealCorridor(const std::string& file, double width) {
@@ -94,22 +102,31 @@ class XmlDocument {
   std::vector<std::string> errors_;
 };
 
-// The points of SVG path data made of M, L and Z commands with "x,y" pairs.
+// The points of SVG path data as the picture writes it: each subpath an absolute move
+// (M) and then relative lines (l), "x,y" pairs apart by spaces, closed ones ending in Z.
 std::vector<picture::ViewPoint> PathPoints(const std::string& d) {
   std::vector<picture::ViewPoint> points;
   const char* p = d.data();
   const char* end = p + d.size();
+  bool relative = false;
   while (p < end) {
-    if (*p == 'M' || *p == 'L') {
-      picture::ViewPoint v;
-      p = std::from_chars(p + 1, end, v.x).ptr + 1;
-      p = std::from_chars(p, end, v.y).ptr;
-      points.push_back(v);
-    } else {
+    if (*p == 'M' || *p == 'l') relative = *p == 'l';
+    if (*p == 'M' || *p == 'l' || *p == 'Z' || *p == ' ') {
       ++p;
+      continue;
     }
+    picture::ViewPoint v;
+    p = std::from_chars(p, end, v.x).ptr + 1;
+    p = std::from_chars(p, end, v.y).ptr;
+    if (relative) v = {points.back().x + v.x, points.back().y + v.y};
+    points.push_back(v);
   }
   return points;
+}
+
+// Within the tenth of a view unit to which the picture rounds its path data.
+bool AtPlaceOf(picture::ViewPoint written, picture::ViewPoint exact) {
+  return std::fabs(written.x - exact.x) <= 0.0501 && std::fabs(written.y - exact.y) <= 0.0501;
 }
 
 // An image read from a binary PPM file.
@@ -146,7 +163,7 @@ bool IsRed(picture::Rgb c) { return c.r > 200 && c.g < 90 && c.b < 90; }
 bool IsWhite(picture::Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool IsDark(picture::Rgb c) { return c.r < 110 && c.g < 110 && c.b < 110; }
 
-TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_point) {
+TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_lies_on_its_outline) {
   testing::TempFolder folder;
   const TrackAndCorridor c = RealCorridor("bike-nyc.plt", 40);
   const geo::GeoRing& outline = c.Outline();
@@ -159,16 +176,24 @@ TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_
   EXPECT_EQ(svg.RootName(), "svg");
   EXPECT_EQ(svg.Attribute("background", "fill"), "#ffffff");
   EXPECT_EQ(svg.Attribute("corridor", "stroke"), "#ff0000");
-  const std::vector<picture::ViewPoint> points = PathPoints(svg.Attribute("corridor", "d"));
-  ASSERT_EQ(points.size(), outline.size());
+  // At screen detail: outline points where the view puts them, in order, from the first
+  // to the last, with those that change nothing visible left out.
   const picture::ViewTransform view = picture::FittedView(drawing, picture::kSvgSize, picture::PictureLook{});
+  const auto inView = [&](const geo::tGeoPoint& p) { return view.ToView(drawing.Projection().ToPlane(p)); };
+  const std::vector<picture::ViewPoint> points = PathPoints(svg.Attribute("corridor", "d"));
+  ASSERT_GE(points.size(), 2u);
+  EXPECT_LT(points.size(), outline.size() / 2);
+  EXPECT_TRUE(AtPlaceOf(points.front(), inView(outline.front())));
+  EXPECT_TRUE(AtPlaceOf(points.back(), inView(outline.back())));
+  std::size_t at = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const picture::ViewPoint expected = view.ToView(drawing.Projection().ToPlane(outline[i]));
-    ASSERT_NEAR(points[i].x, expected.x, 0.0006) << "view units, point " << i;
-    ASSERT_NEAR(points[i].y, expected.y, 0.0006) << "view units, point " << i;
+    while (at < outline.size() && !AtPlaceOf(points[i], inView(outline[at]))) ++at;
+    ASSERT_LT(at, outline.size()) << "point " << i << " is no outline point in order";
   }
   const geo::tEarthShape& track = c.track.Points;
-  EXPECT_EQ(PathPoints(svg.Attribute("track", "d")).size(), track.size());
+  const std::size_t trackPoints = PathPoints(svg.Attribute("track", "d")).size();
+  EXPECT_GE(trackPoints, 2u);
+  EXPECT_LT(trackPoints, track.size());
 
   const Pixels pixels = Rendered(name, folder);
   EXPECT_EQ(pixels.width, 1200);
@@ -177,7 +202,7 @@ TEST(SvgPicture, a_real_corridor_is_well_formed_renders_and_holds_every_outline_
   // The track's line is dark where the view puts its points, away from the marks.
   std::size_t dark = 0;
   for (std::size_t i = 100; i + 100 < track.size(); i += 50) {
-    const picture::ViewPoint v = view.ToView(drawing.Projection().ToPlane(track[i]));
+    const picture::ViewPoint v = inView(track[i]);
     dark += IsDark(pixels.At(static_cast<int>(v.x), static_cast<int>(v.y)));
   }
   EXPECT_GE(dark, (track.size() - 200) / 50 * 9 / 10);
@@ -221,6 +246,40 @@ TEST(SvgPicture, empty_and_one_point_drawings_and_odd_names_give_well_formed_pic
   }
 }
 
+// A winding road of `count` points 5 to 15 m apart, some turns sharp, seeded.
+geo::Track WindingRoad(std::size_t count) {
+  std::mt19937_64 random(42);
+  std::normal_distribution<double> turn(0, 12);
+  std::uniform_real_distribution<double> step(5, 15);
+  geo::tEarthShape points;
+  long double lat = 46.5L, lon = 7.5L;
+  double heading = 30;
+  constexpr double kRadian = 3.141592653589793 / 180, kDegreesPerMetre = 1 / 111320.0;
+  for (std::size_t i = 0; i < count; ++i) {
+    points.push_back({lat, lon, 0});
+    heading += turn(random);
+    const double metres = step(random);
+    lat += metres * std::cos(heading * kRadian) * kDegreesPerMetre;
+    lon += metres * std::sin(heading * kRadian) * kDegreesPerMetre / std::cos(static_cast<double>(lat) * kRadian);
+  }
+  return testing::TrackOf(points);
+}
+
+// Kept at every point, the picture of a 200,000-point track held 15 MB of path data,
+// past what libxml2 (and so rsvg-convert and xmllint) read in one attribute.
+TEST(SvgPicture, a_long_track_gives_a_small_picture_that_parses_and_renders) {
+  const geo::Track road = WindingRoad(200'000);
+  const geo::Corridor corridor = geo::BuildOutline(road.Points, {25, geo::EndShape::Round, false, false});
+  testing::TempFolder folder;
+  const std::string name = (folder.Path() / "long.svg").string();
+  picture::WriteSvgPicture(name, picture::CorridorDrawing(road, &corridor));
+  EXPECT_LT(testing::ReadBytes(name).size(), 500'000u);
+  const XmlDocument svg(name);
+  ASSERT_TRUE(svg.WellFormed()) << (svg.Errors().empty() ? "" : svg.Errors()[0]);
+  const Pixels pixels = Rendered(name, folder);
+  EXPECT_EQ(pixels.width, 1200);
+}
+
 // ogrinfo's listing of every feature of a file.
 std::string OgrListing(const std::string& name) {
   const auto [listing, ran] = RunCommand("ogrinfo -ro -al -q '" + name + "' 2>&1");
@@ -237,9 +296,7 @@ std::size_t Count(const std::string& text, const std::string& word) {
 TEST(GeoJsonFile, ogrinfo_reads_the_geometry_types_and_feature_count) {
   testing::TempFolder folder;
   const TrackAndCorridor c = RealCorridor("vezelay-short.plt", 25);
-  geo::CorridorChoices merged = c.corridor.Choices;
-  merged.Merged = true;
-  const geo::Corridor area = geo::BuildMergedCorridor(c.track, merged);
+  const geo::Corridor area = c.Area();
   const std::string single = (folder.Path() / "single.geojson").string();
   picture::WriteCorridorGeoJson(single, c.track, c.corridor, &area);
   std::string listing = OgrListing(single);
@@ -283,7 +340,7 @@ TEST(SvgPicture, a_hole_is_a_ring_of_its_own_without_a_cut) {
   const std::string d = svg.Attribute("corridor", "d");
   EXPECT_EQ(Count(d, "M"), 2u) << "the outer ring and the hole";
   const std::vector<picture::ViewPoint> points = PathPoints(d);
-  EXPECT_EQ(points.size(), corridor.PointCount());
+  EXPECT_LE(points.size(), corridor.PointCount());
   std::set<std::pair<double, double>> distinct;
   for (const picture::ViewPoint& p : points)
     EXPECT_TRUE(distinct.insert({p.x, p.y}).second) << "repeated: " << p.x << "," << p.y;
@@ -433,6 +490,35 @@ TEST(MapExportFiles, ogrinfo_reads_the_corridor_with_its_holes_and_the_track) {
     EXPECT_EQ(gpxGeometries[0].rfind("MULTILINESTRING ((", 0), 0u);
     EXPECT_EQ(Count(gpxGeometries[0], "),("), c.boundaries);
     EXPECT_EQ(Count(gpxGeometries[1], "),("), 0u) << "one recorded segment";
+  }
+}
+
+// Files of half a megabyte and more are written in many chunks; each is the whole text
+// its function gives, and the GeoJSON text is exactly what nlohmann's compact dump
+// writes for the document it holds, as the file was once made.
+TEST(MapExportFiles, files_written_in_chunks_are_their_whole_text) {
+  testing::TempFolder folder;
+  const TrackAndCorridor outline = RealCorridor("dg100-logger.plt", 40);
+  const geo::Corridor merged = outline.Area();
+  struct Case {
+    std::string name;
+    const geo::Corridor& corridor;
+    const geo::Corridor* area;
+  };
+  for (const Case& c : {Case{"outline", outline.corridor, nullptr}, Case{"outline-and-area", outline.corridor, &merged},
+                        Case{"merged", merged, nullptr}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path base = folder.Path() / c.name;
+    const geo::Track& track = outline.track;
+    const std::string geojson = picture::CorridorGeoJsonText(track, c.corridor, c.area);
+    ASSERT_GT(geojson.size(), 500000u) << "many chunks";
+    EXPECT_EQ(geojson, nlohmann::json::parse(geojson).dump() + "\n");
+    picture::WriteCorridorGeoJson(base.string() + ".geojson", track, c.corridor, c.area);
+    EXPECT_EQ(testing::ReadBytes(base.string() + ".geojson"), geojson);
+    picture::WriteCorridorKml(base.string() + ".kml", track, c.corridor, c.area);
+    EXPECT_EQ(testing::ReadBytes(base.string() + ".kml"), picture::CorridorKmlText(track, c.corridor, c.area));
+    picture::WriteCorridorGpx(base.string() + ".gpx", track, c.corridor);
+    EXPECT_EQ(testing::ReadBytes(base.string() + ".gpx"), picture::CorridorGpxText(track, c.corridor));
   }
 }
 

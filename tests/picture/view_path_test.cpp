@@ -79,6 +79,39 @@ TEST(ViewPath, a_million_points_fitted_are_painted_as_a_few_thousand_within_a_pi
   }
 }
 
+// Lines of 3,000 points a tenth of a view unit apart, in a view of one unit a metre:
+// a straight run or one that wavers within the tolerance is one segment; one that turns
+// back keeps its tip; one that wavers by a unit keeps its waves.
+TEST(ViewPath, a_straight_run_is_one_segment_and_a_turn_back_keeps_its_tip) {
+  picture::ViewTransform view;
+  view.Resize({400, 300});
+  struct Case {
+    const char* name;
+    double (*x)(int i);  // metres east at point i; north is sideways wobble
+    double (*y)(int i);
+    std::size_t least, most;  // points kept
+  };
+  const Case cases[] = {
+      {"straight", [](int i) { return -150 + 0.1 * i; }, [](int) { return 0.0; }, 2, 2},
+      {"turning back", [](int i) { return i < 2000 ? -150 + 0.1 * i : 50 - 0.1 * (i - 2000); }, [](int) { return 0.0; },
+       3, 3},
+      {"wavering a fifth", [](int i) { return -150 + 0.1 * i; }, [](int i) { return 0.2 * std::sin(i); }, 2, 2},
+      {"wavering a unit", [](int i) { return -150 + 0.1 * i; }, [](int i) { return 1.0 * std::sin(i * 0.5); }, 200,
+       3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    picture::PlanePath line;
+    for (int i = 0; i < 3000; ++i) line.push_back({c.x(i), c.y(i)});
+    const picture::ViewPath path = picture::ToViewPath(line, view, picture::PathDetail::Screen);
+    EXPECT_GE(path.size(), c.least);
+    EXPECT_LE(path.size(), c.most);
+    if (c.least == 3 && path.size() == 3) {
+      EXPECT_NEAR(path[1].x, view.ToView(line[1999]).x, 0.5) << "the tip";
+    }
+  }
+}
+
 TEST(ViewPath, zoomed_in_it_leaves_out_what_lies_beyond_the_view_and_fills_the_same) {
   const picture::PlanePath ring = WavyRing(50'000, 5000);
   picture::ViewTransform view = FittedTo(ring, {400, 300}, 0);
