@@ -4,25 +4,80 @@
 #include <boost/geometry/algorithms/intersects.hpp>
 #include <boost/geometry/algorithms/remove_spikes.hpp>
 #include <boost/geometry/algorithms/unique.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
 #include <vector>
 
+#include "geo/box_tree.h"
 #include "geo/frame_polygon.h"
 
 namespace brellum::geo {
 
 namespace bg = boost::geometry;
 
-bool CrossesItself(const GeoRing& ring) {
-  if (ring.size() < 4) return false;
+namespace {
+
+// Corners at the start of a ring searched first for a crossing: a ring that crosses
+// itself mostly does so early, and the search over the whole ring holds several times
+// its size (a few hundred megabytes for an outline of millions of corners).
+constexpr std::size_t kCornersSearchedFirst = 1 << 16;
+
+double Turn(const FrameCorner& a, const FrameCorner& b, const FrameCorner& c) {
+  return (b.get<0>() - a.get<0>()) * (c.get<1>() - a.get<1>()) - (b.get<1>() - a.get<1>()) * (c.get<0>() - a.get<0>());
+}
+
+// Whether two edges of the line through `corners` cross properly, each one's ends
+// strictly on either side of the other: a crossing, never a touch, a repeated corner
+// or a spike, so finding one settles the question.
+bool EdgesCrossProperly(const std::vector<FrameCorner>& corners) {
+  const auto boxOf = [&](std::size_t i) {
+    return FrameBox({std::min(corners[i].get<0>(), corners[i + 1].get<0>()),
+                     std::min(corners[i].get<1>(), corners[i + 1].get<1>())},
+                    {std::max(corners[i].get<0>(), corners[i + 1].get<0>()),
+                     std::max(corners[i].get<1>(), corners[i + 1].get<1>())});
+  };
+  const std::size_t edges = corners.size() < 2 ? 0 : corners.size() - 1;
+  const BoxTree tree(edges, boxOf);
+  for (std::size_t i = 0; i < edges; ++i) {
+    bool crossing = false;
+    tree.ForEachMeeting(boxOf(i), [&](std::size_t j) {
+      if (j <= i + 1 || crossing) return;
+      const FrameCorner &a = corners[i], &b = corners[i + 1], &c = corners[j], &d = corners[j + 1];
+      crossing = Turn(a, b, c) * Turn(a, b, d) < 0 && Turn(c, d, a) * Turn(c, d, b) < 0;
+    });
+    if (crossing) return true;
+  }
+  return false;
+}
+
+GnomonicFrame FrameAbout(const GeoRing& ring) {
   std::vector<const tGeoPoint*> points;
   points.reserve(ring.size());
   for (const tGeoPoint& p : ring) points.push_back(&p);
+  return GnomonicFrame::AboutPoints(points);
+}
+
+}  // namespace
+
+bool CrossesItself(const GeoRing& ring) {
+  if (ring.size() < 4) return false;
   try {
-    const GnomonicFrame frame = GnomonicFrame::AboutPoints(points);
-    FramePolygon polygon;
+    const GnomonicFrame frame = FrameAbout(ring);
+    std::vector<FrameCorner> first;
+    for (std::size_t i = 0; i < std::min(ring.size(), kCornersSearchedFirst); ++i) {
+      const FramePoint at = frame.Forward(ring[i].Lat, ring[i].Lon);
+      first.emplace_back(at.x, at.y);
+    }
+    if (EdgesCrossProperly(first)) return true;
+    // Bare positions: an outline may have millions of corners, and nothing here needs
+    // to know where each came from.
+    bg::model::polygon<FrameCorner> polygon;
     polygon.outer().reserve(ring.size() + 1);
-    for (const tGeoPoint& p : ring) polygon.outer().push_back(frame.Forward(p.Lat, p.Lon));
+    for (const tGeoPoint& p : ring) {
+      const FramePoint at = frame.Forward(p.Lat, p.Lon);
+      polygon.outer().emplace_back(at.x, at.y);
+    }
     bg::correct(polygon);
     // Repeated corners and spikes meet their neighbours without crossing; left in,
     // they would count. The test stops at the first crossing it finds.
