@@ -1,49 +1,142 @@
-// A search tree over numbered things (edges, mostly) by their boxes in the frame, which
-// holds only their numbers: each box is made from its thing whenever the tree needs
-// it. A box with its number takes 40 bytes and a number 8, and the trees of a merged
-// corridor's checks hold millions of edges.
+// A search tree over numbered things (edges, mostly) by their boxes in the frame,
+// packed once and never changed: the things sorted along a Hilbert curve through
+// their boxes' centres, sixteen to a leaf, and each level's boxes above. It holds the
+// things' numbers and the boxes of its nodes only, about 6 bytes a thing; a thing's own
+// box is made from the thing whenever a search reaches it. Boost's R-tree gives every
+// node the room of the largest, about 43 bytes a thing, and the checks of a merged
+// corridor search millions of edges.
 #pragma once
 
-#include <boost/geometry/index/rtree.hpp>
-#include <boost/range/irange.hpp>
-
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <queue>
+#include <utility>
+#include <vector>
 
 #include "geo/frame_polygon.h"
 
 namespace brellum::geo {
 
+namespace box_tree_detail {
+
+// The place of cell (x, y) of a 65,536 × 65,536 grid along a Hilbert curve through it.
+std::uint32_t HilbertPlace(std::uint32_t x, std::uint32_t y);
+
+FrameBox Joined(const FrameBox& a, const FrameBox& b);
+
+double DistanceSquared(const FrameCorner& p, const FrameBox& box);
+
+}  // namespace box_tree_detail
+
 // `BoxOf` makes the FrameBox of thing i.
 template <typename BoxOf>
 class BoxTree {
  public:
-  BoxTree(std::size_t count, BoxOf boxOf)
-      : count_(count), tree_(boost::irange<std::size_t>(0, count), Parameters(), Getter{boxOf}) {}
+  BoxTree(std::size_t count, BoxOf boxOf) : boxOf_(boxOf) { Pack(count); }
 
   // Calls visit(i) for each thing whose box meets `box`.
   template <typename Visit>
   void ForEachMeeting(const FrameBox& box, Visit visit) const {
-    for (auto it = tree_.qbegin(boost::geometry::index::intersects(box)); it != tree_.qend(); ++it) visit(*it);
+    if (levels_.empty()) return;
+    std::vector<std::pair<std::size_t, std::size_t>> stack{{levels_.size() - 1, 0}};  // (level, node)
+    while (!stack.empty()) {
+      const auto [level, node] = stack.back();
+      stack.pop_back();
+      if (!Meet(NodeBox(level, node), box)) continue;
+      const std::size_t first = node * kFanout, end = std::min(first + kFanout, Width(level - 1));
+      for (std::size_t child = first; child < end; ++child) {
+        if (level > 1) {
+          stack.push_back({level - 1, child});
+        } else if (Meet(boxOf_(things_[child]), box)) {
+          visit(static_cast<std::size_t>(things_[child]));
+        }
+      }
+    }
   }
 
   // Calls visit(i) for up to `most` things, nearest box to p first, until it returns false.
   template <typename Visit>
   void ForEachNearest(const FrameCorner& p, std::size_t most, Visit visit) const {
-    const auto k = static_cast<unsigned>(std::min<std::size_t>(most, count_));
-    for (auto it = tree_.qbegin(boost::geometry::index::nearest(p, k)); it != tree_.qend(); ++it)
-      if (!visit(*it)) return;
+    if (levels_.empty() || most == 0) return;
+    struct Entry {
+      double distance;
+      std::size_t level, index;  // level 0: the index-th thing in order
+      bool operator>(const Entry& other) const { return distance > other.distance; }
+    };
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    const std::size_t top = levels_.size() - 1;
+    queue.push({box_tree_detail::DistanceSquared(p, NodeBox(top, 0)), top, 0});
+    std::size_t visited = 0;
+    while (!queue.empty()) {
+      const Entry entry = queue.top();
+      queue.pop();
+      if (entry.level == 0) {
+        if (!visit(static_cast<std::size_t>(things_[entry.index])) || ++visited == most) return;
+        continue;
+      }
+      const std::size_t first = entry.index * kFanout, end = std::min(first + kFanout, Width(entry.level - 1));
+      for (std::size_t child = first; child < end; ++child) {
+        const FrameBox box = entry.level > 1 ? NodeBox(entry.level - 1, child) : boxOf_(things_[child]);
+        queue.push({box_tree_detail::DistanceSquared(p, box), entry.level - 1, child});
+      }
+    }
   }
 
  private:
-  using Parameters = boost::geometry::index::rstar<16>;
-  struct Getter {
-    using result_type = FrameBox;
-    BoxOf boxOf;
-    FrameBox operator()(std::size_t i) const { return boxOf(i); }
-  };
+  static constexpr std::size_t kFanout = 16;
 
-  std::size_t count_;
-  boost::geometry::index::rtree<std::size_t, Parameters, Getter> tree_;
+  // levels_[0] is empty (the things themselves); levels_[k] holds the boxes of level k.
+  std::size_t Width(std::size_t level) const { return level == 0 ? things_.size() : levels_[level].size(); }
+  const FrameBox& NodeBox(std::size_t level, std::size_t node) const { return levels_[level][node]; }
+
+  static bool Meet(const FrameBox& a, const FrameBox& b) {
+    return a.min_corner().get<0>() <= b.max_corner().get<0>() && b.min_corner().get<0>() <= a.max_corner().get<0>() &&
+           a.min_corner().get<1>() <= b.max_corner().get<1>() && b.min_corner().get<1>() <= a.max_corner().get<1>();
+  }
+
+  void Pack(std::size_t count) {
+    if (count == 0) return;
+    SortAlongCurve(count);
+    levels_.emplace_back();
+    for (std::size_t below = count; levels_.size() == 1 || below > 1; below = levels_.back().size()) {
+      const std::size_t level = levels_.size();
+      std::vector<FrameBox> boxes((below + kFanout - 1) / kFanout);
+      for (std::size_t child = 0; child < below; ++child) {
+        const FrameBox box = level == 1 ? boxOf_(things_[child]) : levels_[level - 1][child];
+        FrameBox& parent = boxes[child / kFanout];
+        parent = child % kFanout == 0 ? box : box_tree_detail::Joined(parent, box);
+      }
+      levels_.push_back(std::move(boxes));
+    }
+  }
+
+  // Orders the things by the place of their boxes' centres along a Hilbert curve over
+  // the box of them all, so that each leaf holds things near one another.
+  void SortAlongCurve(std::size_t count) {
+    FrameBox all = boxOf_(0);
+    for (std::size_t i = 1; i < count; ++i) all = box_tree_detail::Joined(all, boxOf_(i));
+    const double x0 = all.min_corner().get<0>(), y0 = all.min_corner().get<1>();
+    const double width = all.max_corner().get<0>() - x0, height = all.max_corner().get<1>() - y0;
+    const auto cell = [](double offset, double extent) {
+      return extent > 0 ? static_cast<std::uint32_t>(std::clamp(offset / extent * 65535, 0.0, 65535.0)) : 0u;
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places(count);  // (place, thing)
+    for (std::size_t i = 0; i < count; ++i) {
+      const FrameBox box = boxOf_(i);
+      const double cx = (box.min_corner().get<0>() + box.max_corner().get<0>()) / 2 - x0;
+      const double cy = (box.min_corner().get<1>() + box.max_corner().get<1>()) / 2 - y0;
+      places[i] = {box_tree_detail::HilbertPlace(cell(cx, width), cell(cy, height)), static_cast<std::uint32_t>(i)};
+    }
+    std::sort(places.begin(), places.end());
+    things_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) things_[i] = places[i].second;
+  }
+
+  BoxOf boxOf_;
+  std::vector<std::uint32_t> things_;          // in the order of the curve
+  std::vector<std::vector<FrameBox>> levels_;  // see Width
 };
 
 }  // namespace brellum::geo

@@ -1,7 +1,6 @@
 #include "geo/grid_snapping.h"
 
 #include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 namespace brellum::geo {
 namespace {
 
-namespace bgi = boost::geometry::index;
 using Wide = boost::multiprecision::int128_t;
 
 // A ring's corner on the grid, with the number of the ring's point written for it, or
@@ -78,18 +76,31 @@ FrameBox BoxOf(const Edge& e, double reach) {
            static_cast<double>(std::max(e.from.lat, e.to.lat)) + reach}};
 }
 
-std::vector<Edge> EdgesOf(const std::vector<GridRing>& rings) {
-  std::vector<Edge> edges;
-  for (const GridRing& ring : rings)
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-      const GridPosition &from = ring[i].at, &to = ring[(i + 1) % ring.size()].at;
-      if (from != to) edges.push_back({from, to});
-    }
-  return edges;
-}
+// The rings' edges of some length, each held by its ring and its first corner there,
+// 8 bytes where its two positions would take 32.
+class RingEdges {
+ public:
+  explicit RingEdges(const std::vector<GridRing>& rings) : rings_(rings) {
+    for (std::size_t r = 0; r < rings.size(); ++r)
+      for (std::size_t i = 0; i < rings[r].size(); ++i)
+        if (rings[r][i].at != rings[r][(i + 1) % rings[r].size()].at)
+          starts_.push_back({static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(i)});
+  }
+
+  std::size_t size() const { return starts_.size(); }
+  Edge operator[](std::size_t e) const {
+    const GridRing& ring = rings_[starts_[e].first];
+    const std::size_t i = starts_[e].second;
+    return {ring[i].at, ring[(i + 1) % ring.size()].at};
+  }
+
+ private:
+  const std::vector<GridRing>& rings_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> starts_;
+};
 
 // The cells where edges cross properly, found through a search tree of the edges' boxes.
-std::vector<GridPosition> CrossingCells(const std::vector<Edge>& edges) {
+std::vector<GridPosition> CrossingCells(const RingEdges& edges) {
   const BoxTree tree(edges.size(), [&](std::size_t i) { return BoxOf(edges[i], 0); });
   std::vector<GridPosition> cells;
   for (std::size_t i = 0; i < edges.size(); ++i)
@@ -116,25 +127,21 @@ bool PassesThrough(const Edge& e, const GridPosition& c) {
 
 class HotCells {
  public:
-  explicit HotCells(std::vector<GridPosition> cells) {
-    std::sort(cells.begin(), cells.end());
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    std::vector<std::pair<FrameCorner, GridPosition>> centres;
-    centres.reserve(cells.size());
-    for (const GridPosition& cell : cells) centres.emplace_back(CornerOf(cell), cell);
-    tree_ = Tree(centres);
-  }
+  explicit HotCells(std::vector<GridPosition> cells)
+      : cells_(Distinct(std::move(cells))), tree_(cells_.size(), CellBox{&cells_}) {}
+  HotCells(const HotCells&) = delete;  // the tree looks at this object's cells
+  HotCells& operator=(const HotCells&) = delete;
 
   // The hot cells that the edge passes through between its ends' own, in order along it.
   std::vector<GridPosition> Between(const Edge& e) const {
     std::vector<std::pair<std::int64_t, GridPosition>> passed;
-    for (auto near = tree_.qbegin(bgi::intersects(BoxOf(e, 0.5))); near != tree_.qend(); ++near) {
-      const GridPosition& c = near->second;
-      if (c == e.from || c == e.to || !PassesThrough(e, c)) continue;
+    tree_.ForEachMeeting(BoxOf(e, 0.5), [&](std::size_t i) {
+      const GridPosition& c = cells_[i];
+      if (c == e.from || c == e.to || !PassesThrough(e, c)) return;
       const std::int64_t along =
           (c.lon - e.from.lon) * (e.to.lon - e.from.lon) + (c.lat - e.from.lat) * (e.to.lat - e.from.lat);
       passed.emplace_back(along, c);
-    }
+    });
     std::sort(passed.begin(), passed.end());
     std::vector<GridPosition> cells;
     cells.reserve(passed.size());
@@ -143,8 +150,20 @@ class HotCells {
   }
 
  private:
-  using Tree = bgi::rtree<std::pair<FrameCorner, GridPosition>, bgi::rstar<16>>;
-  Tree tree_;
+  struct CellBox {
+    const std::vector<GridPosition>* cells;
+    FrameBox operator()(std::size_t i) const { return {CornerOf((*cells)[i]), CornerOf((*cells)[i])}; }
+  };
+
+  static std::vector<GridPosition> Distinct(std::vector<GridPosition> cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    cells.shrink_to_fit();
+    return cells;
+  }
+
+  std::vector<GridPosition> cells_;
+  BoxTree<CellBox> tree_;
 };
 
 // The ring without corners repeated in a row and without spikes (a corner, another, and
@@ -215,12 +234,12 @@ void SnapToSixDecimals(std::vector<CorridorPart>& parts) {
     rings.push_back(WithoutSpikes(OnGrid(part.Outer)));
     for (const GeoRing& hole : part.Holes) rings.push_back(WithoutSpikes(OnGrid(hole)));
   }
-  if (std::vector<GridPosition> hot = CrossingCells(EdgesOf(rings)); !hot.empty()) {
+  if (std::vector<GridPosition> hot = CrossingCells(RingEdges(rings)); !hot.empty()) {
     for (const GridRing& ring : rings)
       for (const GridCorner& corner : ring) hot.push_back(corner.at);
     const HotCells cells(std::move(hot));
     for (GridRing& ring : rings) ring = Snapped(ring, cells);
-    if (const std::vector<GridPosition> left = CrossingCells(EdgesOf(rings)); !left.empty())
+    if (const std::vector<GridPosition> left = CrossingCells(RingEdges(rings)); !left.empty())
       throw MergedCorridorError(
           "The merged corridor came out wrong: its edges cross where a track file rounds them, near " +
           Where(left.front()));

@@ -259,7 +259,8 @@ GeoRing JoinedRing(const CorridorPart& part) {
   };
   project(part.Outer);
   for (const GeoRing& hole : part.Holes) project(hole);
-  const std::vector<FramePoint> cut = WithoutTwins(RingJoiner(std::move(rings)).Join());
+  std::vector<FramePoint> cut = RingJoiner(std::move(rings)).Join();  // the joiner's trees gone before the copies
+  cut = WithoutTwins(cut);
   GeoRing joined;
   joined.reserve(cut.size());
   for (const FramePoint& p : cut) joined.push_back(*corners[p.source]);
