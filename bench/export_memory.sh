@@ -36,3 +36,6 @@ run "--gpx" --gpx "$work/x.gpx"
 run "--kml" --kml "$work/x.kml"
 run "--picture --gpx --kml" --picture "$work/x.svg" --gpx "$work/x.gpx" --kml "$work/x.kml"
 run "--geojson" --geojson "$work/x.geojson"
+run "every export" --picture "$work/x.svg" --gpx "$work/x.gpx" --kml "$work/x.kml" --geojson "$work/x.geojson"
+run "--merge, every export" --merge --picture "$work/x.svg" --gpx "$work/x.gpx" --kml "$work/x.kml" \
+  --geojson "$work/x.geojson"

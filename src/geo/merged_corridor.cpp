@@ -491,6 +491,7 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
 Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices, const WorkProgress& progress,
                              unsigned threads) {
   if (!(choices.Width > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
+  platform::ReturnFreedMemory();  // what reading the track, or an outline before, let go of
   Corridor corridor{choices, MergedParts(track, choices, progress, threads)};
   platform::ReturnFreedMemory();  // the union in the frame, its checks and its corners
   SnapToSixDecimals(corridor.Parts);
