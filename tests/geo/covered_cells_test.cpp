@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -68,7 +69,7 @@ TEST(CoveredCells, a_covered_edge_reaches_nothing_outside_and_a_well_inside_one_
   cells.Mark({shape});
   const double reach = 1;
   std::mt19937 random(7);
-  std::uniform_real_distribution<double> place(-0.5, 20.5), length(0, 6), turn(0, 2 * M_PI);
+  std::uniform_real_distribution<double> place(-0.5, 20.5), length(0, 6), turn(0, 2 * std::numbers::pi);
   int covered = 0, wellInside = 0;
   for (int i = 0; i < 4000; ++i) {
     const geo::FramePoint a{place(random), place(random)};
@@ -81,7 +82,7 @@ TEST(CoveredCells, a_covered_edge_reaches_nothing_outside_and_a_well_inside_one_
     if (cells.Covers(a, b)) {
       ++covered;
       for (int k = 0; k < 64; ++k) {
-        const double t = 2 * M_PI * k / 64;
+        const double t = 2 * std::numbers::pi * k / 64;
         for (const geo::FramePoint& end : {a, b}) {
           const geo::FramePoint p{end.x + reach * std::cos(t), end.y + reach * std::sin(t)};
           ASSERT_TRUE(boost::geometry::within(p, shape)) << a.x << "," << a.y << " to " << b.x << "," << b.y;
