@@ -93,7 +93,9 @@ void ExpectValidCorridor(const json& geometry, const GisCase& c) {
       endingWest += p[0].get<double>() == -180 ? 1 : 0;
     }
   }
-  if (c.holes) EXPECT_EQ(holes, *c.holes);
+  if (c.holes) {
+    EXPECT_EQ(holes, *c.holes);
+  }
   if (c.acrossMeridian) {
     EXPECT_GE(polygons.size(), 2u);
     EXPECT_GE(endingEast, 2u);
