@@ -1,8 +1,8 @@
 #include "platform/freed_memory.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#elif defined(_WIN32)
+#include <cstdlib>  // which C library this is: glibc defines __GLIBC__ in its every header
+
+#if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
 #endif
 
