@@ -2,24 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ctime>
 
 namespace brellum {
 namespace {
 
+// The clock's fields against the C library's local time of the same second. time()
+// reads a coarse clock that may lag the fine one by a tick, so the second after the
+// one time() gives counts as the same reading.
 TEST(SystemClock, agrees_with_the_c_library_local_time) {
+  const auto fields = [](std::time_t t) {
+    const std::tm local = *std::localtime(&t);
+    return std::array{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  };
   // Retried when a second boundary falls between the readings.
   for (int attempt = 0; attempt < 10; ++attempt) {
     const std::time_t before = std::time(nullptr);
     const platform::LocalDateTime now = platform::SystemClock().Now();
     if (std::time(nullptr) != before) continue;
-    const std::tm local = *std::localtime(&before);
-    EXPECT_EQ(now.Year, local.tm_year + 1900);
-    EXPECT_EQ(now.Month, local.tm_mon + 1);
-    EXPECT_EQ(now.Day, local.tm_mday);
-    EXPECT_EQ(now.Hour, local.tm_hour);
-    EXPECT_EQ(now.Minute, local.tm_min);
-    EXPECT_EQ(now.Second, local.tm_sec);
+    const std::array read{now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second};
+    EXPECT_TRUE(read == fields(before) || read == fields(before + 1))
+        << now.Year << "-" << now.Month << "-" << now.Day << " " << now.Hour << ":" << now.Minute << ":" << now.Second;
     EXPECT_GE(now.Millisecond, 0);
     EXPECT_LE(now.Millisecond, 999);
     return;
