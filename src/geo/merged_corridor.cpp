@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -262,6 +263,9 @@ class MergedShape {
   }
 
   FrameMultiPolygon Union(unsigned threads, const StepProgress& progress) && {
+    // The corners grew by doubling; the union's working is the job's peak, without their slack.
+    kept_.shrink_to_fit();
+    keptSegment_.shrink_to_fit();
     return PairwiseUnion(LargestSliver(choices_)).Join(std::move(stretchShapes_), threads, progress);
   }
   const PieceAreas& Areas() const { return areas_; }
@@ -376,7 +380,7 @@ class MergedShape {
         if (kept == kNoSource) {
           kept = kept_.size();
           kept_.push_back(points[p.source]);
-          keptSegment_.push_back(segment);
+          keptSegment_.push_back(static_cast<std::uint32_t>(segment));
         }
         p.source = kept;
       }
@@ -391,7 +395,7 @@ class MergedShape {
   CorridorChoices choices_;
   std::vector<FrameMultiPolygon> stretchShapes_;
   std::vector<tGeoPoint> kept_;
-  std::vector<std::size_t> keptSegment_;
+  std::vector<std::uint32_t> keptSegment_;  // a track holds fewer than 2^31 points
   PieceAreas areas_;
   CoveredCells covered_;
 };

@@ -189,9 +189,24 @@ void WrapLongitudes(MapLine& line) {
   for (MapPosition& p : line) p.lon = Folded(p.lon);
 }
 
+// A line that stays on one side of the 180° meridian, moved and rounded where it lies:
+// an outline of millions of points is not copied point by point.
+std::optional<std::vector<MapLine>> Uncut(MapLine& line) {
+  const int turn = Turn(line.front().lon);
+  if (!std::all_of(line.begin(), line.end(), [&](const MapPosition& p) { return Turn(p.lon) == turn; }))
+    return std::nullopt;
+  MoveAndRound(line, turn);
+  if (std::all_of(line.begin(), line.end(), [&](MapPosition p) { return p == line.front(); }))
+    return std::vector<MapLine>{};  // all one point: a line that goes nowhere
+  std::vector<MapLine> whole;
+  whole.push_back(std::move(line));
+  return whole;
+}
+
 std::vector<MapLine> CutAtMeridian(MapLine line) {
   if (line.empty()) return {};
   ContinueLongitudes(line, Folded(line.front().lon));
+  if (std::optional<std::vector<MapLine>> whole = Uncut(line)) return std::move(*whole);
   std::vector<MapLine> pieces(1);
   for (std::size_t i = 0; i < line.size(); ++i) {
     const MapPosition& p = line[i];

@@ -11,7 +11,9 @@
 namespace brellum {
 namespace {
 
-#if defined(__linux__)
+// Under a sanitizer, its own allocator serves every block and holds freed ones back on
+// purpose (its quarantine): the C library has nothing to hand back.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // The pages of this process in memory, in kilobytes (VmRSS).
 std::size_t ResidentKilobytes() {
   std::ifstream status("/proc/self/status");
