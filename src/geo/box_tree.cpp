@@ -18,17 +18,4 @@ std::uint32_t HilbertPlace(std::uint32_t x, std::uint32_t y) {
   return place;
 }
 
-FrameBox Joined(const FrameBox& a, const FrameBox& b) {
-  return {{std::min(a.min_corner().get<0>(), b.min_corner().get<0>()),
-           std::min(a.min_corner().get<1>(), b.min_corner().get<1>())},
-          {std::max(a.max_corner().get<0>(), b.max_corner().get<0>()),
-           std::max(a.max_corner().get<1>(), b.max_corner().get<1>())}};
-}
-
-double DistanceSquared(const FrameCorner& p, const FrameBox& box) {
-  const double dx = std::max({box.min_corner().get<0>() - p.get<0>(), 0.0, p.get<0>() - box.max_corner().get<0>()});
-  const double dy = std::max({box.min_corner().get<1>() - p.get<1>(), 0.0, p.get<1>() - box.max_corner().get<1>()});
-  return dx * dx + dy * dy;
-}
-
 }  // namespace brellum::geo::box_tree_detail

@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include <boost/geometry/algorithms/comparable_distance.hpp>
+#include <boost/geometry/algorithms/expand.hpp>
+#include <boost/geometry/algorithms/intersects.hpp>
+
 #include "geo/frame_polygon.h"
 
 namespace brellum::geo {
@@ -23,10 +27,6 @@ namespace box_tree_detail {
 
 // The place of cell (x, y) of a 65,536 × 65,536 grid along a Hilbert curve through it.
 std::uint32_t HilbertPlace(std::uint32_t x, std::uint32_t y);
-
-FrameBox Joined(const FrameBox& a, const FrameBox& b);
-
-double DistanceSquared(const FrameCorner& p, const FrameBox& box);
 
 }  // namespace box_tree_detail
 
@@ -44,19 +44,20 @@ class BoxTree {
     while (!stack.empty()) {
       const auto [level, node] = stack.back();
       stack.pop_back();
-      if (!Meet(NodeBox(level, node), box)) continue;
+      if (!boost::geometry::intersects(NodeBox(level, node), box)) continue;
       const std::size_t first = node * kFanout, end = std::min(first + kFanout, Width(level - 1));
       for (std::size_t child = first; child < end; ++child) {
         if (level > 1) {
           stack.push_back({level - 1, child});
-        } else if (Meet(boxOf_(things_[child]), box)) {
+        } else if (boost::geometry::intersects(boxOf_(things_[child]), box)) {
           visit(static_cast<std::size_t>(things_[child]));
         }
       }
     }
   }
 
-  // Calls visit(i) for up to `most` things, nearest box to p first, until it returns false.
+  // Calls visit(i, d²) for up to `most` things, nearest box to p first (d its distance
+  // from p), until it returns false.
   template <typename Visit>
   void ForEachNearest(const FrameCorner& p, std::size_t most, Visit visit) const {
     if (levels_.empty() || most == 0) return;
@@ -67,19 +68,19 @@ class BoxTree {
     };
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
     const std::size_t top = levels_.size() - 1;
-    queue.push({box_tree_detail::DistanceSquared(p, NodeBox(top, 0)), top, 0});
+    queue.push({boost::geometry::comparable_distance(p, NodeBox(top, 0)), top, 0});
     std::size_t visited = 0;
     while (!queue.empty()) {
       const Entry entry = queue.top();
       queue.pop();
       if (entry.level == 0) {
-        if (!visit(static_cast<std::size_t>(things_[entry.index])) || ++visited == most) return;
+        if (!visit(static_cast<std::size_t>(things_[entry.index]), entry.distance) || ++visited == most) return;
         continue;
       }
       const std::size_t first = entry.index * kFanout, end = std::min(first + kFanout, Width(entry.level - 1));
       for (std::size_t child = first; child < end; ++child) {
         const FrameBox box = entry.level > 1 ? NodeBox(entry.level - 1, child) : boxOf_(things_[child]);
-        queue.push({box_tree_detail::DistanceSquared(p, box), entry.level - 1, child});
+        queue.push({boost::geometry::comparable_distance(p, box), entry.level - 1, child});
       }
     }
   }
@@ -91,11 +92,6 @@ class BoxTree {
   std::size_t Width(std::size_t level) const { return level == 0 ? things_.size() : levels_[level].size(); }
   const FrameBox& NodeBox(std::size_t level, std::size_t node) const { return levels_[level][node]; }
 
-  static bool Meet(const FrameBox& a, const FrameBox& b) {
-    return a.min_corner().get<0>() <= b.max_corner().get<0>() && b.min_corner().get<0>() <= a.max_corner().get<0>() &&
-           a.min_corner().get<1>() <= b.max_corner().get<1>() && b.min_corner().get<1>() <= a.max_corner().get<1>();
-  }
-
   void Pack(std::size_t count) {
     if (count == 0) return;
     SortAlongCurve(count);
@@ -106,7 +102,10 @@ class BoxTree {
       for (std::size_t child = 0; child < below; ++child) {
         const FrameBox box = level == 1 ? boxOf_(things_[child]) : levels_[level - 1][child];
         FrameBox& parent = boxes[child / kFanout];
-        parent = child % kFanout == 0 ? box : box_tree_detail::Joined(parent, box);
+        if (child % kFanout == 0)
+          parent = box;
+        else
+          boost::geometry::expand(parent, box);
       }
       levels_.push_back(std::move(boxes));
     }
@@ -116,7 +115,7 @@ class BoxTree {
   // the box of them all, so that each leaf holds things near one another.
   void SortAlongCurve(std::size_t count) {
     FrameBox all = boxOf_(0);
-    for (std::size_t i = 1; i < count; ++i) all = box_tree_detail::Joined(all, boxOf_(i));
+    for (std::size_t i = 1; i < count; ++i) boost::geometry::expand(all, boxOf_(i));
     const double x0 = all.min_corner().get<0>(), y0 = all.min_corner().get<1>();
     const double width = all.max_corner().get<0>() - x0, height = all.max_corner().get<1>() - y0;
     const auto cell = [](double offset, double extent) {

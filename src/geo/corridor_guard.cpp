@@ -43,11 +43,6 @@ std::string Where(const tGeoPoint& p) {
 
 FrameCorner At(const FramePoint& p) { return {p.x, p.y}; }
 
-FrameBox BoxOf(const FrameCorner& a, const FrameCorner& b) {
-  return {{std::min(a.get<0>(), b.get<0>()), std::min(a.get<1>(), b.get<1>())},
-          {std::max(a.get<0>(), b.get<0>()), std::max(a.get<1>(), b.get<1>())}};
-}
-
 FrameBox Around(const FrameCorner& c, double reach) {
   return {{c.get<0>() - reach, c.get<1>() - reach}, {c.get<0>() + reach, c.get<1>() + reach}};
 }
@@ -88,7 +83,7 @@ class CorridorEdges {
   };
   struct EdgeBox {
     const std::vector<Edge>* edges;
-    FrameBox operator()(std::size_t i) const { return BoxOf((*edges)[i].first, (*edges)[i].second); }
+    FrameBox operator()(std::size_t i) const { return SegmentBox((*edges)[i].first, (*edges)[i].second); }
   };
   struct Nearest {
     std::size_t edge;
@@ -114,9 +109,9 @@ class CorridorEdges {
     std::vector<Nearest> found;
     double best = HUGE_VAL;
     const double slack = 1e-9 * (std::fabs(p.get<0>()) + std::fabs(p.get<1>()) + 1);
-    tree_.ForEachNearest(p, rings_.edges.size(), [&](std::size_t e) {
+    tree_.ForEachNearest(p, rings_.edges.size(), [&](std::size_t e, double boxDistanceSquared) {
+      if (boxDistanceSquared > (best + slack) * (best + slack)) return false;
       const Edge& edge = rings_.edges[e];
-      if (bg::distance(p, BoxOf(edge.first, edge.second)) > best + slack) return false;
       const auto [distance, along] = ToSegment(p, edge.first, edge.second);
       best = std::min(best, distance);
       found.push_back({e, distance, along});
@@ -135,7 +130,7 @@ class CorridorEdges {
     if (nearest.along > 0 && nearest.along < 1) return LeftOf(edges[e], p) > 0;
     const std::size_t in = nearest.along == 0 ? Previous(e) : e, out = nearest.along == 0 ? e : Next(e);
     const bool leftOfIn = LeftOf(edges[in], p) > 0, leftOfOut = LeftOf(edges[out], p) > 0;
-    const bool convex = Cross(edges[in].first, edges[out].first, edges[out].second) > 0;
+    const bool convex = TwiceSignedArea(edges[in].first, edges[out].first, edges[out].second) > 0;
     return convex ? leftOfIn && leftOfOut : leftOfIn || leftOfOut;
   }
 
@@ -248,7 +243,7 @@ class TrackEdges {
   bool Within(const FramePoint& p, const tGeoPoint& g, double reach) const {
     const LocalView local(g);
     std::vector<std::size_t> nearest;
-    tree_.ForEachNearest(At(p), kNearestEdges, [&](std::size_t k) {
+    tree_.ForEachNearest(At(p), kNearestEdges, [&](std::size_t k, double) {
       nearest.push_back(edgeStarts_[k]);
       return true;
     });
@@ -271,7 +266,7 @@ class TrackEdges {
     const TrackEdges* track;
     FrameBox operator()(std::size_t k) const {
       const std::size_t i = track->edgeStarts_[k];
-      return BoxOf(track->projected_[i], track->projected_[i + 1]);
+      return SegmentBox(track->projected_[i], track->projected_[i + 1]);
     }
   };
 

@@ -9,6 +9,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/register/point.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "geo/gnomonic_frame.h"
@@ -33,6 +34,15 @@ namespace brellum::geo {
 // Twice the signed area of the triangle a, b, c: positive when it turns left.
 inline double TwiceSignedArea(const FramePoint& a, const FramePoint& b, const FramePoint& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+inline double TwiceSignedArea(const FrameCorner& a, const FrameCorner& b, const FrameCorner& c) {
+  return (b.get<0>() - a.get<0>()) * (c.get<1>() - a.get<1>()) - (b.get<1>() - a.get<1>()) * (c.get<0>() - a.get<0>());
+}
+
+// The box of the segment a–b.
+inline FrameBox SegmentBox(const FrameCorner& a, const FrameCorner& b) {
+  return {{std::min(a.get<0>(), b.get<0>()), std::min(a.get<1>(), b.get<1>())},
+          {std::max(a.get<0>(), b.get<0>()), std::max(a.get<1>(), b.get<1>())}};
 }
 
 // The ring (not closed) without rounding twins, corners closer than a micrometre: the

@@ -23,20 +23,11 @@ namespace {
 // its size (a few hundred megabytes for an outline of millions of corners).
 constexpr std::size_t kCornersSearchedFirst = 1 << 16;
 
-double Turn(const FrameCorner& a, const FrameCorner& b, const FrameCorner& c) {
-  return (b.get<0>() - a.get<0>()) * (c.get<1>() - a.get<1>()) - (b.get<1>() - a.get<1>()) * (c.get<0>() - a.get<0>());
-}
-
 // Whether two edges of the line through `corners` cross properly, each one's ends
 // strictly on either side of the other: a crossing, never a touch, a repeated corner
 // or a spike, so finding one settles the question.
 bool EdgesCrossProperly(const std::vector<FrameCorner>& corners) {
-  const auto boxOf = [&](std::size_t i) {
-    return FrameBox({std::min(corners[i].get<0>(), corners[i + 1].get<0>()),
-                     std::min(corners[i].get<1>(), corners[i + 1].get<1>())},
-                    {std::max(corners[i].get<0>(), corners[i + 1].get<0>()),
-                     std::max(corners[i].get<1>(), corners[i + 1].get<1>())});
-  };
+  const auto boxOf = [&](std::size_t i) { return SegmentBox(corners[i], corners[i + 1]); };
   const std::size_t edges = corners.size() < 2 ? 0 : corners.size() - 1;
   const BoxTree tree(edges, boxOf);
   for (std::size_t i = 0; i < edges; ++i) {
@@ -44,7 +35,8 @@ bool EdgesCrossProperly(const std::vector<FrameCorner>& corners) {
     tree.ForEachMeeting(boxOf(i), [&](std::size_t j) {
       if (j <= i + 1 || crossing) return;
       const FrameCorner &a = corners[i], &b = corners[i + 1], &c = corners[j], &d = corners[j + 1];
-      crossing = Turn(a, b, c) * Turn(a, b, d) < 0 && Turn(c, d, a) * Turn(c, d, b) < 0;
+      crossing = TwiceSignedArea(a, b, c) * TwiceSignedArea(a, b, d) < 0 &&
+                 TwiceSignedArea(c, d, a) * TwiceSignedArea(c, d, b) < 0;
     });
     if (crossing) return true;
   }
