@@ -1,13 +1,11 @@
 #include "cli/cli_app.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 
 #include "cli/batch_run.h"
 #include "cli/cli_options.h"
 #include "cli/command_line_job.h"
-#include "geo/outline_crossing.h"
 #include "platform/file_system.h"
 #include "shell/corridor_job.h"
 #include "shell/job_status.h"
@@ -21,17 +19,12 @@ bool AnyGoesToStandardOutput(const PictureRequests& pictures, const std::string&
   return false;
 }
 
-// The specified outline crosses itself wherever the track turns more sharply than the
-// width allows; a user who sees only the count cannot tell, and a GIS program refuses it.
-bool OutlineCrossesItself(const shell::CorridorJobResult& result) {
-  if (!result.Corridor || result.Corridor->Choices.Merged) return false;
-  return std::ranges::any_of(result.Corridor->Parts,
-                             [](const geo::CorridorPart& part) { return geo::CrossesItself(part.Outer); });
-}
-
 // One INPUT to one OUTPUT, and the pictures named for it.
 int RunOneJob(const CliParse& parse, const CliSurroundings& around) {
-  const shell::CorridorJobChoices& choices = *parse.choices;
+  shell::CorridorJobChoices choices = *parse.choices;
+  // The specified outline crosses itself wherever the track turns more sharply than the
+  // width allows; a user who sees only the count cannot tell, and a GIS program refuses it.
+  choices.CheckCrossing = true;
   shell::OziTarget ozi{around.link};
   std::optional<shell::CorridorJobResult> result;
   try {
@@ -50,7 +43,7 @@ int RunOneJob(const CliParse& parse, const CliSurroundings& around) {
   // A document sent to standard output stays whole: the summary goes beside it.
   std::ostream& summary = AnyGoesToStandardOutput(parse.pictures, result->Outcome.OutputName) ? around.err : around.out;
   summary << shell::StatusLineText(result->Outcome) << '\n';
-  if (OutlineCrossesItself(*result))
+  if (result->Outcome.OutlineCrossesItself)
     summary << "The corridor crosses itself where the track turns more sharply than the width allows; --merge "
                "gives one clean outline\n";
   try {

@@ -1,8 +1,11 @@
 #include "geo/gnomonic_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "geo/angles.h"
+#include "geo/work_at_once.h"
 
 namespace brellum::geo {
 namespace {
@@ -11,6 +14,7 @@ using Vector = std::array<double, 3>;
 
 constexpr double kMeanRadius = 6371008.8;  // metres
 constexpr double kLeastCosine = 0.5;       // cos 60°: the frame's reach
+constexpr std::size_t kPointsPerBlock = std::size_t{1} << 16;
 
 double Dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -56,15 +60,26 @@ GnomonicFrame::GnomonicFrame(const Vector& centre) : centre_(centre) {
             centre[0] * east_[1] - centre[1] * east_[0]};
 }
 
-GnomonicFrame GnomonicFrame::AboutPoints(const std::vector<const tGeoPoint*>& points) {
+GnomonicFrame GnomonicFrame::AboutPoints(const std::vector<const tGeoPoint*>& points, unsigned threads) {
+  const std::size_t blocks = (points.size() + kPointsPerBlock - 1) / kPointsPerBlock;
+  const auto block = [&](std::size_t b) {
+    return std::span(points).subspan(b * kPointsPerBlock, std::min(kPointsPerBlock, points.size() - b * kPointsPerBlock));
+  };
+  std::vector<Vector> blockSums(blocks, Vector{0, 0, 0});
+  WorkAtOnce(blocks, threads, [&](std::size_t b) {
+    for (const tGeoPoint* p : block(b)) {
+      const Vector d = Direction(p->Lat, p->Lon);
+      for (int k = 0; k < 3; ++k) blockSums[b][k] += d[k];
+    }
+  });
   Vector sum{0, 0, 0};
-  for (const tGeoPoint* p : points) {
-    const Vector d = Direction(p->Lat, p->Lon);
-    for (int k = 0; k < 3; ++k) sum[k] += d[k];
-  }
+  for (const Vector& blockSum : blockSums)
+    for (int k = 0; k < 3; ++k) sum[k] += blockSum[k];
   if (Dot(sum, sum) == 0) throw FrameRangeError("The track is spread too far over the earth for a merged corridor");
   const GnomonicFrame frame(Normalised(sum));
-  for (const tGeoPoint* p : points) frame.Forward(p->Lat, p->Lon);
+  WorkAtOnce(blocks, threads, [&](std::size_t b) {
+    for (const tGeoPoint* p : block(b)) frame.Forward(p->Lat, p->Lon);
+  });
   return frame;
 }
 

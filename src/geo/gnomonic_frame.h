@@ -45,8 +45,10 @@ class FrameRangeError : public errors::Error {
 class GnomonicFrame {
  public:
   // The frame about the normalised mean of the points' directions from the earth's
-  // centre. Raises FrameRangeError when a point lies too far from it.
-  static GnomonicFrame AboutPoints(const std::vector<const tGeoPoint*>& points);
+  // centre. Raises FrameRangeError when a point lies too far from it. The directions are
+  // summed in fixed blocks of points shared between `threads`, so the frame is the same
+  // on any number of them.
+  static GnomonicFrame AboutPoints(const std::vector<const tGeoPoint*>& points, unsigned threads = 1);
 
   // Projects a point (degrees); raises FrameRangeError beyond 60 degrees of arc.
   FramePoint Forward(long double lat, long double lon) const;

@@ -459,7 +459,8 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   std::vector<const tGeoPoint*> all;
   for (const RecordedSegment& segment : segments) all.insert(all.end(), segment.points.begin(), segment.points.end());
   RefuseTrackThroughPoles(all);
-  const GnomonicFrame frame = GnomonicFrame::AboutPoints(all);
+  const unsigned threadCount = threads == 0 ? AvailableCores() : threads;
+  const GnomonicFrame frame = GnomonicFrame::AboutPoints(all, threadCount);
 
   const std::size_t trackPoints = track.Points.size();
   const auto tell = [&, inTrack = std::span(track.Points)](const tGeoPoint& reached) {
@@ -469,7 +470,6 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   };
   MergedShape merged(frame, choices, all);
   const std::vector<DrawnBefore> drawn = RepeatedParts(segments);
-  const unsigned threadCount = threads == 0 ? AvailableCores() : threads;
   merged.AddSegments(segments, drawn, threadCount, tell);
   const PieceAreas pieceAreas = merged.Areas();
   FrameMultiPolygon shape = std::move(merged).Union(threadCount, ProgressOfStep(progress, WorkStep::Merging));

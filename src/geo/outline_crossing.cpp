@@ -11,6 +11,8 @@
 
 #include "geo/box_tree.h"
 #include "geo/frame_polygon.h"
+#include "geo/in_order_work.h"
+#include "geo/work_at_once.h"
 
 namespace brellum::geo {
 
@@ -43,33 +45,42 @@ bool EdgesCrossProperly(const std::vector<FrameCorner>& corners) {
   return false;
 }
 
-GnomonicFrame FrameAbout(const GeoRing& ring) {
+GnomonicFrame FrameAbout(const GeoRing& ring, unsigned threads) {
   std::vector<const tGeoPoint*> points;
   points.reserve(ring.size());
   for (const tGeoPoint& p : ring) points.push_back(&p);
-  return GnomonicFrame::AboutPoints(points);
+  return GnomonicFrame::AboutPoints(points, threads);
+}
+
+// The ring's first `count` corners in the frame, projected in blocks shared between
+// `threads`.
+template <typename Corners>
+void Project(const GeoRing& ring, std::size_t count, const GnomonicFrame& frame, unsigned threads, Corners& corners) {
+  constexpr std::size_t kBlock = 1 << 14;
+  corners.resize(count);
+  WorkAtOnce((count + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    for (std::size_t i = block * kBlock; i < std::min(count, (block + 1) * kBlock); ++i) {
+      const FramePoint at = frame.Forward(ring[i].Lat, ring[i].Lon);
+      corners[i] = FrameCorner(at.x, at.y);
+    }
+  });
 }
 
 }  // namespace
 
 bool CrossesItself(const GeoRing& ring) {
   if (ring.size() < 4) return false;
+  const unsigned threads = AvailableCores();
   try {
-    const GnomonicFrame frame = FrameAbout(ring);
+    const GnomonicFrame frame = FrameAbout(ring, threads);
     std::vector<FrameCorner> first;
-    for (std::size_t i = 0; i < std::min(ring.size(), kCornersSearchedFirst); ++i) {
-      const FramePoint at = frame.Forward(ring[i].Lat, ring[i].Lon);
-      first.emplace_back(at.x, at.y);
-    }
+    Project(ring, std::min(ring.size(), kCornersSearchedFirst), frame, threads, first);
     if (EdgesCrossProperly(first)) return true;
     // Bare positions: an outline may have millions of corners, and nothing here needs
     // to know where each came from.
     bg::model::polygon<FrameCorner> polygon;
     polygon.outer().reserve(ring.size() + 1);
-    for (const tGeoPoint& p : ring) {
-      const FramePoint at = frame.Forward(p.Lat, p.Lon);
-      polygon.outer().emplace_back(at.x, at.y);
-    }
+    Project(ring, ring.size(), frame, threads, polygon.outer());
     bg::correct(polygon);
     // Repeated corners and spikes meet their neighbours without crossing; left in,
     // they would count. The test stops at the first crossing it finds.

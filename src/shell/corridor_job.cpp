@@ -1,7 +1,12 @@
 #include "shell/corridor_job.h"
 
+#include <algorithm>
+#include <functional>
+#include <future>
+
 #include "geo/corridor_outline.h"
 #include "geo/merged_corridor.h"
+#include "geo/outline_crossing.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "shell/output_names.h"
@@ -65,6 +70,10 @@ geo::Corridor BuildCorridorOfFile(const std::string& name, const geo::Track& tra
   }
 }
 
+bool OutlineCrossesItself(const geo::Corridor& corridor) {
+  return std::ranges::any_of(corridor.Parts, [](const geo::CorridorPart& part) { return geo::CrossesItself(part.Outer); });
+}
+
 // The tracks of the file, or the one selected; nothing when no format recognises it.
 std::optional<geo::Track> ReadSelectedTrack(const std::string& name, const std::string& selection,
                                             const geo::StepProgress& progress) {
@@ -119,6 +128,9 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
   }
 
   job.Check();
+  std::future<bool> crossing;
+  if (choices.CheckCrossing && !choices.Corridor.Merged)
+    crossing = std::async(std::launch::async | std::launch::deferred, OutlineCrossesItself, std::cref(*result.Corridor));
   if (platform::DirectoryExists(platform::PathFromUtf8(platform::FolderPartWithSeparator(outcome.OutputName)))) {
     const StepTimer timer(result.Timings.Writing);
     outcome.PointsWritten = trackfile::WriteCorridor(outcome.OutputName, *result.Corridor, outcome.Datum, regional,
@@ -126,6 +138,7 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
   } else {
     outcome.End = CorridorJobEnd::NoOutputFolder;
   }
+  if (crossing.valid()) outcome.OutlineCrossesItself = crossing.get();
 
   // OziExplorer is asked to load the name even when nothing could be written there.
   outcome.LoadRequested = choices.AutoLoad && ozi.Available;

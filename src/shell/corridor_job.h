@@ -41,6 +41,7 @@ struct CorridorJobChoices {
   geo::CorridorChoices Corridor;  // width (0 and negative pass through), ends, extended, merged
   bool AutoLoad = false;          // "Load Trackfile in Ozi"
   std::int32_t TrackSlot = 1;     // OziExplorer track slot, 1 to 75
+  bool CheckCrossing = false;     // find whether the specified outline crosses itself
 };
 
 // How a job that raised no error ended.
@@ -56,6 +57,7 @@ struct CorridorJobOutcome {
   std::string Datum;              // the input's line 2, carried to the output; empty when not read
   bool LoadRequested = false;     // OziExplorer was asked to load OutputName
   std::int32_t TrackSlot = 1;     // into this slot
+  bool OutlineCrossesItself = false;  // when asked (CheckCrossing): a specified outline's ring crosses itself
 };
 
 // How long each step took.
@@ -85,7 +87,8 @@ struct OziTarget {
 };
 
 // `progress` hears each step's progress on the calling thread; `stop` cancels the job
-// (JobCancelled) at the next report or step.
+// (JobCancelled) at the next report or step. The crossing check, when asked, runs while
+// the file is written.
 CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTarget& ozi,
                                  const platform::RegionalSettings& regional, const platform::Clock& clock,
                                  const geo::WorkProgress& progress = {}, std::stop_token stop = {});

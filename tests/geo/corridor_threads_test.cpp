@@ -1,6 +1,7 @@
 // The outline built on several threads is the one-thread outline bit for bit, on real
 // GPS logs and on a track of a million points, with every end shape; a failing build
-// raises the error that one thread raises; progress comes on the calling thread.
+// raises the error that one thread raises; progress comes on the calling thread. A frame
+// about many points is the same on any number of threads.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "geo/corridor_outline.h"
 #include "geo/geodesic.h"
+#include "geo/gnomonic_frame.h"
 #include "geo/merged_corridor.h"
 #include "gps_logs.h"
 #include "support/flat_corridor.h"
@@ -91,6 +93,26 @@ TEST(CorridorThreads, merged_corridor_on_two_threads_is_the_one_thread_corridor)
     ExpectSameBits(merged(2), one);
     ExpectSameBits(merged(3), one);
   }
+}
+
+// A frame about more points than one block of its sum: the same frame on any number
+// of threads, and a point too far from it refused wherever it lies.
+TEST(CorridorThreads, a_frame_about_many_points_is_the_same_on_any_number_of_threads) {
+  const geo::tEarthShape track = bench::WalkingTrack(200'000);
+  std::vector<const geo::tGeoPoint*> points;
+  for (const geo::tGeoPoint& p : track) points.push_back(&p);
+  const geo::GnomonicFrame one = geo::GnomonicFrame::AboutPoints(points, 1);
+  for (const unsigned threads : {2u, 3u}) {
+    const geo::GnomonicFrame many = geo::GnomonicFrame::AboutPoints(points, threads);
+    for (const std::size_t i : {std::size_t{0}, track.size() / 2, track.size() - 1}) {
+      const geo::FramePoint a = one.Forward(track[i].Lat, track[i].Lon), b = many.Forward(track[i].Lat, track[i].Lon);
+      EXPECT_EQ(std::memcmp(&a.x, &b.x, sizeof a.x), 0) << threads << " threads, point " << i;
+      EXPECT_EQ(std::memcmp(&a.y, &b.y, sizeof a.y), 0) << threads << " threads, point " << i;
+    }
+  }
+  const geo::tGeoPoint farAway{-track[150'000].Lat, track[150'000].Lon + 180, 0};
+  points[150'000] = &farAway;
+  EXPECT_THROW(geo::GnomonicFrame::AboutPoints(points, 2), geo::FrameRangeError);
 }
 
 // A straight track along the equator, long enough for several pieces per side walk.

@@ -1,11 +1,13 @@
 // CrossesItself: rings that cross themselves and rings that only touch, double back or
 // repeat a corner, across the 180° meridian too, and the outline of a track that
-// loops over itself against that of a straight one.
+// loops over itself against that of a straight one, and a crossing far along a ring of
+// many corners.
 #include "geo/outline_crossing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geo/corridor_outline.h"
@@ -56,6 +58,17 @@ TEST(OutlineCrossing, only_edges_that_cross_count) {
       {"the outline of a track that loops over itself", OutlineOf(Circle(1.25)), true},
   };
   for (const Case& c : cases) EXPECT_EQ(geo::CrossesItself(c.ring), c.crosses) << c.name;
+}
+
+// A ring longer than the corners searched first, round a circle, crossing nowhere or
+// only near its end.
+TEST(OutlineCrossing, a_crossing_far_along_a_long_ring_counts) {
+  constexpr int kCorners = 100'000;
+  geo::GeoRing ring;
+  for (int i = 0; i < kCorners; ++i) ring.push_back(geo::ReachOnWgs84({45.8L, 6.9L, 0}, 360.0L * i / kCorners, 1500));
+  EXPECT_FALSE(geo::CrossesItself(ring));
+  std::swap(ring[kCorners - 20], ring[kCorners - 10]);
+  EXPECT_TRUE(geo::CrossesItself(ring));
 }
 
 }  // namespace

@@ -396,6 +396,28 @@ TEST_F(CorridorJob, merge_choice_builds_and_writes_the_merged_corridor) {
   EXPECT_THROW(Run(), geo::MergedCorridorError);
 }
 
+TEST_F(CorridorJob, tells_whether_the_specified_outline_crosses_itself_only_when_asked) {
+  const std::string east = "  47.466222,   3.747318,0, 1258.8,39307.3279977, 13-aou-07, 07:52:19\r\n"
+                           "  47.466222,   3.757318,0, 1236.5,39307.3281134, 13-aou-07, 07:52:28\r\n";
+  const std::string back = "  47.466322,   3.747318,0, 1236.5,39307.3282291, 13-aou-07, 07:52:38\r\n";
+  WriteBytes(folder.Path() / "straight.plt", kHeader + east);
+  WriteBytes(folder.Path() / "hairpin.plt", kHeader + east + back);
+  struct Case {
+    const char* track;
+    bool check, merged, crosses;
+  };
+  for (const Case& c : {Case{"hairpin.plt", true, false, true}, Case{"straight.plt", true, false, false},
+                        Case{"hairpin.plt", false, false, false}, Case{"hairpin.plt", true, true, false}}) {
+    SCOPED_TRACE(std::string(c.track) + (c.check ? " checked" : "") + (c.merged ? " merged" : ""));
+    choices.TrackIn = Name(c.track);
+    choices.CheckCrossing = c.check;
+    choices.Corridor.Merged = c.merged;
+    const shell::CorridorJobResult result = Run();
+    EXPECT_EQ(result.Outcome.End, shell::CorridorJobEnd::Written);
+    EXPECT_EQ(result.Outcome.OutlineCrossesItself, c.crosses);
+  }
+}
+
 // Stopped while it reads, builds, merges or writes, a job raises JobCancelled at once:
 // the output folder holds what it held, byte for byte, and OziExplorer is asked nothing.
 TEST_F(CorridorJob, a_job_stopped_in_any_step_writes_nothing_and_loads_nothing) {
