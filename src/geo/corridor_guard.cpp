@@ -320,9 +320,8 @@ void CheckArea(const FrameMultiPolygon& corridor, const PieceAreas& pieces) {
 // Runs check(i) for i in 0…count−1 in blocks shared out between the threads; the
 // first fault in order is the one raised, as on one thread.
 void CheckEach(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& check) {
-  constexpr std::size_t kBlock = 4096;
-  WorkAtOnce((count + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
-    for (std::size_t i = block * kBlock; i < std::min(count, (block + 1) * kBlock); ++i) check(i);
+  WorkInBlocks(count, 4096, threads, [&](std::size_t, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) check(i);
   });
 }
 

@@ -1,8 +1,6 @@
 #include "geo/gnomonic_frame.h"
 
-#include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "geo/angles.h"
 #include "geo/work_at_once.h"
@@ -61,15 +59,11 @@ GnomonicFrame::GnomonicFrame(const Vector& centre) : centre_(centre) {
 }
 
 GnomonicFrame GnomonicFrame::AboutPoints(const std::vector<const tGeoPoint*>& points, unsigned threads) {
-  const std::size_t blocks = (points.size() + kPointsPerBlock - 1) / kPointsPerBlock;
-  const auto block = [&](std::size_t b) {
-    return std::span(points).subspan(b * kPointsPerBlock, std::min(kPointsPerBlock, points.size() - b * kPointsPerBlock));
-  };
-  std::vector<Vector> blockSums(blocks, Vector{0, 0, 0});
-  WorkAtOnce(blocks, threads, [&](std::size_t b) {
-    for (const tGeoPoint* p : block(b)) {
-      const Vector d = Direction(p->Lat, p->Lon);
-      for (int k = 0; k < 3; ++k) blockSums[b][k] += d[k];
+  std::vector<Vector> blockSums(BlockCount(points.size(), kPointsPerBlock), Vector{0, 0, 0});
+  WorkInBlocks(points.size(), kPointsPerBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      const Vector d = Direction(points[i]->Lat, points[i]->Lon);
+      for (int k = 0; k < 3; ++k) blockSums[block][k] += d[k];
     }
   });
   Vector sum{0, 0, 0};
@@ -77,8 +71,8 @@ GnomonicFrame GnomonicFrame::AboutPoints(const std::vector<const tGeoPoint*>& po
     for (int k = 0; k < 3; ++k) sum[k] += blockSum[k];
   if (Dot(sum, sum) == 0) throw FrameRangeError("The track is spread too far over the earth for a merged corridor");
   const GnomonicFrame frame(Normalised(sum));
-  WorkAtOnce(blocks, threads, [&](std::size_t b) {
-    for (const tGeoPoint* p : block(b)) frame.Forward(p->Lat, p->Lon);
+  WorkInBlocks(points.size(), kPointsPerBlock, threads, [&](std::size_t, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) frame.Forward(points[i]->Lat, points[i]->Lon);
   });
   return frame;
 }

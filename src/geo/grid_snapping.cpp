@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "geo/box_tree.h"
 #include "geo/corridor_pieces.h"
 #include "geo/frame_polygon.h"
 #include "geo/six_decimals.h"
+#include "geo/work_at_once.h"
 
 namespace brellum::geo {
 namespace {
@@ -99,15 +101,32 @@ class RingEdges {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> starts_;
 };
 
-// The cells where edges cross properly, found through a search tree of the edges' boxes.
-std::vector<GridPosition> CrossingCells(const RingEdges& edges) {
+// Blocks of edges or corners shared between the threads.
+constexpr std::size_t kBlock = 4096;
+
+// Joins the blocks' lists in block order.
+template <typename T>
+std::vector<T> Joined(std::vector<std::vector<T>> blocks) {
+  std::size_t size = 0;
+  for (const std::vector<T>& block : blocks) size += block.size();
+  std::vector<T> all;
+  all.reserve(size);
+  for (std::vector<T>& block : blocks) all.insert(all.end(), block.begin(), block.end());
+  return all;
+}
+
+// The cells where edges cross properly, found through a search tree of the edges' boxes,
+// in the order one thread finds them.
+std::vector<GridPosition> CrossingCells(const RingEdges& edges, unsigned threads) {
   const BoxTree tree(edges.size(), [&](std::size_t i) { return BoxOf(edges[i], 0); });
-  std::vector<GridPosition> cells;
-  for (std::size_t i = 0; i < edges.size(); ++i)
-    tree.ForEachMeeting(BoxOf(edges[i], 0), [&](std::size_t j) {
-      if (j > i && CrossProperly(edges[i], edges[j])) cells.push_back(CrossingCell(edges[i], edges[j]));
-    });
-  return cells;
+  std::vector<std::vector<GridPosition>> found(BlockCount(edges.size(), kBlock));
+  WorkInBlocks(edges.size(), kBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i)
+      tree.ForEachMeeting(BoxOf(edges[i], 0), [&](std::size_t j) {
+        if (j > i && CrossProperly(edges[i], edges[j])) found[block].push_back(CrossingCell(edges[i], edges[j]));
+      });
+  });
+  return Joined(std::move(found));
 }
 
 // Whether the edge meets the closed cell about c: in doubled units the cell's corners are
@@ -193,15 +212,18 @@ GridRing WithoutSpikes(const GridRing& ring) {
   return out;
 }
 
-GridRing Snapped(const GridRing& ring, const HotCells& hot) {
-  GridRing out;
-  out.reserve(ring.size());
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    out.push_back(ring[i]);
-    for (const GridPosition& cell : hot.Between({ring[i].at, ring[(i + 1) % ring.size()].at}))
-      out.push_back({cell, kNoSource});
-  }
-  return WithoutSpikes(out);
+GridRing Snapped(const GridRing& ring, const HotCells& hot, unsigned threads) {
+  std::vector<GridRing> blocks(BlockCount(ring.size(), kBlock));
+  WorkInBlocks(ring.size(), kBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
+    GridRing& out = blocks[block];
+    out.reserve(end - first);
+    for (std::size_t i = first; i < end; ++i) {
+      out.push_back(ring[i]);
+      for (const GridPosition& cell : hot.Between({ring[i].at, ring[(i + 1) % ring.size()].at}))
+        out.push_back({cell, kNoSource});
+    }
+  });
+  return WithoutSpikes(Joined(std::move(blocks)));
 }
 
 GridRing OnGrid(const GeoRing& ring) {
@@ -228,18 +250,18 @@ std::string Where(const GridPosition& p) {
 
 }  // namespace
 
-void SnapToSixDecimals(std::vector<CorridorPart>& parts) {
+void SnapToSixDecimals(std::vector<CorridorPart>& parts, unsigned threads) {
   std::vector<GridRing> rings;
   for (const CorridorPart& part : parts) {
     rings.push_back(WithoutSpikes(OnGrid(part.Outer)));
     for (const GeoRing& hole : part.Holes) rings.push_back(WithoutSpikes(OnGrid(hole)));
   }
-  if (std::vector<GridPosition> hot = CrossingCells(RingEdges(rings)); !hot.empty()) {
+  if (std::vector<GridPosition> hot = CrossingCells(RingEdges(rings), threads); !hot.empty()) {
     for (const GridRing& ring : rings)
       for (const GridCorner& corner : ring) hot.push_back(corner.at);
     const HotCells cells(std::move(hot));
-    for (GridRing& ring : rings) ring = Snapped(ring, cells);
-    if (const std::vector<GridPosition> left = CrossingCells(RingEdges(rings)); !left.empty())
+    for (GridRing& ring : rings) ring = Snapped(ring, cells, threads);
+    if (const std::vector<GridPosition> left = CrossingCells(RingEdges(rings), threads); !left.empty())
       throw MergedCorridorError(
           "The merged corridor came out wrong: its edges cross where a track file rounds them, near " +
           Where(left.front()));

@@ -17,6 +17,8 @@ namespace brellum::geo {
 // Leaves out corners that the file would repeat in a row (and the spikes that makes),
 // then snaps the parts' rings if rounding makes them cross; raises MergedCorridorError if
 // any crossing is left. Every corner kept that snapping does not place is the point it was.
-void SnapToSixDecimals(std::vector<CorridorPart>& parts);
+// The search and the snapping share `threads` threads; what they make does not depend on
+// their number.
+void SnapToSixDecimals(std::vector<CorridorPart>& parts, unsigned threads = 1);
 
 }  // namespace brellum::geo

@@ -13,7 +13,9 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <span>
 #include <utility>
@@ -474,15 +476,30 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   const PieceAreas pieceAreas = merged.Areas();
   FrameMultiPolygon shape = std::move(merged).Union(threadCount, ProgressOfStep(progress, WorkStep::Merging));
   platform::ReturnFreedMemory();  // the stretches' shapes and the unions' working
-  bool valid = bg::is_valid(shape);
-  if (!valid) {
-    shape = Repaired(std::move(shape));
-    valid = bg::is_valid(shape);
+  const auto guard = [&](const FrameMultiPolygon& checked) {
+    GuardMergedCorridor(
+        checked, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas,
+        threadCount);
+  };
+  // Most unions are valid, and Boost's check of that takes about as long as the guard:
+  // the guard looks at the union meanwhile, and again at a union that needed repair.
+  std::future<bool> validity =
+      std::async(std::launch::async | std::launch::deferred, [&shape] { return bg::is_valid(shape); });
+  std::exception_ptr fault;
+  try {
+    guard(shape);
+  } catch (const MergedCorridorError&) {
+    fault = std::current_exception();
   }
-  if (shape.empty() || !valid) throw MergedCorridorError("The merged corridor could not be made without crossings");
+  const bool repairing = !validity.get();
+  if (repairing) shape = Repaired(std::move(shape));
+  if (shape.empty() || (repairing && !bg::is_valid(shape)))
+    throw MergedCorridorError("The merged corridor could not be made without crossings");
   RefuseAroundPoles(frame, shape);
-  GuardMergedCorridor(
-      shape, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas, threadCount);
+  if (repairing)
+    guard(shape);
+  else if (fault)
+    std::rethrow_exception(fault);
 
   std::vector<CorridorPart> parts;
   parts.reserve(shape.size());
@@ -498,7 +515,7 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
   platform::ReturnFreedMemory();  // what reading the track, or an outline before, let go of
   Corridor corridor{choices, MergedParts(track, choices, progress, threads)};
   platform::ReturnFreedMemory();  // the union in the frame, its checks and its corners
-  SnapToSixDecimals(corridor.Parts);
+  SnapToSixDecimals(corridor.Parts, threads == 0 ? AvailableCores() : threads);
   platform::ReturnFreedMemory();
   return corridor;
 }

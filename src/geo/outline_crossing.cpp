@@ -56,10 +56,9 @@ GnomonicFrame FrameAbout(const GeoRing& ring, unsigned threads) {
 // `threads`.
 template <typename Corners>
 void Project(const GeoRing& ring, std::size_t count, const GnomonicFrame& frame, unsigned threads, Corners& corners) {
-  constexpr std::size_t kBlock = 1 << 14;
   corners.resize(count);
-  WorkAtOnce((count + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
-    for (std::size_t i = block * kBlock; i < std::min(count, (block + 1) * kBlock); ++i) {
+  WorkInBlocks(count, std::size_t{1} << 14, threads, [&](std::size_t, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
       const FramePoint at = frame.Forward(ring[i].Lat, ring[i].Lon);
       corners[i] = FrameCorner(at.x, at.y);
     }

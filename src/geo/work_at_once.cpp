@@ -53,4 +53,11 @@ void WorkAtOnce(std::size_t count, unsigned threads, const std::function<void(st
     if (error) std::rethrow_exception(error);
 }
 
+void WorkInBlocks(std::size_t count, std::size_t blockSize, unsigned threads,
+                  const std::function<void(std::size_t block, std::size_t first, std::size_t end)>& work) {
+  WorkAtOnce(BlockCount(count, blockSize), threads, [&](std::size_t block) {
+    work(block, block * blockSize, std::min(count, (block + 1) * blockSize));
+  });
+}
+
 }  // namespace brellum::geo

@@ -18,4 +18,14 @@ namespace brellum::geo {
 void WorkAtOnce(std::size_t count, unsigned threads, const std::function<void(std::size_t index)>& work,
                 const std::function<void(std::size_t done)>& afterOwn = {});
 
+// The same over 0 … count − 1 cut into blocks of `blockSize`: work(block, first, end)
+// for each block's numbers first … end − 1.
+void WorkInBlocks(std::size_t count, std::size_t blockSize, unsigned threads,
+                  const std::function<void(std::size_t block, std::size_t first, std::size_t end)>& work);
+
+// The number of blocks of `blockSize` that WorkInBlocks cuts `count` into.
+constexpr std::size_t BlockCount(std::size_t count, std::size_t blockSize) {
+  return (count + blockSize - 1) / blockSize;
+}
+
 }  // namespace brellum::geo
