@@ -29,6 +29,7 @@
 #include "geo/frame_polygon.h"
 #include "geo/gnomonic_frame.h"
 #include "geo/grid_snapping.h"
+#include "geo/holes_aside.h"
 #include "geo/in_order_work.h"
 #include "geo/offset_rules.h"
 #include "geo/repeated_parts.h"
@@ -207,8 +208,7 @@ class PairwiseUnion {
     if (a.empty()) return b;
     if (b.empty()) return a;
     const double areaA = bg::area(a), areaB = bg::area(b);
-    FrameMultiPolygon result;
-    bg::union_(a, b, result);
+    FrameMultiPolygon result = UnionWithHolesAside(a, b);
     if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(a, b);
     if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(b, a);
     if (!Plausible(areaA, areaB, result))
