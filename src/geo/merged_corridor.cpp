@@ -78,13 +78,16 @@ constexpr double kLargestTurnAlongEdge = 0.5;
 // Whether an edge may need dividing, from its ends' coordinates alone. The way along the
 // parallel of the end nearer the equator and then along a meridian is longer than the
 // geodesic, and no radius of curvature exceeds 6,400 km; a geodesic's bearing turns by
-// about its change of longitude times the sine of its latitude.
+// about its change of longitude times the sine of its latitude. Doubles serve: the
+// bound is loose by far more than their rounding, and a long double's sine and cosine
+// cost several times theirs.
 bool MayNeedDividing(const tGeoPoint& a, const tGeoPoint& b) {
-  constexpr long double kLargestRadius = 6'400'000;
-  const long double lat1 = a.Lat * kDegToRad, lat2 = b.Lat * kDegToRad;
-  const long double dLon = std::fabs(std::remainder(static_cast<long double>(b.Lon - a.Lon), 360.0L)) * kDegToRad;
-  const long double nearerEquator = std::min(std::fabs(lat1), std::fabs(lat2));
-  const long double nearerPole = std::max(std::fabs(lat1), std::fabs(lat2));
+  constexpr double kLargestRadius = 6'400'000;
+  const double lat1 = static_cast<double>(a.Lat * kDegToRad), lat2 = static_cast<double>(b.Lat * kDegToRad);
+  const double dLon =
+      static_cast<double>(std::fabs(std::remainder(static_cast<long double>(b.Lon - a.Lon), 360.0L)) * kDegToRad);
+  const double nearerEquator = std::min(std::fabs(lat1), std::fabs(lat2));
+  const double nearerPole = std::max(std::fabs(lat1), std::fabs(lat2));
   return kLargestRadius * (std::fabs(lat2 - lat1) + dLon * std::cos(nearerEquator)) > kLongestEdge ||
          dLon * std::sin(nearerPole) * kRadToDeg > kLargestTurnAlongEdge / 2;
 }
