@@ -78,6 +78,24 @@ class ReplacingFile {
   std::unique_ptr<Impl> impl_;
 };
 
+// While it lives, the calling thread, and the threads it starts meanwhile, leave the
+// interruptions that end the process (SIGINT, SIGTERM, SIGHUP) to other threads. A
+// replacing file is made and its name remembered with them held back, so that an
+// interruption cannot leave it behind; a thread that works while a file is written
+// starts with them held back for the same reason, or one that reached it in between
+// would. On Windows interruptions come on a thread of their own: nothing is held back.
+class EndingSignalsHeldBack {
+ public:
+  EndingSignalsHeldBack();
+  ~EndingSignalsHeldBack();
+  EndingSignalsHeldBack(const EndingSignalsHeldBack&) = delete;
+  EndingSignalsHeldBack& operator=(const EndingSignalsHeldBack&) = delete;
+
+ private:
+  struct Earlier;
+  std::unique_ptr<Earlier> earlier_;
+};
+
 // The error for a temporary file that `folder` refused: the cause, with the advice to
 // choose another folder.
 errors::InOutError FolderRefusal(const errors::InOutError& cause, const std::filesystem::path& folder);

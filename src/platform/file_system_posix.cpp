@@ -219,24 +219,6 @@ void RemoveTemporariesWhenInterrupted() {
   });
 }
 
-// Holds the ending signals back while a temporary file is made and remembered, so
-// that no interruption can fall between the two and leave the file behind.
-class EndingSignalsHeldBack {
- public:
-  EndingSignalsHeldBack() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signalNumber : kEndingSignals) sigaddset(&held, signalNumber);
-    ::pthread_sigmask(SIG_BLOCK, &held, &earlier_);
-  }
-  ~EndingSignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &earlier_, nullptr); }
-  EndingSignalsHeldBack(const EndingSignalsHeldBack&) = delete;
-  EndingSignalsHeldBack& operator=(const EndingSignalsHeldBack&) = delete;
-
- private:
-  sigset_t earlier_;
-};
-
 // An existing output that is no regular file (a terminal, /dev/stdout, a pipe) is
 // written in place: it cannot be replaced by a file, only written to.
 bool IsWrittenInPlace(const std::filesystem::path& target) {
@@ -260,6 +242,19 @@ std::string TemporaryNameBeside(const std::filesystem::path& target) {
 }
 
 }  // namespace
+
+struct EndingSignalsHeldBack::Earlier {
+  sigset_t mask;
+};
+
+EndingSignalsHeldBack::EndingSignalsHeldBack() : earlier_(std::make_unique<Earlier>()) {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signalNumber : kEndingSignals) sigaddset(&held, signalNumber);
+  ::pthread_sigmask(SIG_BLOCK, &held, &earlier_->mask);
+}
+
+EndingSignalsHeldBack::~EndingSignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &earlier_->mask, nullptr); }
 
 struct ReplacingFile::Impl {
   std::filesystem::path target;

@@ -231,6 +231,12 @@ std::size_t ReadingFile::Read(char* buffer, std::size_t size) {
   return got;
 }
 
+// Interruptions come on a thread of their own, which waits while a temporary file is
+// made and remembered.
+struct EndingSignalsHeldBack::Earlier {};
+EndingSignalsHeldBack::EndingSignalsHeldBack() = default;
+EndingSignalsHeldBack::~EndingSignalsHeldBack() = default;
+
 struct ReplacingFile::Impl {
   std::filesystem::path target;
   std::wstring tempName;

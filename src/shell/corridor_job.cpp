@@ -129,8 +129,11 @@ CorridorJobResult RunCorridorJob(const CorridorJobChoices& choices, const OziTar
 
   job.Check();
   std::future<bool> crossing;
-  if (choices.CheckCrossing && !choices.Corridor.Merged)
+  if (choices.CheckCrossing && !choices.Corridor.Merged) {
+    // The check's threads leave interruptions to the writer's, which removes its file.
+    const platform::EndingSignalsHeldBack heldBack;
     crossing = std::async(std::launch::async | std::launch::deferred, OutlineCrossesItself, std::cref(*result.Corridor));
+  }
   if (platform::DirectoryExists(platform::PathFromUtf8(platform::FolderPartWithSeparator(outcome.OutputName)))) {
     const StepTimer timer(result.Timings.Writing);
     outcome.PointsWritten = trackfile::WriteCorridor(outcome.OutputName, *result.Corridor, outcome.Datum, regional,
