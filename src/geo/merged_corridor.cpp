@@ -214,10 +214,19 @@ class PairwiseUnion {
     FrameMultiPolygon result = UnionWithHolesAside(a, b);
     if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(a, b);
     if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(b, a);
+    if (!Plausible(areaA, areaB, result) && (a.size() > 1 || b.size() > 1)) result = PartByPart(a, b);
     if (!Plausible(areaA, areaB, result))
       throw MergedCorridorError("The merged corridor could not be made: the union of its pieces failed");
     DropSlivers(result, largestSliver_);
     return result;
+  }
+
+  // The parts of the shape with more of them joined to the other shape one at a time:
+  // other paths through Boost's overlay, each with the fallbacks of a union.
+  FrameMultiPolygon PartByPart(FrameMultiPolygon a, FrameMultiPolygon b) const {
+    if (a.size() > b.size()) std::swap(a, b);
+    for (FramePolygon& part : b) a = OverlaidUnion(std::move(a), {std::move(part)});
+    return a;
   }
 
   // a with the part of b outside it: another path through Boost's overlay, which

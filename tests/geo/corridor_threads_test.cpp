@@ -82,7 +82,10 @@ TEST(CorridorThreads, merged_corridor_on_two_threads_is_the_one_thread_corridor)
   const MergedCase cases[] = {{"bike-nyc.plt", ReadTrackPoints("bike-nyc.plt"), 25},
                               {"mtk-multi.plt", ReadTrackPoints("mtk-multi.plt"), 250},
                               {"walk", bench::WalkingTrack(20'000), 25},
-                              {"receiver at rest", bench::RestingReceiver(5'000), 1}};
+                              {"receiver at rest", bench::RestingReceiver(5'000), 1},
+                              // Boost's union of two of its stretches' shapes fails every way
+                              // but part by part
+                              {"receiver at rest, 200,000 fixes", bench::RestingReceiver(200'000), 1}};
   for (const MergedCase& c : cases) {
     SCOPED_TRACE(c.name);
     const geo::CorridorChoices choices{c.width, geo::EndShape::Round, false, true};
