@@ -464,8 +464,9 @@ CorridorPart PartOf(const FramePolygon& polygon, const MergedShape& merged) {
   return part;
 }
 
-// The checked union as geodesic parts, not yet on the file's grid. Everything that
-// made it, far larger than the parts, is gone once it returns.
+// The checked union as geodesic parts, not yet on the file's grid, made on `threads`
+// threads (one or more). Everything that made it, far larger than the parts, is gone
+// once it returns.
 std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices& choices, const WorkProgress& progress,
                                       unsigned threads) {
   std::deque<tGeoPoint> dividingPoints;
@@ -473,8 +474,7 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   std::vector<const tGeoPoint*> all;
   for (const RecordedSegment& segment : segments) all.insert(all.end(), segment.points.begin(), segment.points.end());
   RefuseTrackThroughPoles(all);
-  const unsigned threadCount = threads == 0 ? AvailableCores() : threads;
-  const GnomonicFrame frame = GnomonicFrame::AboutPoints(all, threadCount);
+  const GnomonicFrame frame = GnomonicFrame::AboutPoints(all, threads);
 
   const std::size_t trackPoints = track.Points.size();
   const auto tell = [&, inTrack = std::span(track.Points)](const tGeoPoint& reached) {
@@ -484,19 +484,19 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   };
   MergedShape merged(frame, choices, all);
   const std::vector<DrawnBefore> drawn = RepeatedParts(segments);
-  merged.AddSegments(segments, drawn, threadCount, tell);
+  merged.AddSegments(segments, drawn, threads, tell);
   const PieceAreas pieceAreas = merged.Areas();
-  FrameMultiPolygon shape = std::move(merged).Union(threadCount, ProgressOfStep(progress, WorkStep::Merging));
+  FrameMultiPolygon shape = std::move(merged).Union(threads, ProgressOfStep(progress, WorkStep::Merging));
   platform::ReturnFreedMemory();  // the stretches' shapes and the unions' working
   const auto guard = [&](const FrameMultiPolygon& checked) {
     GuardMergedCorridor(
-        checked, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas,
-        threadCount);
+        checked, [&](const FramePoint& p) { return merged.Corner(p); }, segments, frame, choices, pieceAreas, threads);
   };
   // Most unions are valid, and Boost's check of that takes about as long as the guard:
-  // the guard looks at the union meanwhile, and again at a union that needed repair.
-  std::future<bool> validity =
-      std::async(std::launch::async | std::launch::deferred, [&shape] { return bg::is_valid(shape); });
+  // with threads to spare, the guard looks at the union meanwhile, and again at a union
+  // that needed repair.
+  const std::launch validityCheck = threads > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred;
+  std::future<bool> validity = std::async(validityCheck, [&shape] { return bg::is_valid(shape); });
   std::exception_ptr fault;
   try {
     guard(shape);
@@ -525,9 +525,10 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
                              unsigned threads) {
   if (!(choices.Width > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
   platform::ReturnFreedMemory();  // what reading the track, or an outline before, let go of
-  Corridor corridor{choices, MergedParts(track, choices, progress, threads)};
+  const unsigned threadCount = threads == 0 ? AvailableCores() : threads;
+  Corridor corridor{choices, MergedParts(track, choices, progress, threadCount)};
   platform::ReturnFreedMemory();  // the union in the frame, its checks and its corners
-  SnapToSixDecimals(corridor.Parts, threads == 0 ? AvailableCores() : threads);
+  SnapToSixDecimals(corridor.Parts, threadCount);
   platform::ReturnFreedMemory();
   return corridor;
 }
