@@ -107,7 +107,7 @@ std::vector<std::pair<bool, bool>> Decided(const FrameMultiPolygon& shape, const
     for (const FrameRing& hole : shape[p].inners()) {
       const FrameBox box = bg::return_envelope<FrameBox>(hole);
       bool island = false;
-      parts.ForEachMeeting(box, [&](std::size_t other) { island |= other != p; });
+      parts.ForEachMeeting(box, [&](std::size_t part) { island |= part != p; });
       const bool aside = hole.size() >= 4 && !island && !edges.AnyMeets(box);
       decided.emplace_back(aside, aside && edges.Holds(hole.front()));
     }
