@@ -44,6 +44,9 @@ inline FrameBox SegmentBox(const FrameCorner& a, const FrameCorner& b) {
   return {{std::min(a.get<0>(), b.get<0>()), std::min(a.get<1>(), b.get<1>())},
           {std::max(a.get<0>(), b.get<0>()), std::max(a.get<1>(), b.get<1>())}};
 }
+inline FrameBox SegmentBox(const FramePoint& a, const FramePoint& b) {
+  return SegmentBox(FrameCorner(a.x, a.y), FrameCorner(b.x, b.y));
+}
 
 // The ring (not closed) without rounding twins, corners closer than a micrometre: the
 // two side points at a bend that turns by a few ulps, or the two feet of a needle, an

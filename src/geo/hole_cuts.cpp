@@ -102,7 +102,7 @@ class RingJoiner {
 
   FrameBox BoxOfEdge(std::size_t edge) const {
     const FramePoint &a = nodes_[edgeStart_[edge]], &b = nodes_[next_[edgeStart_[edge]]];
-    return SegmentBox({a.x, a.y}, {b.x, b.y});
+    return SegmentBox(a, b);
   }
   // A cut's edges, few beside the rings', go into a tree of their own.
   void AddEdge(std::size_t from) {

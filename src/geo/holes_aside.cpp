@@ -23,8 +23,6 @@ namespace bg = boost::geometry;
 // save.
 constexpr std::size_t kFewestHolesSetAside = 64;
 
-FrameCorner At(const FramePoint& p) { return {p.x, p.y}; }
-
 // The edges of every ring of a shape, in a search tree by their boxes.
 class ShapeEdges {
  public:
@@ -58,7 +56,7 @@ class ShapeEdges {
     const ShapeEdges* shape;
     FrameBox operator()(std::size_t e) const {
       const FramePoint* first = shape->edges_[e];
-      return SegmentBox(At(first[0]), At(first[1]));
+      return SegmentBox(first[0], first[1]);
     }
   };
 
