@@ -8,10 +8,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <queue>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -39,21 +40,17 @@ class BoxTree {
   // Calls visit(i) for each thing whose box meets `box`.
   template <typename Visit>
   void ForEachMeeting(const FrameBox& box, Visit visit) const {
-    if (levels_.empty()) return;
-    std::vector<std::pair<std::size_t, std::size_t>> stack{{levels_.size() - 1, 0}};  // (level, node)
-    while (!stack.empty()) {
-      const auto [level, node] = stack.back();
-      stack.pop_back();
-      if (!boost::geometry::intersects(NodeBox(level, node), box)) continue;
-      const std::size_t first = node * kFanout, end = std::min(first + kFanout, Width(level - 1));
-      for (std::size_t child = first; child < end; ++child) {
-        if (level > 1) {
-          stack.push_back({level - 1, child});
-        } else if (boost::geometry::intersects(boxOf_(things_[child]), box)) {
-          visit(static_cast<std::size_t>(things_[child]));
-        }
-      }
-    }
+    ForEachMeetingUntil(box, [&](std::size_t i) {
+      visit(i);
+      return true;
+    });
+  }
+
+  // Whether any thing's box meets `box`.
+  bool AnyMeets(const FrameBox& box) const {
+    bool met = false;
+    ForEachMeetingUntil(box, [&](std::size_t) { return !(met = true); });
+    return met;
   }
 
   // Calls visit(i, d²) for up to `most` things, nearest box to p first (d its distance
@@ -66,27 +63,63 @@ class BoxTree {
       std::size_t level, index;  // level 0: the index-th thing in order
       bool operator>(const Entry& other) const { return distance > other.distance; }
     };
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    // The checks search once for each of millions of points: the queue's room is kept
+    // for the thread's next search (taken, so that a search within `visit` has its own).
+    thread_local std::vector<Entry> room;
+    std::vector<Entry> heap = std::move(room);
+    heap.clear();
+    const auto push = [&](const Entry& entry) {
+      heap.push_back(entry);
+      std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    };
     const std::size_t top = levels_.size() - 1;
-    queue.push({boost::geometry::comparable_distance(p, NodeBox(top, 0)), top, 0});
+    push({boost::geometry::comparable_distance(p, NodeBox(top, 0)), top, 0});
     std::size_t visited = 0;
-    while (!queue.empty()) {
-      const Entry entry = queue.top();
-      queue.pop();
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      const Entry entry = heap.back();
+      heap.pop_back();
       if (entry.level == 0) {
-        if (!visit(static_cast<std::size_t>(things_[entry.index]), entry.distance) || ++visited == most) return;
+        if (!visit(static_cast<std::size_t>(things_[entry.index]), entry.distance) || ++visited == most) break;
         continue;
       }
       const std::size_t first = entry.index * kFanout, end = std::min(first + kFanout, Width(entry.level - 1));
       for (std::size_t child = first; child < end; ++child) {
         const FrameBox box = entry.level > 1 ? NodeBox(entry.level - 1, child) : boxOf_(things_[child]);
-        queue.push({boost::geometry::comparable_distance(p, box), entry.level - 1, child});
+        push({boost::geometry::comparable_distance(p, box), entry.level - 1, child});
       }
     }
+    room = std::move(heap);
   }
 
  private:
   static constexpr std::size_t kFanout = 16;
+  // Things are numbered in 32 bits: 16^8 leaves hold them all, under eight levels of nodes.
+  static constexpr std::size_t kMostLevels = 9;
+
+  // Calls visit(i) for each thing whose box meets `box` until it returns false.
+  template <typename Visit>
+  void ForEachMeetingUntil(const FrameBox& box, Visit visit) const {
+    if (levels_.empty()) return;
+    // Each level down adds at most a node's children, less the node taken: the stack
+    // never outgrows kFanout for each of the (at most kMostLevels) levels.
+    std::array<std::pair<std::uint32_t, std::uint32_t>, kFanout * kMostLevels> stack;  // (level, node)
+    std::size_t size = 0;
+    stack[size++] = {static_cast<std::uint32_t>(levels_.size() - 1), 0};
+    while (size > 0) {
+      const auto [level, node] = stack[--size];
+      if (!boost::geometry::intersects(NodeBox(level, node), box)) continue;
+      const std::size_t first = std::size_t{node} * kFanout, end = std::min(first + kFanout, Width(level - 1));
+      for (std::size_t child = first; child < end; ++child) {
+        if (level > 1) {
+          stack[size++] = {level - 1, static_cast<std::uint32_t>(child)};
+        } else if (boost::geometry::intersects(boxOf_(things_[child]), box) &&
+                   !visit(static_cast<std::size_t>(things_[child]))) {
+          return;
+        }
+      }
+    }
+  }
 
   // levels_[0] is empty (the things themselves); levels_[k] holds the boxes of level k.
   std::size_t Width(std::size_t level) const { return level == 0 ? things_.size() : levels_[level].size(); }

@@ -30,6 +30,10 @@ constexpr double kPushedCornerTolerance = 0.02;  // metres beyond W, at ends pus
 constexpr double kEllipsoidOverSphere = 1.01;
 constexpr double kAreaSlack = 1e-6;  // of the area, for rounding
 constexpr unsigned kNearestEdges = 4;
+// Points or corners that a thread checks at a time, in order; the first fault in order
+// is the one raised, as on one thread.
+constexpr std::size_t kCheckBlock = 4096;
+constexpr std::size_t kNoEdge = static_cast<std::size_t>(-1);
 
 [[noreturn]] void Refuse(const std::string& fault) {
   throw MergedCorridorError("The merged corridor came out wrong: " + fault);
@@ -68,12 +72,19 @@ class CorridorEdges {
   CorridorEdges(const CorridorEdges&) = delete;  // the tree looks at this object's edges
   CorridorEdges& operator=(const CorridorEdges&) = delete;
 
-  bool Holds(const FrameCorner& p) const {
+  // Where p lies: inside beyond rounding, on an edge to within rounding, or outside.
+  enum class Place { kInside, kOnEdge, kOutside };
+  Place PlaceOf(const FrameCorner& p) const {
     const std::vector<Nearest> nearest = NearestEdges(p);
-    if (nearest.empty()) return false;
-    if (nearest.front().distance <= kPointTolerance) return true;
-    return std::any_of(nearest.begin(), nearest.end(), [&](const Nearest& n) { return InsideAt(n, p); });
+    if (nearest.empty()) return Place::kOutside;
+    if (nearest.front().distance <= kPointTolerance) return Place::kOnEdge;
+    const bool inside = std::any_of(nearest.begin(), nearest.end(), [&](const Nearest& n) { return InsideAt(n, p); });
+    return inside ? Place::kInside : Place::kOutside;
   }
+
+  // Whether no edge comes near the segment a–b: none of their boxes meets its box, so
+  // b lies on the same side of every ring as a.
+  bool NoneNear(const FrameCorner& a, const FrameCorner& b) const { return !tree_.AnyMeets(SegmentBox(a, b)); }
 
  private:
   using Edge = std::pair<FrameCorner, FrameCorner>;
@@ -240,20 +251,29 @@ class TrackEdges {
   // local view about g, on the few nearest edges in the frame, which nearly always
   // settle it, then on every edge that may lie within reach; exactly for the edges
   // that the view leaves open.
-  bool Within(const FramePoint& p, const tGeoPoint& g, double reach) const {
+  // `cleared` names the edge that cleared the corner before, if any (its neighbours on
+  // the ring nearly always lie as near to it), and then the one that clears this one.
+  bool Within(const FramePoint& p, const tGeoPoint& g, double reach, std::size_t& cleared) const {
     const LocalView local(g);
+    if (cleared != kNoEdge && Clears(local, cleared, reach)) return true;
+    cleared = kNoEdge;
     std::vector<std::size_t> nearest;
     tree_.ForEachNearest(At(p), kNearestEdges, [&](std::size_t k, double) {
       nearest.push_back(edgeStarts_[k]);
       return true;
     });
-    if (AnyClears(local, nearest, reach)) return true;
+    if (const auto edge = std::find_if(nearest.begin(), nearest.end(),
+                                       [&](std::size_t e) { return Clears(local, e, reach); });
+        edge != nearest.end()) {
+      cleared = *edge;
+      return true;
+    }
     const double fromCentre = std::hypot(p.x, p.y) + 2 * reach;
     const double stretch = 1 + fromCentre * fromCentre / (kEarthRadius * kEarthRadius);
     std::vector<std::size_t> found;
     tree_.ForEachMeeting(Around(At(p), reach * kEllipsoidOverSphere * stretch),
                          [&](std::size_t k) { found.push_back(edgeStarts_[k]); });
-    if (AnyClears(local, found, reach)) return true;
+    if (std::any_of(found.begin(), found.end(), [&](std::size_t e) { return Clears(local, e, reach); })) return true;
     return std::any_of(found.begin(), found.end(), [&](std::size_t edge) {
       const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
       return distance - error <= reach && EdgeWithin(g, *points_[edge], *points_[edge + 1], reach);
@@ -286,11 +306,10 @@ class TrackEdges {
     return edgeStarts_.size();
   }
 
-  bool AnyClears(const LocalView& local, const std::vector<std::size_t>& edges, double reach) const {
-    return std::any_of(edges.begin(), edges.end(), [&](std::size_t edge) {
-      const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
-      return distance + error <= reach;
-    });
+  // Whether the local view alone puts the edge within reach.
+  bool Clears(const LocalView& local, std::size_t edge, double reach) const {
+    const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
+    return distance + error <= reach;
   }
 
   // W beyond `end` along the heading the builder pushes it out by: the bearing of the
@@ -317,22 +336,28 @@ void CheckArea(const FrameMultiPolygon& corridor, const PieceAreas& pieces) {
   }
 }
 
-// Runs check(i) for i in 0…count−1 in blocks shared out between the threads; the
-// first fault in order is the one raised, as on one thread.
-void CheckEach(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& check) {
-  WorkInBlocks(count, 4096, threads, [&](std::size_t, std::size_t first, std::size_t end) {
-    for (std::size_t i = first; i < end; ++i) check(i);
-  });
-}
-
+// A track point lies inside when the one before it in its block does, beyond rounding,
+// and no edge comes near the way between them; most of a corridor's points lie deep
+// inside, and that test touches no edge at all.
 void CheckTrackInside(const FrameMultiPolygon& corridor, const TrackSegments& segments, const GnomonicFrame& frame,
                       unsigned threads) {
+  using Place = CorridorEdges::Place;
   const CorridorEdges edges(corridor);
   std::vector<const tGeoPoint*> points;
   for (const auto& segment : segments) points.insert(points.end(), segment.points.begin(), segment.points.end());
-  CheckEach(points.size(), threads, [&](std::size_t i) {
-    const tGeoPoint& p = *points[i];
-    if (!edges.Holds(At(frame.Forward(p.Lat, p.Lon)))) Refuse("the track point at " + Where(p) + " lies outside it");
+  WorkInBlocks(points.size(), kCheckBlock, threads, [&](std::size_t, std::size_t first, std::size_t end) {
+    FrameCorner before;
+    bool beforeInside = false;
+    for (std::size_t i = first; i < end; ++i) {
+      const tGeoPoint& point = *points[i];
+      const FrameCorner p = At(frame.Forward(point.Lat, point.Lon));
+      if (!beforeInside || !edges.NoneNear(before, p)) {
+        const Place place = edges.PlaceOf(p);
+        if (place == Place::kOutside) Refuse("the track point at " + Where(point) + " lies outside it");
+        beforeInside = place == Place::kInside;
+      }
+      before = p;
+    }
   });
 }
 
@@ -349,10 +374,13 @@ void CheckCorners(const FrameMultiPolygon& corridor, const std::function<tGeoPoi
     add(polygon.outer());
     for (const FrameRing& hole : polygon.inners()) add(hole);
   }
-  CheckEach(corners.size(), threads, [&](std::size_t i) {
-    const tGeoPoint corner = cornerOf(*corners[i]);
-    if (!track.Within(*corners[i], corner, reach))
-      Refuse("its corner at " + Where(corner) + " lies farther than the width from the track");
+  WorkInBlocks(corners.size(), kCheckBlock, threads, [&](std::size_t, std::size_t first, std::size_t end) {
+    std::size_t cleared = kNoEdge;
+    for (std::size_t i = first; i < end; ++i) {
+      const tGeoPoint corner = cornerOf(*corners[i]);
+      if (!track.Within(*corners[i], corner, reach, cleared))
+        Refuse("its corner at " + Where(corner) + " lies farther than the width from the track");
+    }
   });
 }
 

@@ -1,5 +1,6 @@
 #include "geo/corridor_pieces.h"
 
+#include <array>
 #include <cmath>
 
 #include "geo/angles.h"
@@ -36,7 +37,16 @@ class PieceWriter {
     pieces_.Points.push_back(ReachOnWgs84(from, bearing, dist));
     return pieces_.Points.size() - 1;
   }
-  std::size_t Side(const tGeoPoint& from, double heading) { return Reach(from, SideBearing(heading), width_); }
+  // A side point, shared with the pieces that place the same one: a bend's last wedge
+  // point, or a corner the bands share, is the next band's first side point.
+  std::size_t Side(const tGeoPoint& from, double heading) {
+    for (const SidePoint& side : recentSides_)
+      if (side.from == &from && side.heading == heading) return side.index;
+    const std::size_t index = Reach(from, SideBearing(heading), width_);
+    recentSides_[nextRecent_] = {&from, heading, index};
+    nextRecent_ = (nextRecent_ + 1) % recentSides_.size();
+    return index;
+  }
   std::size_t Keep(const tGeoPoint& point) {
     pieces_.Points.push_back({point.Lat, point.Lon, 0});
     return pieces_.Points.size() - 1;
@@ -57,8 +67,16 @@ class PieceWriter {
   }
 
  private:
+  struct SidePoint {
+    const tGeoPoint* from = nullptr;
+    double heading = 0;
+    std::size_t index = 0;
+  };
+
   CorridorPieces& pieces_;
   double width_;
+  std::array<SidePoint, 4> recentSides_{};  // a bend places four side points
+  std::size_t nextRecent_ = 0;
 };
 
 // The cap beyond end point e, heading h, after the walked side point q.
