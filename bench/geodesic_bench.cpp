@@ -11,7 +11,7 @@
 #include "geo/corridor_outline.h"
 #include "geo/ellipsoid.h"
 #include "geo/geodesic.h"
-#include "geo/in_order_work.h"
+#include "platform/cores.h"
 #include "synthetic_track.h"
 
 namespace {
@@ -102,7 +102,7 @@ void BM_BuildCorridor(benchmark::State& state) {
     benchmark::DoNotOptimize(outline.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points));
-  state.counters["threads"] = options.threads == 0 ? brellum::geo::AvailableCores() : options.threads;
+  state.counters["threads"] = options.threads == 0 ? brellum::platform::UsableCores() : options.threads;
 }
 
 BENCHMARK(BM_GeoInverse);

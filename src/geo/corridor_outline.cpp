@@ -13,6 +13,7 @@
 #include "geo/geodesic.h"
 #include "geo/in_order_work.h"
 #include "geo/offset_rules.h"
+#include "platform/cores.h"
 #include "platform/large_pages.h"
 
 namespace brellum::geo {
@@ -172,7 +173,7 @@ Corridor BuildOutline(std::span<const tGeoPoint> track, const CorridorChoices& c
   const std::vector<const tGeoPoint*> points = DistinctPoints(track);
   if (points.size() < 2) throw TrackShapeError("The track needs at least two different points");
   const RingPieces pieces(points.size());
-  const unsigned threads = options.threads == 0 ? AvailableCores() : options.threads;
+  const unsigned threads = options.threads == 0 ? platform::UsableCores() : options.threads;
 
   InOrderWork work(pieces.Count(), threads, [&](std::size_t piece, GeoRing& result) {
     result.clear();

@@ -5,11 +5,6 @@
 
 namespace brellum::geo {
 
-unsigned AvailableCores() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : cores;
-}
-
 InOrderWork::InOrderWork(std::size_t count, unsigned threads, Work work)
     : count_(count), work_(std::move(work)), slots_(2 * std::size_t{threads == 0 ? 1 : threads}) {
   std::fegetenv(&environment_);

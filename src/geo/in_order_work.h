@@ -23,9 +23,6 @@
 
 namespace brellum::geo {
 
-// The threads there are cores for (at least 1).
-unsigned AvailableCores();
-
 class InOrderWork {
  public:
   // Fills `result` (as the previous piece in this slot left it) with piece `index`.

@@ -35,6 +35,7 @@
 #include "geo/repeated_parts.h"
 #include "geo/union_repairs.h"
 #include "geo/work_at_once.h"
+#include "platform/cores.h"
 #include "platform/freed_memory.h"
 
 namespace brellum::geo {
@@ -140,25 +141,31 @@ void DropSlivers(FrameMultiPolygon& shape, double largestSliver) {
   for (FramePolygon& p : shape) std::erase_if(p.inners(), tiny);
 }
 
-// A shape's polygons with their boxes, and an index of those boxes.
+// A shape's polygons with their boxes, and an index of those boxes where there are
+// enough of them to need one: most unions within a stretch are of a polygon or two.
 class BoxedShape {
  public:
   explicit BoxedShape(FrameMultiPolygon shape) : shape_(std::move(shape)) {
     boxes_.reserve(shape_.size());
     for (const FramePolygon& polygon : shape_) boxes_.push_back(bg::return_envelope<FrameBox>(polygon));
-    index_ = bgi::rtree<FrameBox, bgi::rstar<16>>(boxes_);
+    if (boxes_.size() > kUnindexedBoxes) index_ = bgi::rtree<FrameBox, bgi::rstar<16>>(boxes_);
   }
 
   // Moves the polygons that may meet `other`, by their boxes, into `meeting`, and those
   // that cannot, which a union with it leaves as they are, into `apart`.
   void SplitAgainst(const BoxedShape& other, FrameMultiPolygon& meeting, FrameMultiPolygon& apart) && {
-    for (std::size_t i = 0; i < shape_.size(); ++i) {
-      const bool meets = other.index_.qbegin(bgi::intersects(boxes_[i])) != other.index_.qend();
-      (meets ? meeting : apart).push_back(std::move(shape_[i]));
-    }
+    for (std::size_t i = 0; i < shape_.size(); ++i)
+      (other.Meets(boxes_[i]) ? meeting : apart).push_back(std::move(shape_[i]));
   }
 
  private:
+  static constexpr std::size_t kUnindexedBoxes = 8;
+
+  bool Meets(const FrameBox& box) const {
+    if (boxes_.size() > kUnindexedBoxes) return index_.qbegin(bgi::intersects(box)) != index_.qend();
+    return std::any_of(boxes_.begin(), boxes_.end(), [&](const FrameBox& own) { return bg::intersects(own, box); });
+  }
+
   FrameMultiPolygon shape_;
   std::vector<FrameBox> boxes_;
   bgi::rtree<FrameBox, bgi::rstar<16>> index_;
@@ -525,7 +532,7 @@ Corridor BuildMergedCorridor(const Track& track, const CorridorChoices& choices,
                              unsigned threads) {
   if (!(choices.Width > 0)) throw MergedCorridorError("A merged corridor needs a width above 0 metres");
   platform::ReturnFreedMemory();  // what reading the track, or an outline before, let go of
-  const unsigned threadCount = threads == 0 ? AvailableCores() : threads;
+  const unsigned threadCount = threads == 0 ? platform::UsableCores() : threads;
   Corridor corridor{choices, MergedParts(track, choices, progress, threadCount)};
   platform::ReturnFreedMemory();  // the union in the frame, its checks and its corners
   SnapToSixDecimals(corridor.Parts, threadCount);

@@ -13,6 +13,7 @@
 #include "geo/frame_polygon.h"
 #include "geo/in_order_work.h"
 #include "geo/work_at_once.h"
+#include "platform/cores.h"
 
 namespace brellum::geo {
 
@@ -69,7 +70,7 @@ void Project(const GeoRing& ring, std::size_t count, const GnomonicFrame& frame,
 
 bool CrossesItself(const GeoRing& ring) {
   if (ring.size() < 4) return false;
-  const unsigned threads = AvailableCores();
+  const unsigned threads = platform::UsableCores();
   try {
     const GnomonicFrame frame = FrameAbout(ring, threads);
     std::vector<FrameCorner> first;
