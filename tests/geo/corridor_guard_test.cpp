@@ -107,7 +107,9 @@ geo::FrameMultiPolygon LWithHole() {
 }
 
 // Inside or outside by the point's nearest edge or corner, whichever ring it is on:
-// the inside of a reflex corner, the notch beside it, a hole, an edge within rounding.
+// the inside of a reflex corner, the notch beside it, a hole, an edge within rounding;
+// as the track's first point, and after a point deep inside, whose place it may take
+// over only where no edge comes near the way between them.
 TEST(MergedCorridorGuard, finds_a_track_point_inside_or_outside_by_what_lies_nearest) {
   const struct Case {
     const char* what;
@@ -125,20 +127,22 @@ TEST(MergedCorridorGuard, finds_a_track_point_inside_or_outside_by_what_lies_nea
   };
   const Band band(kWidth, 0);
   const geo::FrameMultiPolygon shape = LWithHole();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    geo::tEarthShape track{band.frame.Reverse(c.at), band.frame.Reverse({20, 60})};
-    const geo::TrackSegments segments{{{&track[0], &track[1]}, 0}};
-    std::string message;
-    try {
-      geo::GuardMergedCorridor(
-          shape, [&](const geo::FramePoint& p) { return band.frame.Reverse(p); }, segments, band.frame,
-          {kWidth, geo::EndShape::Round, false, true}, {1, 1e9}, 1);
-    } catch (const geo::MergedCorridorError& e) {
-      message = e.what();
+  for (const Case& c : cases)
+    for (const bool first : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (first ? ", first" : ", after a point inside"));
+      const geo::tGeoPoint point = band.frame.Reverse(c.at), deepInside = band.frame.Reverse({20, 60});
+      geo::tEarthShape track = first ? geo::tEarthShape{point, deepInside} : geo::tEarthShape{deepInside, point};
+      const geo::TrackSegments segments{{{&track[0], &track[1]}, 0}};
+      std::string message;
+      try {
+        geo::GuardMergedCorridor(
+            shape, [&](const geo::FramePoint& p) { return band.frame.Reverse(p); }, segments, band.frame,
+            {kWidth, geo::EndShape::Round, false, true}, {1, 1e9}, 1);
+      } catch (const geo::MergedCorridorError& e) {
+        message = e.what();
+      }
+      EXPECT_EQ(message.find("lies outside it") == std::string::npos, c.inside) << message;
     }
-    EXPECT_EQ(message.find("lies outside it") == std::string::npos, c.inside) << message;
-  }
 }
 
 }  // namespace
