@@ -514,7 +514,8 @@ TEST_F(BrellumExe, cancel_or_exit_during_a_long_job_stops_it_and_keeps_the_earli
     }
     EXPECT_EQ(process.Close(), 0);
     EXPECT_TRUE(process.Boxes().empty());
-    EXPECT_EQ(ReadBytes(InFolder(L"out.plt")), earlier);
+    // Compared whole, not printed: a replaced file holds a corridor of a million lines.
+    EXPECT_TRUE(ReadBytes(InFolder(L"out.plt")) == earlier) << "the earlier corridor file was replaced";
     for (const std::string& name : testing::NamesIn(folder_.Path()))
       EXPECT_TRUE(name == "long.plt" || name == "out.plt" || name == "track.plt" || name == "calls.log" ||
                   name == "Brellum.exe" || name == "oziapi.dll" || name == "Brellum.Cfg")

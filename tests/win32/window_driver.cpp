@@ -60,6 +60,14 @@ HWND FileTypesBox(HWND dialog) {
   return GetDlgItem(dialog, kFileTypesList);
 }
 
+// The first two cores of the driver's own affinity mask.
+DWORD_PTR AtMostTwoCores() {
+  DWORD_PTR own = 0, system = 0;
+  GetProcessAffinityMask(GetCurrentProcess(), &own, &system);
+  const DWORD_PTR first = own & (~own + 1), rest = own & ~first;
+  return first | (rest & (~rest + 1));
+}
+
 }  // namespace
 
 BrellumProcess::BrellumProcess(const std::filesystem::path& exe) {
@@ -67,9 +75,11 @@ BrellumProcess::BrellumProcess(const std::filesystem::path& exe) {
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
   const std::wstring folder = exe.parent_path().wstring();
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                      &thread_))
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      folder.c_str(), &startup, &thread_))
     throw std::runtime_error("cannot start " + exe.string());
+  SetProcessAffinityMask(thread_.hProcess, AtMostTwoCores());
+  ResumeThread(thread_.hThread);
 }
 
 BrellumProcess::~BrellumProcess() {

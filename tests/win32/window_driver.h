@@ -22,7 +22,8 @@ struct ShownBox {
 
 class BrellumProcess {
  public:
-  // Starts `exe` in its own folder, with the driver's environment.
+  // Starts `exe` in its own folder, with the driver's environment, on at most two
+  // cores: the long jobs of the tests must outlast a poll on a machine of many cores.
   explicit BrellumProcess(const std::filesystem::path& exe);
   ~BrellumProcess();
   BrellumProcess(const BrellumProcess&) = delete;
