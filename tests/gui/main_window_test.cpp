@@ -22,6 +22,9 @@
 #include <deque>
 #include <memory>
 #include <random>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "gui/corridor_pane.h"
 #include "gui/ending_signals.h"
@@ -228,6 +231,19 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
+  // The long jobs run on two cores at most, as on the machines they are timed for: on
+  // many more, a job can end before the test has seen it run. The job's threads, made
+  // later by this one, inherit the mask.
+  void initTestCase() {
+#if defined(__linux__)
+    cpu_set_t own, two;
+    QCOMPARE(sched_getaffinity(0, sizeof own, &own), 0);
+    CPU_ZERO(&two);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
+      if (CPU_ISSET(cpu, &own)) CPU_SET(cpu, &two);
+    QCOMPARE(sched_setaffinity(0, sizeof two, &two), 0);
+#endif
+  }
   void init() {
     folder_ = std::make_unique<TempFolder>();
     shown_.clear();
