@@ -233,15 +233,15 @@ class MainWindowTest : public QObject {
  private slots:
   // The long jobs run on two cores at most, as on the machines they are timed for: on
   // many more, a job can end before the test has seen it run. The job's threads, made
-  // later by this one, inherit the mask.
+  // later by this one, inherit the mask; where it cannot be narrowed, all cores serve.
   void initTestCase() {
 #if defined(__linux__)
     cpu_set_t own, two;
-    QCOMPARE(sched_getaffinity(0, sizeof own, &own), 0);
+    if (sched_getaffinity(0, sizeof own, &own) != 0) return;
     CPU_ZERO(&two);
     for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
       if (CPU_ISSET(cpu, &own)) CPU_SET(cpu, &two);
-    QCOMPARE(sched_setaffinity(0, sizeof two, &two), 0);
+    sched_setaffinity(0, sizeof two, &two);
 #endif
   }
   void init() {
