@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "geo/frame_polygon.h"
 #include "geo/gnomonic_frame.h"
 #include "geo/grid_snapping.h"
+#include "geo/grid_union.h"
 #include "geo/holes_aside.h"
 #include "geo/in_order_work.h"
 #include "geo/offset_rules.h"
@@ -214,6 +216,8 @@ class PairwiseUnion {
     return result;
   }
 
+  // The first of Boost.Geometry's ways to the union whose area comes out right, or else
+  // the union on a grid.
   FrameMultiPolygon OverlaidUnion(FrameMultiPolygon a, FrameMultiPolygon b) const {
     if (a.empty()) return b;
     if (b.empty()) return a;
@@ -222,8 +226,11 @@ class PairwiseUnion {
     if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(a, b);
     if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(b, a);
     if (!Plausible(areaA, areaB, result) && (a.size() > 1 || b.size() > 1)) result = PartByPart(a, b);
-    if (!Plausible(areaA, areaB, result))
-      throw MergedCorridorError("The merged corridor could not be made: the union of its pieces failed");
+    if (!Plausible(areaA, areaB, result)) {
+      std::optional<FrameMultiPolygon> onGrid = UnionOnGrid(a, b);
+      if (!onGrid) throw MergedCorridorError("The merged corridor could not be made: the union of its pieces failed");
+      result = std::move(*onGrid);
+    }
     DropSlivers(result, largestSliver_);
     return result;
   }

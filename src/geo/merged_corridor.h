@@ -4,7 +4,8 @@
 //
 // It is the union of the pieces that the builder's outline is made of (see
 // corridor_pieces.h), found by Boost.Geometry in a gnomonic frame about the track
-// (see gnomonic_frame.h). Corners that are not crossings are the builder's direct
+// (see gnomonic_frame.h), or on a grid where each of its ways to a union comes out
+// wrong (see grid_union.h). Corners that are not crossings are the builder's direct
 // geodesic solutions, unchanged but for a whole turn of longitude where a ring passes
 // the 180th meridian (each ring keeps its longitudes continuous). A crossing is the
 // crossing of the two great-circle arcs: within 0.06 mm of the crossing of the

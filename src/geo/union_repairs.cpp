@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "geo/grid_union.h"
+
 namespace brellum::geo {
 namespace {
 
@@ -92,7 +94,10 @@ FrameMultiPolygon Repaired(FrameMultiPolygon shape) {
     repaired.insert(repaired.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
   }
   if (bg::is_valid(repaired)) return repaired;
-  return JoinedLargestFirst(std::move(repaired));
+  FrameMultiPolygon joined = JoinedLargestFirst(std::move(repaired));
+  if (bg::is_valid(joined)) return joined;
+  std::optional<FrameMultiPolygon> dissolved = UnionOnGrid(joined, {});
+  return dissolved ? std::move(*dissolved) : joined;
 }
 
 }  // namespace brellum::geo

@@ -12,7 +12,8 @@ namespace brellum::geo {
 // The shape with its polygons' twists undone (an edge that crosses the edge after next:
 // the corner between becomes their crossing), holes that run along their outer ring
 // opened to the outside through that edge, and polygons that overlap joined, largest
-// first. What cannot be repaired stays invalid.
+// first; failing those, what it covers, made anew on a grid (grid_union.h). What cannot
+// be repaired stays invalid.
 FrameMultiPolygon Repaired(FrameMultiPolygon shape);
 
 }  // namespace brellum::geo

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/frame_shape.h"
+
 namespace brellum {
 namespace {
 
 namespace bg = boost::geometry;
+using testing::Shape;
 
 geo::FrameRing Rectangle(double x0, double y0, double x1, double y1) {
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
@@ -29,13 +32,6 @@ geo::FramePolygon Perforated(double x0, double y0, double x1, double y1) {
   for (double x = x0 + 5; x + 4 < x1; x += 12)
     for (double y = y0 + 5; y + 4 < y1; y += 12) polygon.inners().push_back(Rectangle(x, y, x + 4, y + 4));
   return polygon;
-}
-
-geo::FrameMultiPolygon Shape(std::vector<geo::FramePolygon> polygons) {
-  geo::FrameMultiPolygon shape;
-  shape.assign(polygons.begin(), polygons.end());
-  bg::correct(shape);
-  return shape;
 }
 
 std::size_t Holes(const geo::FrameMultiPolygon& shape) {

@@ -157,11 +157,15 @@ TEST(MergedCorridorOnRealTracks, several_recordings_give_a_ring_each_and_no_edge
   }
 }
 
-// A receiver at rest for 20,000 fixes over a 20 m square, at 1 m: the corridor holds
-// every fix, no corner lies beyond W + 1 cm, and its area is GEOS's, though most of
-// the edges' pieces are left out as lying inside what the union already covers.
-TEST(MergedCorridorOnRealTracks, a_receiver_at_rest_agrees_with_a_geos_buffer) {
-  constexpr double kWidth = 1;
+// A receiver at rest for 20,000 fixes over a 20 m square: the corridor holds every fix,
+// no corner lies beyond W + 1 cm, and its area is GEOS's, though most of the edges'
+// pieces are left out as lying inside what the union already covers. At widths beyond
+// the cloud's, the pieces' arcs lie nearly along each other, where every way of
+// Boost.Geometry's to some of their unions comes out wrong.
+class MergedCorridorAtRest : public ::testing::TestWithParam<double> {};
+
+TEST_P(MergedCorridorAtRest, agrees_with_a_geos_buffer) {
+  const double kWidth = GetParam();
   const Geos geos;
   const geo::tEarthShape track = bench::RestingReceiver(20'000);
   const LocalView view(track);
@@ -190,8 +194,13 @@ TEST(MergedCorridorOnRealTracks, a_receiver_at_rest_agrees_with_a_geos_buffer) {
   const double ours = RingArea(view, rings);
   const double reference = GeosBufferArea(geos, view, {track}, kWidth);
   EXPECT_NEAR(ours / reference, 1, 0.005) << ours << " m² against " << reference << " m²";
-  std::printf("area of the receiver at rest: %.6f of the GEOS buffer\n", ours / reference);
+  std::printf("area of the receiver at rest at %g m: %.6f of the GEOS buffer\n", kWidth, ours / reference);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, MergedCorridorAtRest, ::testing::Values(1, 25, 200),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "width_" + std::to_string(static_cast<int>(info.param)) + "_m";
+                         });
 
 // Where the union finds two edges crossing, the crossing is that of the great-circle
 // arcs through the frame. Against the crossing of the geodesics, found by GeographicLib
