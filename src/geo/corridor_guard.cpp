@@ -74,10 +74,10 @@ class CorridorEdges {
 
   // Where p lies: inside beyond rounding, on an edge to within rounding, or outside.
   enum class Place { kInside, kOnEdge, kOutside };
-  Place PlaceOf(const FrameCorner& p) const {
+  Place PlaceOf(const FrameCorner& p, double tolerance) const {
     const std::vector<Nearest> nearest = NearestEdges(p);
     if (nearest.empty()) return Place::kOutside;
-    if (nearest.front().distance <= kPointTolerance) return Place::kOnEdge;
+    if (nearest.front().distance <= tolerance) return Place::kOnEdge;
     const bool inside = std::any_of(nearest.begin(), nearest.end(), [&](const Nearest& n) { return InsideAt(n, p); });
     return inside ? Place::kInside : Place::kOutside;
   }
@@ -336,13 +336,55 @@ void CheckArea(const FrameMultiPolygon& corridor, const PieceAreas& pieces) {
   }
 }
 
+// How far outside the corridor's edge each track point may lie: within rounding, but a
+// segment's end point, at no ends or flat ones not pushed out, by how far the
+// end passes it. The end runs between the two side points there, which the builder
+// places with the end edge's bearings at its two points; where the meridians converge
+// those differ by Δ, and the end passes W·sin(Δ/2) from the point (22 cm for a 5 km edge
+// east at 47° and W = 500 m).
+class PointTolerances {
+ public:
+  PointTolerances(const TrackSegments& segments, const CorridorChoices& choices) {
+    const bool endsThroughPoints =
+        choices.Ends == EndShape::None || (choices.Ends == EndShape::Flat && !choices.Extended);
+    if (!endsThroughPoints) return;
+    std::size_t first = 0;
+    for (const RecordedSegment& segment : segments) {
+      const std::vector<const tGeoPoint*>& points = segment.points;
+      const std::size_t last = first + points.size() - 1;
+      ends_.emplace_back(first, Miss(*points[0], *points[1], choices.Width));
+      ends_.emplace_back(last, Miss(*points[points.size() - 2], *points.back(), choices.Width));
+      first = last + 1;
+    }
+  }
+
+  // For the i-th of the segments' points laid end to end, at p in the frame.
+  double At(std::size_t i, const FrameCorner& p) const {
+    const auto end = std::lower_bound(ends_.begin(), ends_.end(), std::pair{i, 0.0});
+    if (end == ends_.end() || end->first != i) return kPointTolerance;
+    const double fromCentre = std::hypot(p.get<0>(), p.get<1>()) / kEarthRadius;
+    return kPointTolerance + end->second * kEllipsoidOverSphere * (1 + fromCentre * fromCentre);
+  }
+
+ private:
+  // W·sin(Δ/2) for the edge a–b.
+  static double Miss(const tGeoPoint& a, const tGeoPoint& b, double width) {
+    const GeodesicLine edge = SolveLineOnWgs84(a, b);
+    const double turn = std::fabs(BearingDiff(edge.Fwd, BearingSum(edge.Back, 180))) * kDegree;
+    return width * std::sin(turn / 2);
+  }
+
+  std::vector<std::pair<std::size_t, double>> ends_;  // (point, how far the end passes it), in order
+};
+
 // A track point lies inside when the one before it in its block does, beyond rounding,
 // and no edge comes near the way between them; most of a corridor's points lie deep
 // inside, and that test touches no edge at all.
 void CheckTrackInside(const FrameMultiPolygon& corridor, const TrackSegments& segments, const GnomonicFrame& frame,
-                      unsigned threads) {
+                      const CorridorChoices& choices, unsigned threads) {
   using Place = CorridorEdges::Place;
   const CorridorEdges edges(corridor);
+  const PointTolerances tolerances(segments, choices);
   std::vector<const tGeoPoint*> points;
   for (const auto& segment : segments) points.insert(points.end(), segment.points.begin(), segment.points.end());
   WorkInBlocks(points.size(), kCheckBlock, threads, [&](std::size_t, std::size_t first, std::size_t end) {
@@ -352,7 +394,7 @@ void CheckTrackInside(const FrameMultiPolygon& corridor, const TrackSegments& se
       const tGeoPoint& point = *points[i];
       const FrameCorner p = At(frame.Forward(point.Lat, point.Lon));
       if (!beforeInside || !edges.NoneNear(before, p)) {
-        const Place place = edges.PlaceOf(p);
+        const Place place = edges.PlaceOf(p, tolerances.At(i, p));
         if (place == Place::kOutside) Refuse("the track point at " + Where(point) + " lies outside it");
         beforeInside = place == Place::kInside;
       }
@@ -361,11 +403,23 @@ void CheckTrackInside(const FrameMultiPolygon& corridor, const TrackSegments& se
   });
 }
 
+// How far from the track pushed out a corner may lie. The builder places the corners at
+// ends pushed out W along the end heading from a side point, a heading that, taken on
+// from the end point, strays from square to the track by up to W(1 + |tan φ|)/R where
+// the meridians converge: the corner lies up to W²(1 + |tan φ|)/R beyond W (0.93 of that
+// at most, by GeographicLib, for W up to 10 km and latitudes up to 85°).
+double PushedCornerReach(double width, const tGeoPoint& corner) {
+  const double convergence = 1 + std::fabs(std::tan(static_cast<double>(corner.Lat) * kDegree));
+  return width + kPushedCornerTolerance + 1.5 * width * width * convergence / kEarthRadius;
+}
+
 void CheckCorners(const FrameMultiPolygon& corridor, const std::function<tGeoPoint(const FramePoint&)>& cornerOf,
                   const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices,
                   unsigned threads) {
   const TrackEdges track(segments, frame, choices);
-  const double reach = choices.Width + (choices.Extended ? kPushedCornerTolerance : kCornerTolerance);
+  const auto reachAt = [&](const tGeoPoint& corner) {
+    return choices.Extended ? PushedCornerReach(choices.Width, corner) : choices.Width + kCornerTolerance;
+  };
   std::vector<const FramePoint*> corners;
   auto add = [&](const FrameRing& ring) {
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) corners.push_back(&ring[i]);
@@ -378,7 +432,7 @@ void CheckCorners(const FrameMultiPolygon& corridor, const std::function<tGeoPoi
     std::size_t cleared = kNoEdge;
     for (std::size_t i = first; i < end; ++i) {
       const tGeoPoint corner = cornerOf(*corners[i]);
-      if (!track.Within(*corners[i], corner, reach, cleared))
+      if (!track.Within(*corners[i], corner, reachAt(corner), cleared))
         Refuse("its corner at " + Where(corner) + " lies farther than the width from the track");
     }
   });
@@ -390,7 +444,7 @@ void GuardMergedCorridor(const FrameMultiPolygon& corridor, const std::function<
                          const TrackSegments& segments, const GnomonicFrame& frame, const CorridorChoices& choices,
                          const PieceAreas& pieces, unsigned threads) {
   CheckArea(corridor, pieces);
-  CheckTrackInside(corridor, segments, frame, threads);
+  CheckTrackInside(corridor, segments, frame, choices, threads);
   CheckCorners(corridor, cornerOf, segments, frame, choices, threads);
 }
 

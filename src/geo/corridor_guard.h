@@ -3,10 +3,13 @@
 // repeated_parts.h); a corridor that fails any of these checks is refused, never
 // written:
 // - every point of the track's segments lies inside it, or within 1e-6 degrees of arc
-//   of its edge (a flat end runs through its end point; a track file rounds to that);
+//   of its edge (a flat end runs through its end point; a track file rounds to that),
+//   a segment's end point at flat ends within W·sin(Δ/2) more, where the bearings of
+//   its end edge at its two points differ by Δ (the end runs between side points
+//   placed with each);
 // - every corner lies within W + 1 cm of the track by the geodesic on WGS 84 to its
-//   nearest edge (W + 2 cm of the track pushed out by W at ends pushed out, whose
-//   corners lie W along the end heading from a side point);
+//   nearest edge (W + 2 cm + 1.5 W²(1 + |tan φ|)/R of the track pushed out by W at ends
+//   pushed out, whose corners lie W along the end heading from a side point);
 // - its area lies between the largest piece's and the sum of the pieces' areas.
 // Search trees over the track's edges and the corridor's keep it to N log N. A view
 // about each corner, from the ellipsoid's radii of curvature there, clears nearly all

@@ -91,15 +91,19 @@ void ExpectSound(const geo::tEarthShape& outline, const geo::tEarthShape& points
 
 const geo::tEarthShape kTwoPoints{{48.2L, 16.3L, 0}, {48.21L, 16.32L, 0}};
 
+// Far north and wide, the corners of ends pushed out lie metres beyond W of the track
+// pushed out, where the end heading, taken on from the end point, strays from square.
 TEST(MergedCorridor, a_single_edge_has_exactly_the_builders_points) {
-  for (std::int32_t shape : {geo::kFlat, geo::kRound, geo::kPointed, geo::kNoEndShape})
-    for (bool buffer : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "shape " << shape << " buffer " << buffer);
-      const geo::tEarthShape merged = Merged(kTwoPoints, 25, shape, buffer);
-      const geo::tEarthShape raw = geo::BuildCorridor(kTwoPoints, 1, shape, 25, buffer);
-      EXPECT_EQ(geo::OutlineLength(merged), geo::OutlineLength(raw));
-      EXPECT_EQ(PointSet(merged), PointSet(raw));
-    }
+  const geo::tEarthShape farNorth{{80.0L, 16.3L, 0}, {80.01L, 16.4L, 0}};
+  for (const auto& [track, width] : {std::pair{kTwoPoints, 25.0}, std::pair{farNorth, 2000.0}})
+    for (std::int32_t shape : {geo::kFlat, geo::kRound, geo::kPointed, geo::kNoEndShape})
+      for (bool buffer : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << width << " m, shape " << shape << " buffer " << buffer);
+        const geo::tEarthShape merged = Merged(track, width, shape, buffer);
+        const geo::tEarthShape raw = geo::BuildCorridor(track, 1, shape, width, buffer);
+        EXPECT_EQ(geo::OutlineLength(merged), geo::OutlineLength(raw));
+        EXPECT_EQ(PointSet(merged), PointSet(raw));
+      }
 }
 
 TEST(MergedCorridor, each_recorded_segment_has_a_ring_of_its_own) {
