@@ -57,6 +57,14 @@ class BoxTree {
   // from p), until it returns false.
   template <typename Visit>
   void ForEachNearest(const FrameCorner& p, std::size_t most, Visit visit) const {
+    ForEachNearest(p, most, visit,
+                   [&](std::size_t i) { return boost::geometry::comparable_distance(p, boxOf_(i)); });
+  }
+
+  // The same, nearest first by distanceSquared(i), the square of thing i's own distance
+  // from p, which is no less than its box's.
+  template <typename Visit, typename DistanceSquared>
+  void ForEachNearest(const FrameCorner& p, std::size_t most, Visit visit, DistanceSquared distanceSquared) const {
     if (levels_.empty() || most == 0) return;
     struct Entry {
       double distance;
@@ -85,8 +93,9 @@ class BoxTree {
       }
       const std::size_t first = entry.index * kFanout, end = std::min(first + kFanout, Width(entry.level - 1));
       for (std::size_t child = first; child < end; ++child) {
-        const FrameBox box = entry.level > 1 ? NodeBox(entry.level - 1, child) : boxOf_(things_[child]);
-        push({boost::geometry::comparable_distance(p, box), entry.level - 1, child});
+        push({entry.level > 1 ? boost::geometry::comparable_distance(p, NodeBox(entry.level - 1, child))
+                              : distanceSquared(static_cast<std::size_t>(things_[child])),
+              entry.level - 1, child});
       }
     }
     room = std::move(heap);

@@ -29,7 +29,6 @@ constexpr double kPushedCornerTolerance = 0.02;  // metres beyond W, at ends pus
 // 0.6 % either way (its radius against the ellipsoid's radii of curvature).
 constexpr double kEllipsoidOverSphere = 1.01;
 constexpr double kAreaSlack = 1e-6;  // of the area, for rounding
-constexpr unsigned kNearestEdges = 4;
 // Points or corners that a thread checks at a time, in order; the first fault in order
 // is the one raised, as on one thread.
 constexpr std::size_t kCheckBlock = 4096;
@@ -46,10 +45,6 @@ std::string Where(const tGeoPoint& p) {
 }
 
 FrameCorner At(const FramePoint& p) { return {p.x, p.y}; }
-
-FrameBox Around(const FrameCorner& c, double reach) {
-  return {{c.get<0>() - reach, c.get<1>() - reach}, {c.get<0>() + reach, c.get<1>() + reach}};
-}
 
 // The distance from p to the segment a–b in the plane, and where along it (0…1) the
 // nearest point lies.
@@ -247,37 +242,41 @@ class TrackEdges {
   TrackEdges(const TrackEdges&) = delete;  // the tree looks at this object's edges
   TrackEdges& operator=(const TrackEdges&) = delete;
 
-  // Whether g, at p in the frame, lies within `reach` metres of an edge: first by the
-  // local view about g, on the few nearest edges in the frame, which nearly always
-  // settle it, then on every edge that may lie within reach; exactly for the edges
-  // that the view leaves open.
+  // Whether g, at p in the frame, lies within `reach` metres of an edge: edge by edge,
+  // nearest in the frame first, by the local view about g, which nearly always settles it
+  // on the nearest, and exactly where the view leaves it open; until the edges lie too far
+  // in the frame to be within reach. (Where W is many times a cloud of fixes, every edge
+  // lies about as far from a corner: the nearest are the ones to ask.)
   // `cleared` names the edge that cleared the corner before, if any (its neighbours on
   // the ring nearly always lie as near to it), and then the one that clears this one.
   bool Within(const FramePoint& p, const tGeoPoint& g, double reach, std::size_t& cleared) const {
     const LocalView local(g);
     if (cleared != kNoEdge && Clears(local, cleared, reach)) return true;
     cleared = kNoEdge;
-    std::vector<std::size_t> nearest;
-    tree_.ForEachNearest(At(p), kNearestEdges, [&](std::size_t k, double) {
-      nearest.push_back(edgeStarts_[k]);
-      return true;
-    });
-    if (const auto edge = std::find_if(nearest.begin(), nearest.end(),
-                                       [&](std::size_t e) { return Clears(local, e, reach); });
-        edge != nearest.end()) {
-      cleared = *edge;
-      return true;
-    }
+    const FrameCorner at = At(p);
     const double fromCentre = std::hypot(p.x, p.y) + 2 * reach;
     const double stretch = 1 + fromCentre * fromCentre / (kEarthRadius * kEarthRadius);
-    std::vector<std::size_t> found;
-    tree_.ForEachMeeting(Around(At(p), reach * kEllipsoidOverSphere * stretch),
-                         [&](std::size_t k) { found.push_back(edgeStarts_[k]); });
-    if (std::any_of(found.begin(), found.end(), [&](std::size_t e) { return Clears(local, e, reach); })) return true;
-    return std::any_of(found.begin(), found.end(), [&](std::size_t edge) {
-      const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
-      return distance - error <= reach && EdgeWithin(g, *points_[edge], *points_[edge + 1], reach);
-    });
+    const double farthest = reach * kEllipsoidOverSphere * stretch;  // in the frame
+    bool within = false;
+    tree_.ForEachNearest(
+        at, edgeStarts_.size(),
+        [&](std::size_t k, double distanceSquared) {
+          if (distanceSquared > farthest * farthest) return false;
+          const std::size_t edge = edgeStarts_[k];
+          const auto [distance, error] = local.ToEdge(*points_[edge], *points_[edge + 1]);
+          if (distance + error <= reach) {
+            cleared = edge;
+            within = true;
+          } else if (distance - error <= reach && EdgeWithin(g, *points_[edge], *points_[edge + 1], reach)) {
+            within = true;
+          }
+          return !within;
+        },
+        [&](std::size_t k) {
+          const double distance = ToSegment(at, projected_[edgeStarts_[k]], projected_[edgeStarts_[k] + 1]).first;
+          return distance * distance;
+        });
+    return within;
   }
 
  private:
