@@ -90,6 +90,8 @@ class RingEdges {
   }
 
   std::size_t size() const { return starts_.size(); }
+  // The ring of edge e and its first corner there.
+  std::pair<std::size_t, std::size_t> Start(std::size_t e) const { return starts_[e]; }
   Edge operator[](std::size_t e) const {
     const GridRing& ring = rings_[starts_[e].first];
     const std::size_t i = starts_[e].second;
@@ -115,20 +117,6 @@ std::vector<T> Joined(std::vector<std::vector<T>> blocks) {
   return all;
 }
 
-// The cells where edges cross properly, found through a search tree of the edges' boxes,
-// in the order one thread finds them.
-std::vector<GridPosition> CrossingCells(const RingEdges& edges, unsigned threads) {
-  const BoxTree tree(edges.size(), [&](std::size_t i) { return BoxOf(edges[i], 0); });
-  std::vector<std::vector<GridPosition>> found(BlockCount(edges.size(), kBlock));
-  WorkInBlocks(edges.size(), kBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
-    for (std::size_t i = first; i < end; ++i)
-      tree.ForEachMeeting(BoxOf(edges[i], 0), [&](std::size_t j) {
-        if (j > i && CrossProperly(edges[i], edges[j])) found[block].push_back(CrossingCell(edges[i], edges[j]));
-      });
-  });
-  return Joined(std::move(found));
-}
-
 // Whether the edge meets the closed cell about c: in doubled units the cell's corners are
 // whole numbers, and the edge's line passes the cell unless all four lie on one side. The
 // caller has found the cell among those that meet the edge's box.
@@ -144,46 +132,84 @@ bool PassesThrough(const Edge& e, const GridPosition& c) {
   return left && right;
 }
 
-class HotCells {
- public:
-  explicit HotCells(std::vector<GridPosition> cells)
-      : cells_(Distinct(std::move(cells))), tree_(cells_.size(), CellBox{&cells_}) {}
-  HotCells(const HotCells&) = delete;  // the tree looks at this object's cells
-  HotCells& operator=(const HotCells&) = delete;
-
-  // The hot cells that the edge passes through between its ends' own, in order along it.
-  std::vector<GridPosition> Between(const Edge& e) const {
-    std::vector<std::pair<std::int64_t, GridPosition>> passed;
-    tree_.ForEachMeeting(BoxOf(e, 0.5), [&](std::size_t i) {
-      const GridPosition& c = cells_[i];
-      if (c == e.from || c == e.to || !PassesThrough(e, c)) return;
-      const std::int64_t along =
-          (c.lon - e.from.lon) * (e.to.lon - e.from.lon) + (c.lat - e.from.lat) * (e.to.lat - e.from.lat);
-      passed.emplace_back(along, c);
-    });
-    std::sort(passed.begin(), passed.end());
-    std::vector<GridPosition> cells;
-    cells.reserve(passed.size());
-    for (const auto& [along, cell] : passed) cells.push_back(cell);
-    return cells;
-  }
-
- private:
-  struct CellBox {
-    const std::vector<GridPosition>* cells;
-    FrameBox operator()(std::size_t i) const { return {CornerOf((*cells)[i]), CornerOf((*cells)[i])}; }
-  };
-
-  static std::vector<GridPosition> Distinct(std::vector<GridPosition> cells) {
-    std::sort(cells.begin(), cells.end());
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    cells.shrink_to_fit();
-    return cells;
-  }
-
-  std::vector<GridPosition> cells_;
-  BoxTree<CellBox> tree_;
+// Edge e passes through the hot cell about `cell`, between its ends' own.
+struct Pass {
+  std::size_t edge;
+  std::int64_t along;  // how far along the edge, in its own units
+  GridPosition cell;
+  auto operator<=>(const Pass&) const = default;
 };
+
+// Whether edge e passes through the cell about c, which its box holds, other than its ends' own.
+bool PassesBetween(const Edge& e, const GridPosition& c) {
+  return c != e.from && c != e.to && PassesThrough(e, c);
+}
+
+Pass PassOf(std::size_t edge, const Edge& e, const GridPosition& c) {
+  return {edge, (c.lon - e.from.lon) * (e.to.lon - e.from.lon) + (c.lat - e.from.lat) * (e.to.lat - e.from.lat), c};
+}
+
+bool InBox(const GridPosition& c, const Edge& e) {
+  return c.lon >= std::min(e.from.lon, e.to.lon) && c.lon <= std::max(e.from.lon, e.to.lon) &&
+         c.lat >= std::min(e.from.lat, e.to.lat) && c.lat <= std::max(e.from.lat, e.to.lat);
+}
+
+struct EdgeBoxOf {
+  const RingEdges* edges;
+  FrameBox operator()(std::size_t i) const { return BoxOf((*edges)[i], 0); }
+};
+using EdgeTree = BoxTree<EdgeBoxOf>;
+
+// What one search of the edges' boxes finds, in the order one thread finds it: the cells
+// where edges cross properly, and where an edge passes through the cell of another's
+// corner. Every corner's cell is hot once any crossing is found, and a corner lies in
+// the box of each edge whose line may pass through its cell (cells and boxes have whole
+// numbers for sides), so the edges that meet an edge's box show all of those.
+struct Meetings {
+  std::vector<GridPosition> crossings;
+  std::vector<Pass> passes;
+};
+
+Meetings MeetingsOf(const RingEdges& edges, const EdgeTree& tree, unsigned threads) {
+  std::vector<Meetings> found(BlockCount(edges.size(), kBlock));
+  WorkInBlocks(edges.size(), kBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      const Edge e = edges[i];
+      tree.ForEachMeeting(BoxOf(e, 0), [&](std::size_t j) {
+        if (j == i) return;
+        const Edge other = edges[j];
+        if (j > i && CrossProperly(e, other)) found[block].crossings.push_back(CrossingCell(e, other));
+        for (const GridPosition& corner : {other.from, other.to})
+          if (InBox(corner, e) && PassesBetween(e, corner)) found[block].passes.push_back(PassOf(i, e, corner));
+      });
+    }
+  });
+  Meetings all;
+  for (Meetings& block : found) {
+    all.crossings.insert(all.crossings.end(), block.crossings.begin(), block.crossings.end());
+    all.passes.insert(all.passes.end(), block.passes.begin(), block.passes.end());
+  }
+  return all;
+}
+
+// The passes through hot cells that are no edge's corner: the crossings, and the corners
+// of rings that have no edge of any length.
+void AddPassesThrough(const std::vector<GridPosition>& cells, const RingEdges& edges, const EdgeTree& tree,
+                      std::vector<Pass>& passes) {
+  for (const GridPosition& cell : cells)
+    tree.ForEachMeeting({CornerOf(cell), CornerOf(cell)}, [&](std::size_t i) {
+      const Edge e = edges[i];
+      if (PassesBetween(e, cell)) passes.push_back(PassOf(i, e, cell));
+    });
+}
+
+std::vector<GridPosition> CornersWithoutEdges(const std::vector<GridRing>& rings) {
+  std::vector<GridPosition> corners;
+  for (const GridRing& ring : rings)
+    if (std::all_of(ring.begin(), ring.end(), [&](const GridCorner& c) { return c.at == ring.front().at; }))
+      for (const GridCorner& c : ring) corners.push_back(c.at);
+  return corners;
+}
 
 // The ring without corners repeated in a row and without spikes (a corner, another, and
 // the first again), taken round its end, until none is left.
@@ -212,18 +238,63 @@ GridRing WithoutSpikes(const GridRing& ring) {
   return out;
 }
 
-GridRing Snapped(const GridRing& ring, const HotCells& hot, unsigned threads) {
-  std::vector<GridRing> blocks(BlockCount(ring.size(), kBlock));
-  WorkInBlocks(ring.size(), kBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
-    GridRing& out = blocks[block];
-    out.reserve(end - first);
-    for (std::size_t i = first; i < end; ++i) {
-      out.push_back(ring[i]);
-      for (const GridPosition& cell : hot.Between({ring[i].at, ring[(i + 1) % ring.size()].at}))
-        out.push_back({cell, kNoSource});
+// The rings with each edge led through the hot cells it passes, in order along it
+// (`passes`, sorted and without repeats), and then without spikes.
+std::vector<GridRing> Snapped(const std::vector<GridRing>& rings, const RingEdges& edges,
+                              const std::vector<Pass>& passes) {
+  std::vector<GridRing> snapped(rings.size());
+  auto pass = passes.begin();
+  std::size_t edge = 0;
+  for (std::size_t r = 0; r < rings.size(); ++r) {
+    GridRing out;
+    out.reserve(rings[r].size());
+    for (std::size_t i = 0; i < rings[r].size(); ++i) {
+      out.push_back(rings[r][i]);
+      if (edge == edges.size() || edges.Start(edge) != std::pair{r, i}) continue;  // an edge of no length
+      for (; pass != passes.end() && pass->edge == edge; ++pass) out.push_back({pass->cell, kNoSource});
+      ++edge;
     }
+    snapped[r] = WithoutSpikes(out);
+  }
+  return snapped;
+}
+
+// Which edges of the snapped rings are not edges of the rings before: an edge between two
+// corners that followed each other before is the same edge.
+std::vector<std::size_t> NewEdges(const RingEdges& edges, const std::vector<GridRing>& snapped,
+                                  const std::vector<GridRing>& before) {
+  std::vector<std::size_t> changed;
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const auto [r, i] = edges.Start(e);
+    const GridCorner &from = snapped[r][i], &to = snapped[r][(i + 1) % snapped[r].size()];
+    const GridRing& old = before[r];
+    const auto at = std::lower_bound(old.begin(), old.end(), from.source,
+                                     [](const GridCorner& c, std::size_t source) { return c.source < source; });
+    const bool kept = from.source != kNoSource && to.source != kNoSource && at != old.end() &&
+                      at->source == from.source && (at + 1 == old.end() ? old.front() : *(at + 1)).source == to.source;
+    if (!kept) changed.push_back(e);
+  }
+  return changed;
+}
+
+// The cells where edges cross properly after snapping, each pair with a new edge in it:
+// two edges that were there before crossed before only where snapping led one of them
+// through their crossing's cell, which made it new.
+std::vector<GridPosition> CrossingsLeft(const RingEdges& edges, const std::vector<std::size_t>& changed,
+                                        unsigned threads) {
+  const BoxTree tree(changed.size(), [&](std::size_t k) { return BoxOf(edges[changed[k]], 0); });
+  std::vector<bool> isChanged(edges.size(), false);
+  for (std::size_t e : changed) isChanged[e] = true;
+  std::vector<std::vector<GridPosition>> found(BlockCount(edges.size(), kBlock));
+  WorkInBlocks(edges.size(), kBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i)
+      tree.ForEachMeeting(BoxOf(edges[i], 0), [&](std::size_t k) {
+        const std::size_t j = changed[k];
+        if (j == i || (isChanged[i] && j < i)) return;
+        if (CrossProperly(edges[i], edges[j])) found[block].push_back(CrossingCell(edges[i], edges[j]));
+      });
   });
-  return WithoutSpikes(Joined(std::move(blocks)));
+  return Joined(std::move(found));
 }
 
 GridRing OnGrid(const GeoRing& ring) {
@@ -256,15 +327,28 @@ void SnapToSixDecimals(std::vector<CorridorPart>& parts, unsigned threads) {
     rings.push_back(WithoutSpikes(OnGrid(part.Outer)));
     for (const GeoRing& hole : part.Holes) rings.push_back(WithoutSpikes(OnGrid(hole)));
   }
-  if (std::vector<GridPosition> hot = CrossingCells(RingEdges(rings), threads); !hot.empty()) {
-    for (const GridRing& ring : rings)
-      for (const GridCorner& corner : ring) hot.push_back(corner.at);
-    const HotCells cells(std::move(hot));
-    for (GridRing& ring : rings) ring = Snapped(ring, cells, threads);
-    if (const std::vector<GridPosition> left = CrossingCells(RingEdges(rings), threads); !left.empty())
+  const RingEdges edges(rings);
+  const EdgeTree tree(edges.size(), EdgeBoxOf{&edges});
+  if (Meetings found = MeetingsOf(edges, tree, threads); !found.crossings.empty()) {
+    std::vector<Pass> passes = std::move(found.passes);
+    std::vector<GridPosition> hot = std::move(found.crossings);
+    const std::vector<GridPosition> lone = CornersWithoutEdges(rings);
+    hot.insert(hot.end(), lone.begin(), lone.end());
+    std::sort(hot.begin(), hot.end());
+    hot.erase(std::unique(hot.begin(), hot.end()), hot.end());
+    AddPassesThrough(hot, edges, tree, passes);
+    std::sort(passes.begin(), passes.end());
+    passes.erase(std::unique(passes.begin(), passes.end()), passes.end());
+
+    std::vector<GridRing> snapped = Snapped(rings, edges, passes);
+    const RingEdges snappedEdges(snapped);
+    if (const std::vector<GridPosition> left =
+            CrossingsLeft(snappedEdges, NewEdges(snappedEdges, snapped, rings), threads);
+        !left.empty())
       throw MergedCorridorError(
           "The merged corridor came out wrong: its edges cross where a track file rounds them, near " +
           Where(left.front()));
+    rings = std::move(snapped);
   }
 
   auto ring = rings.begin();
