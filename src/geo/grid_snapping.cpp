@@ -263,7 +263,7 @@ std::vector<GridRing> Snapped(const std::vector<GridRing>& rings, const RingEdge
 // corners that followed each other before is the same edge.
 std::vector<std::size_t> NewEdges(const RingEdges& edges, const std::vector<GridRing>& snapped,
                                   const std::vector<GridRing>& before) {
-  std::vector<std::size_t> changed;
+  std::vector<std::size_t> fresh;
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const auto [r, i] = edges.Start(e);
     const GridCorner &from = snapped[r][i], &to = snapped[r][(i + 1) % snapped[r].size()];
@@ -272,25 +272,25 @@ std::vector<std::size_t> NewEdges(const RingEdges& edges, const std::vector<Grid
                                      [](const GridCorner& c, std::size_t source) { return c.source < source; });
     const bool kept = from.source != kNoSource && to.source != kNoSource && at != old.end() &&
                       at->source == from.source && (at + 1 == old.end() ? old.front() : *(at + 1)).source == to.source;
-    if (!kept) changed.push_back(e);
+    if (!kept) fresh.push_back(e);
   }
-  return changed;
+  return fresh;
 }
 
 // The cells where edges cross properly after snapping, each pair with a new edge in it:
 // two edges that were there before crossed before only where snapping led one of them
 // through their crossing's cell, which made it new.
-std::vector<GridPosition> CrossingsLeft(const RingEdges& edges, const std::vector<std::size_t>& changed,
+std::vector<GridPosition> CrossingsLeft(const RingEdges& edges, const std::vector<std::size_t>& fresh,
                                         unsigned threads) {
-  const BoxTree tree(changed.size(), [&](std::size_t k) { return BoxOf(edges[changed[k]], 0); });
-  std::vector<bool> isChanged(edges.size(), false);
-  for (std::size_t e : changed) isChanged[e] = true;
+  const BoxTree tree(fresh.size(), [&](std::size_t k) { return BoxOf(edges[fresh[k]], 0); });
+  std::vector<bool> isFresh(edges.size(), false);
+  for (std::size_t e : fresh) isFresh[e] = true;
   std::vector<std::vector<GridPosition>> found(BlockCount(edges.size(), kBlock));
   WorkInBlocks(edges.size(), kBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i)
       tree.ForEachMeeting(BoxOf(edges[i], 0), [&](std::size_t k) {
-        const std::size_t j = changed[k];
-        if (j == i || (isChanged[i] && j < i)) return;
+        const std::size_t j = fresh[k];
+        if (j == i || (isFresh[i] && j < i)) return;  // each pair of new edges once
         if (CrossProperly(edges[i], edges[j])) found[block].push_back(CrossingCell(edges[i], edges[j]));
       });
   });
