@@ -171,25 +171,22 @@ struct Meetings {
 };
 
 Meetings MeetingsOf(const RingEdges& edges, const EdgeTree& tree, unsigned threads) {
-  std::vector<Meetings> found(BlockCount(edges.size(), kBlock));
+  const std::size_t blocks = BlockCount(edges.size(), kBlock);
+  std::vector<std::vector<GridPosition>> crossings(blocks);
+  std::vector<std::vector<Pass>> passes(blocks);
   WorkInBlocks(edges.size(), kBlock, threads, [&](std::size_t block, std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
       const Edge e = edges[i];
       tree.ForEachMeeting(BoxOf(e, 0), [&](std::size_t j) {
         if (j == i) return;
         const Edge other = edges[j];
-        if (j > i && CrossProperly(e, other)) found[block].crossings.push_back(CrossingCell(e, other));
+        if (j > i && CrossProperly(e, other)) crossings[block].push_back(CrossingCell(e, other));
         for (const GridPosition& corner : {other.from, other.to})
-          if (InBox(corner, e) && PassesBetween(e, corner)) found[block].passes.push_back(PassOf(i, e, corner));
+          if (InBox(corner, e) && PassesBetween(e, corner)) passes[block].push_back(PassOf(i, e, corner));
       });
     }
   });
-  Meetings all;
-  for (Meetings& block : found) {
-    all.crossings.insert(all.crossings.end(), block.crossings.begin(), block.crossings.end());
-    all.passes.insert(all.passes.end(), block.passes.begin(), block.passes.end());
-  }
-  return all;
+  return {Joined(std::move(crossings)), Joined(std::move(passes))};
 }
 
 // The passes through hot cells that are no edge's corner: the crossings, and the corners
@@ -206,8 +203,9 @@ void AddPassesThrough(const std::vector<GridPosition>& cells, const RingEdges& e
 std::vector<GridPosition> CornersWithoutEdges(const std::vector<GridRing>& rings) {
   std::vector<GridPosition> corners;
   for (const GridRing& ring : rings)
-    if (std::all_of(ring.begin(), ring.end(), [&](const GridCorner& c) { return c.at == ring.front().at; }))
-      for (const GridCorner& c : ring) corners.push_back(c.at);
+    if (!ring.empty() &&
+        std::all_of(ring.begin(), ring.end(), [&](const GridCorner& c) { return c.at == ring.front().at; }))
+      corners.push_back(ring.front().at);
   return corners;
 }
 
