@@ -21,31 +21,13 @@ Vector Normalised(const Vector& v) {
   return {v[0] / length, v[1] / length, v[2] / length};
 }
 
-struct SineCosine {
-  long double sin, cos;
-};
-
-// The sine and cosine of an angle within ±2π (radians). The library reduces a long
-// double argument beyond ±π/4 by a slow general method; a quarter turn taken off here
-// costs less than a part in 10¹⁹, far below the double the frame keeps.
-SineCosine SinCos(long double angle) {
-  const long double quarter = kPi / 2;
-  const long turns = std::lround(static_cast<double>(angle / quarter));
-  const long double rest = angle - static_cast<long double>(turns) * quarter;
-  const long double s = std::sin(rest), c = std::cos(rest);
-  switch (turns & 3) {
-    case 0: return {s, c};
-    case 1: return {c, -s};
-    case 2: return {-s, -c};
-    default: return {-c, s};
-  }
-}
-
-// The unit vector from the earth's centre towards a point (degrees).
+// The unit vector from the earth's centre towards a point (degrees). The angles are
+// rounded to double first: the frame keeps doubles, and a double's sine and cosine
+// cost a fraction of a long double's.
 Vector Direction(long double lat, long double lon) {
-  const SineCosine phi = SinCos(lat * kDegToRad), lambda = SinCos(lon * kDegToRad);
-  return {static_cast<double>(phi.cos * lambda.cos), static_cast<double>(phi.cos * lambda.sin),
-          static_cast<double>(phi.sin)};
+  const double phi = static_cast<double>(lat * kDegToRad), lambda = static_cast<double>(lon * kDegToRad);
+  const double cosPhi = std::cos(phi);
+  return {cosPhi * std::cos(lambda), cosPhi * std::sin(lambda), std::sin(phi)};
 }
 
 }  // namespace
