@@ -57,8 +57,7 @@ class BoxTree {
   // from p), until it returns false.
   template <typename Visit>
   void ForEachNearest(const FrameCorner& p, std::size_t most, Visit visit) const {
-    ForEachNearest(p, most, visit,
-                   [&](std::size_t i) { return boost::geometry::comparable_distance(p, boxOf_(i)); });
+    ForEachNearest(p, most, visit, [&](std::size_t i) { return boost::geometry::comparable_distance(p, boxOf_(i)); });
   }
 
   // The same, nearest first by distanceSquared(i), the square of thing i's own distance
@@ -101,11 +100,6 @@ class BoxTree {
     room = std::move(heap);
   }
 
- private:
-  static constexpr std::size_t kFanout = 16;
-  // Things are numbered in 32 bits: 16^8 leaves hold them all, under eight levels of nodes.
-  static constexpr std::size_t kMostLevels = 9;
-
   // Calls visit(i) for each thing whose box meets `box` until it returns false.
   template <typename Visit>
   void ForEachMeetingUntil(const FrameBox& box, Visit visit) const {
@@ -129,6 +123,11 @@ class BoxTree {
       }
     }
   }
+
+ private:
+  static constexpr std::size_t kFanout = 16;
+  // Things are numbered in 32 bits: 16^8 leaves hold them all, under eight levels of nodes.
+  static constexpr std::size_t kMostLevels = 9;
 
   // levels_[0] is empty (the things themselves); levels_[k] holds the boxes of level k.
   std::size_t Width(std::size_t level) const { return level == 0 ? things_.size() : levels_[level].size(); }

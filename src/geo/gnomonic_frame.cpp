@@ -1,8 +1,10 @@
 #include "geo/gnomonic_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geo/angles.h"
+#include "geo/ellipsoid.h"
 #include "geo/work_at_once.h"
 
 namespace brellum::geo {
@@ -74,6 +76,22 @@ tGeoPoint GnomonicFrame::Reverse(const FramePoint& p) const {
   const long double lat = std::atan2(static_cast<long double>(d[2]), std::hypot(static_cast<long double>(d[0]), d[1]));
   const long double lon = std::atan2(static_cast<long double>(d[1]), static_cast<long double>(d[0]));
   return {lat / kDegToRad, lon / kDegToRad, 0};
+}
+
+double GnomonicFrame::Reach(const FramePoint& p, long double lat, double distance) const {
+  const EllipsoidShape wgs84 = GetEllipsoidShape(kWgs84);
+  const double a = static_cast<double>(wgs84.SemiMajor), f = static_cast<double>(wgs84.Flattening);
+  const double eSquared = f * (2 - f), leastRadius = a * (1 - eSquared);  // the meridian's, at the equator
+  // The meridian's radius of curvature grows from the equator to the poles; on the way
+  // the latitude changes by at most the distance over its least radius.
+  const double nearestEquator = std::max(0.0, std::fabs(static_cast<double>(lat * kDegToRad)) - distance / leastRadius);
+  const double sine = std::sin(nearestEquator);
+  const double meridianRadius = leastRadius / std::pow(1 - eSquared * sine * sine, 1.5);
+  const double arc = std::atan(std::hypot(p.x, p.y) / kMeanRadius) + distance / leastRadius;
+  if (!(arc < kPi / 2)) return HUGE_VAL;
+  const double cosine = std::cos(arc);
+  // A part in a billion, and a micrometre, for the rounding of the corners placed.
+  return distance * (kMeanRadius / meridianRadius) / (cosine * cosine) * (1 + 1e-9) + 1e-6;
 }
 
 bool GnomonicFrame::HoldsPole(bool north, FramePoint& where) const {

@@ -54,6 +54,13 @@ class GnomonicFrame {
   FramePoint Forward(long double lat, long double lon) const;
   // The point (degrees, longitude in [−180, 180]) whose projection is p.
   tGeoPoint Reverse(const FramePoint& p) const;
+  // How far from p, the projection of a point at latitude `lat` (degrees), the
+  // projection of any point within `distance` metres of that point on WGS 84 lies at
+  // most: the distance stretched by the most that the way there may stretch it, the
+  // frame's sphere against the ellipsoid along a meridian (whose radius of curvature
+  // is the smaller) and the projection's square of the secant of the arc from the
+  // centre. Infinite where that arc may reach a quarter turn.
+  double Reach(const FramePoint& p, long double lat, double distance) const;
   // Whether the pole (north when `north`) lies within the frame, and where.
   bool HoldsPole(bool north, FramePoint& where) const;
 

@@ -1,6 +1,7 @@
 #include "geo/grid_union.h"
 
 #include <boost/geometry/algorithms/correct.hpp>
+#include <boost/geometry/algorithms/remove_spikes.hpp>
 #include <boost/polygon/polygon.hpp>
 
 #include <algorithm>
@@ -135,6 +136,8 @@ std::optional<FrameMultiPolygon> UnionOnGrid(const FrameMultiPolygon& a, const F
     joined.push_back(std::move(out));
   }
   bg::correct(joined);
+  // A corner put back beside a crossing on the grid may turn an edge back along the last.
+  bg::remove_spikes(joined);
   return joined;
 }
 

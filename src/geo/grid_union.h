@@ -5,7 +5,7 @@
 // shape, one whose rings run twice over the same edges included. The grid is fitted to
 // the two shapes' box: its steps are below a micrometre for shapes of up to a kilometre.
 // Corners of the shapes stay exactly where they were, with their sources; crossings are
-// placed on the grid.
+// placed on the grid, and spikes that a corner put back beside one makes are taken out.
 #pragma once
 
 #include <optional>

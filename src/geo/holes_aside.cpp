@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geo/box_tree.h"
+#include "geo/shape_edges.h"
 
 namespace brellum::geo {
 namespace {
@@ -22,61 +23,6 @@ namespace bg = boost::geometry;
 // Fewer holes than this are left to Boost: the search trees would cost more than they
 // save.
 constexpr std::size_t kFewestHolesSetAside = 64;
-
-// The edges of every ring of a shape, in a search tree by their boxes.
-class ShapeEdges {
- public:
-  explicit ShapeEdges(const FrameMultiPolygon& shape) : edges_(EdgesOf(shape)), tree_(edges_.size(), EdgeBox{this}) {
-    east_ = -HUGE_VAL;
-    for (const FramePoint* first : edges_) east_ = std::max(east_, first->x);
-  }
-  ShapeEdges(const ShapeEdges&) = delete;  // the tree looks at this object's edges
-  ShapeEdges& operator=(const ShapeEdges&) = delete;
-
-  bool AnyMeets(const FrameBox& box) const {
-    bool meets = false;
-    tree_.ForEachMeeting(box, [&](std::size_t) { meets = true; });
-    return meets;
-  }
-
-  // Whether p, which no edge's box holds, lies inside the shape: whether a ray east
-  // from p crosses an odd number of edges. An edge across the ray's line meets the ray
-  // only if its box lies wholly east of p, as that box cannot hold p.
-  bool Holds(const FramePoint& p) const {
-    std::size_t crossings = 0;
-    tree_.ForEachMeeting(FrameBox{{p.x, p.y}, {std::max(east_, p.x), p.y}}, [&](std::size_t e) {
-      const FramePoint &from = *edges_[e], &to = *(edges_[e] + 1);
-      if ((from.y > p.y) != (to.y > p.y) && std::min(from.x, to.x) > p.x) ++crossings;
-    });
-    return crossings % 2 == 1;
-  }
-
- private:
-  struct EdgeBox {
-    const ShapeEdges* shape;
-    FrameBox operator()(std::size_t e) const {
-      const FramePoint* first = shape->edges_[e];
-      return SegmentBox(first[0], first[1]);
-    }
-  };
-
-  // Each edge by its first corner; the next corner of its ring ends it.
-  static std::vector<const FramePoint*> EdgesOf(const FrameMultiPolygon& shape) {
-    std::vector<const FramePoint*> edges;
-    const auto add = [&](const FrameRing& ring) {
-      for (std::size_t i = 0; i + 1 < ring.size(); ++i) edges.push_back(&ring[i]);
-    };
-    for (const FramePolygon& polygon : shape) {
-      add(polygon.outer());
-      for (const FrameRing& hole : polygon.inners()) add(hole);
-    }
-    return edges;
-  }
-
-  std::vector<const FramePoint*> edges_;
-  double east_;  // the shape's greatest x
-  BoxTree<EdgeBox> tree_;
-};
 
 // A hole of one shape that meets no edge of the other: the polygon it came from, and
 // whether the other shape holds it.
@@ -145,9 +91,7 @@ std::optional<std::size_t> PartHolding(const FrameMultiPolygon& shape, const std
     if (bg::covered_by(box, boxes[p])) candidates.push_back(p);
   if (candidates.size() == 1) return candidates.front();
   std::size_t longest = 0;
-  const auto length = [&](std::size_t i) {
-    return std::hypot(hole[i + 1].x - hole[i].x, hole[i + 1].y - hole[i].y);
-  };
+  const auto length = [&](std::size_t i) { return std::hypot(hole[i + 1].x - hole[i].x, hole[i + 1].y - hole[i].y); };
   for (std::size_t i = 1; i + 1 < hole.size(); ++i)
     if (length(i) > length(longest)) longest = i;
   const FramePoint middle{(hole[longest].x + hole[longest + 1].x) / 2, (hole[longest].y + hole[longest + 1].y) / 2};

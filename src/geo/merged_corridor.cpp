@@ -34,6 +34,7 @@
 #include "geo/holes_aside.h"
 #include "geo/in_order_work.h"
 #include "geo/offset_rules.h"
+#include "geo/recent_covers.h"
 #include "geo/repeated_parts.h"
 #include "geo/union_repairs.h"
 #include "geo/work_at_once.h"
@@ -129,13 +130,22 @@ TrackSegments DividedSegments(TrackSegments segments, std::deque<tGeoPoint>& add
 // shapes by rounding.
 constexpr double kAreaTolerance = 1e-9;
 
-// Whether a union's area lies where the areas of its two shapes put it: at least the
-// larger one's, at most their sum. Boost's union breaks this where the two shapes hold
-// nearly the same edge, each cut at crossings of its own: whole areas lost or filled.
-bool Plausible(double areaA, double areaB, const FrameMultiPolygon& result) {
-  const double area = bg::area(result), slack = kAreaTolerance * (areaA + areaB);
-  return area >= std::max(areaA, areaB) - slack && area <= areaA + areaB + slack;
-}
+// What a union of two shapes is known to be: its area lies where theirs put it, at least
+// the larger one's and at most their sum, and it has no more polygons than the two
+// together, each polygon of theirs lying wholly in one of its own. Boost's union breaks
+// the first where the two shapes hold nearly the same edge, each cut at crossings of its
+// own: whole areas lost or filled. It breaks the second where the arcs of many pieces
+// lie nearly along each other: slivers between them lost, the tips beyond cut off as
+// polygons of their own.
+struct UnionBounds {
+  double areaA, areaB;
+  std::size_t polygons;
+
+  bool Hold(const FrameMultiPolygon& result) const {
+    const double area = bg::area(result), slack = kAreaTolerance * (areaA + areaB);
+    return result.size() <= polygons && area >= std::max(areaA, areaB) - slack && area <= areaA + areaB + slack;
+  }
+};
 
 void DropSlivers(FrameMultiPolygon& shape, double largestSliver) {
   auto tiny = [&](const FrameRing& ring) { return std::fabs(bg::area(ring)) < largestSliver; };
@@ -221,12 +231,12 @@ class PairwiseUnion {
   FrameMultiPolygon OverlaidUnion(FrameMultiPolygon a, FrameMultiPolygon b) const {
     if (a.empty()) return b;
     if (b.empty()) return a;
-    const double areaA = bg::area(a), areaB = bg::area(b);
+    const UnionBounds bounds{bg::area(a), bg::area(b), a.size() + b.size()};
     FrameMultiPolygon result = UnionWithHolesAside(a, b);
-    if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(a, b);
-    if (!Plausible(areaA, areaB, result)) result = JoinedWithRest(b, a);
-    if (!Plausible(areaA, areaB, result) && (a.size() > 1 || b.size() > 1)) result = PartByPart(a, b);
-    if (!Plausible(areaA, areaB, result)) {
+    if (!bounds.Hold(result)) result = JoinedWithRest(a, b);
+    if (!bounds.Hold(result)) result = JoinedWithRest(b, a);
+    if (!bounds.Hold(result) && (a.size() > 1 || b.size() > 1)) result = PartByPart(a, b);
+    if (!bounds.Hold(result)) {
       std::optional<FrameMultiPolygon> onGrid = UnionOnGrid(a, b);
       if (!onGrid) throw MergedCorridorError("The merged corridor could not be made: the union of its pieces failed");
       result = std::move(*onGrid);
@@ -359,7 +369,13 @@ class MergedShape {
     FramePoint from = frame_.Forward(segment.points[first]->Lat, segment.points[first]->Lon);
     for (std::size_t e = first; e < end; ++e) {
       const FramePoint to = frame_.Forward(segment.points[e + 1]->Lat, segment.points[e + 1]->Lon);
-      if (e > 0 && e < lastEdge && covered_.Covers(from, to)) drawn.bands[e] = drawn.bends[e] = true;
+      // Every corner of an edge's pieces between the segment's ends lies W from one of its two points.
+      const auto reach = [&] {
+        return std::max(frame_.Reach(from, segment.points[e]->Lat, choices_.Width),
+                        frame_.Reach(to, segment.points[e + 1]->Lat, choices_.Width));
+      };
+      if (e > 0 && e < lastEdge && (covered_.Covers(from, to) || recent_.Hold(from, to, reach)))
+        drawn.bands[e] = drawn.bends[e] = true;
       from = to;
     }
   }
@@ -392,6 +408,7 @@ class MergedShape {
   void Take(JoinedStretch joined, std::size_t segment) {
     if (joined.shape.empty()) return;  // a stretch that the track has drawn before
     covered_.Mark(joined.shape);
+    recent_.Add(joined.shape);
     Keep(joined.shape, joined.points, segment);
     stretchShapes_.push_back(std::move(joined.shape));
     areas_.largest = std::max(areas_.largest, joined.areas.largest);
@@ -426,6 +443,7 @@ class MergedShape {
   std::vector<std::uint32_t> keptSegment_;  // a track holds fewer than 2^31 points
   PieceAreas areas_;
   CoveredCells covered_;
+  RecentCovers recent_{kStretchesAtOnce};  // the last batch's stretches
 };
 
 constexpr const char* kAroundAPole = "The merged corridor would enclose a pole, which a track file cannot draw";

@@ -1,0 +1,53 @@
+// The shapes of the last few stretches joined, each with its edges in a search tree, to
+// prove exactly that an edge's pieces fall wholly inside one of them where the covered
+// cells (covered_cells.h) cannot: a receiver at rest within a small part of the width,
+// whose union's edge lies everywhere within a few cells of its pieces. The proof needs
+// both ends of the edge inside the shape and no edge of the shape within the pieces'
+// reach of it, so that the stadium about the edge, which holds its pieces, lies inside.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <utility>
+
+#include "geo/frame_polygon.h"
+#include "geo/shape_edges.h"
+
+namespace brellum::geo {
+
+class RecentCovers {
+ public:
+  explicit RecentCovers(std::size_t kept) : kept_(kept) {}
+
+  // Keeps `shape`, a valid one, in place of the oldest once `kept` are held.
+  void Add(FrameMultiPolygon shape);
+
+  // Whether one of the shapes holds every point within reachOf() of the segment a–b.
+  // reachOf is asked only where a shape's box holds the segment.
+  template <typename ReachOf>
+  bool Hold(const FramePoint& a, const FramePoint& b, ReachOf reachOf) const {
+    double reach = -1;
+    for (auto cover = covers_.rbegin(); cover != covers_.rend(); ++cover) {
+      if (!Boxes(cover->edges.Box(), a, b, 0)) continue;
+      if (reach < 0) reach = reachOf();
+      if (Boxes(cover->edges.Box(), a, b, reach) && !cover->edges.AnyWithin(a, b, reach) && cover->edges.Holds(a))
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Cover {
+    explicit Cover(FrameMultiPolygon s) : shape(std::move(s)), edges(shape) {}
+    FrameMultiPolygon shape;
+    ShapeEdges edges;  // declared last: it looks at the shape's rings
+  };
+
+  // Whether `box` holds the segment a–b widened by `reach` on every side.
+  static bool Boxes(const FrameBox& box, const FramePoint& a, const FramePoint& b, double reach);
+
+  std::size_t kept_;
+  std::deque<Cover> covers_;  // oldest first; a deque keeps each cover where it is
+};
+
+}  // namespace brellum::geo
