@@ -13,21 +13,17 @@
 #include <random>
 #include <vector>
 
+#include "support/frame_shape.h"
+
 namespace brellum {
 namespace {
-
-geo::FrameRing Square(double x0, double y0, double x1, double y1, bool clockwise) {
-  geo::FrameRing ring{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-  if (clockwise) std::reverse(ring.begin(), ring.end());
-  return ring;
-}
 
 // A 10 m square with a 4 m hole in its middle, pieces reaching 1 m from their edges.
 geo::CoveredCells SquareWithHole() {
   geo::CoveredCells cells({-20, -20}, {30, 30}, 1);
   geo::FramePolygon polygon;
-  polygon.outer() = Square(0, 0, 10, 10, false);
-  polygon.inners().push_back(Square(3, 3, 7, 7, true));
+  polygon.outer() = testing::BoxRing(0, 0, 10, 10, false);
+  polygon.inners().push_back(testing::BoxRing(3, 3, 7, 7, true));
   cells.Mark({polygon});
   return cells;
 }
@@ -63,8 +59,8 @@ TEST(CoveredCells, an_edge_counts_as_covered_only_where_its_reach_lies_inside_th
 // keeps half a metre (four cells) from the shape's edges is found covered.
 TEST(CoveredCells, a_covered_edge_reaches_nothing_outside_and_a_well_inside_one_is_found) {
   geo::FramePolygon shape;
-  shape.outer() = Square(0, 0, 20, 20, false);
-  shape.inners().push_back(Square(8, 8, 12, 12, true));
+  shape.outer() = testing::BoxRing(0, 0, 20, 20, false);
+  shape.inners().push_back(testing::BoxRing(8, 8, 12, 12, true));
   geo::CoveredCells cells({-20, -20}, {40, 40}, 1);
   cells.Mark({shape});
   const double reach = 1;

@@ -14,21 +14,16 @@
 
 #include "geo/geodesic.h"
 #include "geo/gnomonic_frame.h"
+#include "support/frame_shape.h"
 
 namespace brellum {
 namespace {
 
-geo::FrameRing Square(double x0, double y0, double x1, double y1, bool clockwise) {
-  geo::FrameRing ring{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-  if (clockwise) std::reverse(ring.begin(), ring.end());
-  return ring;
-}
-
 // A 20 m square with a 4 m hole in its middle.
 geo::FrameMultiPolygon SquareWithHole(double x0 = 0) {
   geo::FramePolygon polygon;
-  polygon.outer() = Square(x0, 0, x0 + 20, 20, false);
-  polygon.inners().push_back(Square(x0 + 8, 8, x0 + 12, 12, true));
+  polygon.outer() = testing::BoxRing(x0, 0, x0 + 20, 20, false);
+  polygon.inners().push_back(testing::BoxRing(x0 + 8, 8, x0 + 12, 12, true));
   return {polygon};
 }
 
