@@ -137,13 +137,24 @@ constexpr double kAreaTolerance = 1e-9;
 // own: whole areas lost or filled. It breaks the second where the arcs of many pieces
 // lie nearly along each other: slivers between them lost, the tips beyond cut off as
 // polygons of their own.
+// Slivers, which are dropped after the union, are not counted.
 struct UnionBounds {
   double areaA, areaB;
   std::size_t polygons;
+  double largestSliver;
 
   bool Hold(const FrameMultiPolygon& result) const {
     const double area = bg::area(result), slack = kAreaTolerance * (areaA + areaB);
-    return result.size() <= polygons && area >= std::max(areaA, areaB) - slack && area <= areaA + areaB + slack;
+    return area >= std::max(areaA, areaB) - slack && area <= areaA + areaB + slack && PolygonsWithin(result);
+  }
+
+ private:
+  bool PolygonsWithin(const FrameMultiPolygon& result) const {
+    if (result.size() <= polygons) return true;
+    const auto counted = std::count_if(result.begin(), result.end(), [&](const FramePolygon& polygon) {
+      return std::fabs(bg::area(polygon.outer())) >= largestSliver;
+    });
+    return static_cast<std::size_t>(counted) <= polygons;
   }
 };
 
@@ -231,7 +242,7 @@ class PairwiseUnion {
   FrameMultiPolygon OverlaidUnion(FrameMultiPolygon a, FrameMultiPolygon b) const {
     if (a.empty()) return b;
     if (b.empty()) return a;
-    const UnionBounds bounds{bg::area(a), bg::area(b), a.size() + b.size()};
+    const UnionBounds bounds{bg::area(a), bg::area(b), a.size() + b.size(), largestSliver_};
     FrameMultiPolygon result = UnionWithHolesAside(a, b);
     if (!bounds.Hold(result)) result = JoinedWithRest(a, b);
     if (!bounds.Hold(result)) result = JoinedWithRest(b, a);
