@@ -132,12 +132,11 @@ constexpr double kAreaTolerance = 1e-9;
 
 // What a union of two shapes is known to be: its area lies where theirs put it, at least
 // the larger one's and at most their sum, and it has no more polygons than the two
-// together, each polygon of theirs lying wholly in one of its own. Boost's union breaks
-// the first where the two shapes hold nearly the same edge, each cut at crossings of its
-// own: whole areas lost or filled. It breaks the second where the arcs of many pieces
-// lie nearly along each other: slivers between them lost, the tips beyond cut off as
-// polygons of their own.
-// Slivers, which are dropped after the union, are not counted.
+// together (slivers, dropped after the union, not counted), each polygon of theirs lying
+// wholly in one of its own. Boost's union breaks the first where the two shapes hold
+// nearly the same edge, each cut at crossings of its own: whole areas lost or filled. It
+// breaks the second where the arcs of many pieces lie nearly along each other: slivers
+// between them lost, the tips beyond cut off as polygons of their own.
 struct UnionBounds {
   double areaA, areaB;
   std::size_t polygons;
@@ -237,7 +236,7 @@ class PairwiseUnion {
     return result;
   }
 
-  // The first of Boost.Geometry's ways to the union whose area comes out right, or else
+  // The first of Boost.Geometry's ways to the union that keeps within its bounds, or else
   // the union on a grid.
   FrameMultiPolygon OverlaidUnion(FrameMultiPolygon a, FrameMultiPolygon b) const {
     if (a.empty()) return b;

@@ -1,5 +1,8 @@
 #include "geo/shape_edges.h"
 
+#include <boost/geometry/algorithms/comparable_distance.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,27 +27,6 @@ FrameBox BoxOfEdges(const std::vector<const FramePoint*>& edges) {
   return box;
 }
 
-double DistanceSquaredToSegment(const FramePoint& p, const FramePoint& a, const FramePoint& b) {
-  const double dx = b.x - a.x, dy = b.y - a.y, lengthSquared = dx * dx + dy * dy;
-  const double t = lengthSquared > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0) : 0;
-  const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
-  return ex * ex + ey * ey;
-}
-
-int Side(const FramePoint& a, const FramePoint& b, const FramePoint& c) {
-  const double area = TwiceSignedArea(a, b, c);
-  return (area > 0) - (area < 0);
-}
-
-// Whether the segments a–b and c–d come within `distance` of each other.
-bool SegmentsWithin(const FramePoint& a, const FramePoint& b, const FramePoint& c, const FramePoint& d,
-                    double distance) {
-  if (Side(a, b, c) * Side(a, b, d) <= 0 && Side(c, d, a) * Side(c, d, b) <= 0) return true;  // they meet
-  const double limit = distance * distance;
-  return DistanceSquaredToSegment(a, c, d) <= limit || DistanceSquaredToSegment(b, c, d) <= limit ||
-         DistanceSquaredToSegment(c, a, b) <= limit || DistanceSquaredToSegment(d, a, b) <= limit;
-}
-
 }  // namespace
 
 ShapeEdges::ShapeEdges(const FrameMultiPolygon& shape)
@@ -55,9 +37,13 @@ bool ShapeEdges::AnyMeets(const FrameBox& box) const { return tree_.AnyMeets(box
 bool ShapeEdges::AnyWithin(const FramePoint& a, const FramePoint& b, double distance) const {
   const FrameBox near{{std::min(a.x, b.x) - distance, std::min(a.y, b.y) - distance},
                       {std::max(a.x, b.x) + distance, std::max(a.y, b.y) + distance}};
+  using Segment = boost::geometry::model::segment<FramePoint>;
+  const Segment segment(a, b);
   bool within = false;
   tree_.ForEachMeetingUntil(near, [&](std::size_t e) {
-    within = SegmentsWithin(a, b, *edges_[e], *(edges_[e] + 1), distance);
+    // The square of the distance, as Boost compares distances in the plane; 0 where they meet.
+    within =
+        boost::geometry::comparable_distance(segment, Segment(*edges_[e], *(edges_[e] + 1))) <= distance * distance;
     return !within;
   });
   return within;
