@@ -58,6 +58,11 @@ constexpr std::size_t kStretchesAtOnce = 4;
 // track file can draw (its sixth decimal of a degree is about 0.1 m).
 constexpr double kLargestSliver = 1e-4;
 
+// Below W² · 1e-6 at narrow widths, where a square centimetre is a visible part.
+double LargestSliver(const CorridorChoices& choices) {
+  return std::min(kLargestSliver, 1e-6 * choices.Width * choices.Width);
+}
+
 // The recorded segments of at least two distinct points.
 TrackSegments RecordedSegments(const Track& track) {
   TrackSegments segments;
@@ -345,10 +350,6 @@ class MergedShape {
     return stretches;
   }
 
-  static double LargestSliver(const CorridorChoices& choices) {
-    return std::min(kLargestSliver, 1e-6 * choices.Width * choices.Width);
-  }
-
   // How far an edge's pieces reach from it in the frame, at most: W, stretched by up to
   // the square of the secant of the arc from the frame's centre (by gnomonic projection)
   // and 1 % (the frame's sphere against the ellipsoid), with a centimetre to spare.
@@ -546,7 +547,7 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
     fault = std::current_exception();
   }
   const bool repairing = !validity.get();
-  if (repairing) shape = Repaired(std::move(shape));
+  if (repairing) shape = Repaired(std::move(shape), LargestSliver(choices));
   if (shape.empty() || (repairing && !bg::is_valid(shape)))
     throw MergedCorridorError("The merged corridor could not be made without crossings");
   RefuseAroundPoles(frame, shape);

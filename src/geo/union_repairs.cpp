@@ -7,7 +7,9 @@
 #include <boost/geometry/algorithms/union.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -42,6 +44,33 @@ void Untwist(FrameRing& ring) {
   }
   ring.assign(corners.begin(), corners.end());
   ring.push_back(corners.front());
+}
+
+// A ring that comes back to a corner it passed pinches off a loop there. A loop smaller
+// than `largestSliver` (a needle whose tip is two crossings a few micrometres apart) is
+// rounding debris and is cut off; larger loops stay.
+void CutPinchedSlivers(FrameRing& ring, double largestSliver) {
+  if (ring.size() < 5) return;
+  std::vector<FramePoint> kept;
+  std::map<std::pair<double, double>, std::size_t> placeOf;  // corner → its index in `kept`
+  for (auto corner = ring.begin(); corner + 1 != ring.end(); ++corner) {
+    const auto found = placeOf.find({corner->x, corner->y});
+    if (found != placeOf.end()) {
+      const std::size_t start = found->second;
+      FrameRing loop(kept.begin() + static_cast<std::ptrdiff_t>(start), kept.end());
+      loop.push_back(loop.front());
+      if (std::fabs(bg::area(loop)) < largestSliver) {
+        for (std::size_t i = start + 1; i < kept.size(); ++i) placeOf.erase({kept[i].x, kept[i].y});
+        kept.resize(start + 1);
+        continue;
+      }
+    }
+    placeOf[{corner->x, corner->y}] = kept.size();
+    kept.push_back(*corner);
+  }
+  if (kept.size() < 3) return;
+  ring.assign(kept.begin(), kept.end());
+  ring.push_back(kept.front());
 }
 
 // The polygon's outer ring less its holes, one hole at a time: a hole that runs along the
@@ -79,12 +108,16 @@ FrameMultiPolygon JoinedLargestFirst(FrameMultiPolygon shape) {
 
 }  // namespace
 
-FrameMultiPolygon Repaired(FrameMultiPolygon shape) {
+FrameMultiPolygon Repaired(FrameMultiPolygon shape, double largestSliver) {
   FrameMultiPolygon repaired;
   for (FramePolygon& polygon : shape) {
     if (!bg::is_valid(polygon)) {
-      Untwist(polygon.outer());
-      for (FrameRing& hole : polygon.inners()) Untwist(hole);
+      const auto mend = [&](FrameRing& ring) {
+        CutPinchedSlivers(ring, largestSliver);
+        Untwist(ring);
+      };
+      mend(polygon.outer());
+      for (FrameRing& hole : polygon.inners()) mend(hole);
     }
     if (polygon.inners().empty() || bg::is_valid(polygon)) {
       repaired.push_back(std::move(polygon));

@@ -9,11 +9,12 @@
 
 namespace brellum::geo {
 
-// The shape with its polygons' twists undone (an edge that crosses the edge after next:
-// the corner between becomes their crossing), holes that run along their outer ring
+// The shape with loops smaller than `largestSliver` cut off where a ring comes back to
+// a corner, its polygons' twists undone (an edge that crosses the edge after next: the
+// corner between becomes their crossing), holes that run along their outer ring
 // opened to the outside through that edge, and polygons that overlap joined, largest
 // first; failing those, what it covers, made anew on a grid (grid_union.h). What cannot
 // be repaired stays invalid.
-FrameMultiPolygon Repaired(FrameMultiPolygon shape);
+FrameMultiPolygon Repaired(FrameMultiPolygon shape, double largestSliver);
 
 }  // namespace brellum::geo
