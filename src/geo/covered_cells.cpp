@@ -94,8 +94,10 @@ CoveredCells::CoveredCells(const FramePoint& low, const FramePoint& high, double
 std::int64_t CoveredCells::Col(double x) const { return static_cast<std::int64_t>(std::floor((x - lowX_) / side_)); }
 std::int64_t CoveredCells::Row(double y) const { return static_cast<std::int64_t>(std::floor((y - lowY_) / side_)); }
 
-void CoveredCells::SetCovered(std::int64_t col, std::int64_t row) {
-  covered_[static_cast<std::size_t>(row * wordsPerRow_ + col / 64)] |= std::uint64_t{1} << (col % 64);
+void CoveredCells::Mark(const std::vector<RowRun>& cells) {
+  for (const RowRun& run : cells)
+    for (std::int64_t col = run.col0; col <= run.col1; ++col)
+      covered_[static_cast<std::size_t>(run.row * wordsPerRow_ + col / 64)] |= std::uint64_t{1} << (col % 64);
 }
 
 bool CoveredCells::AllCovered(std::int64_t row, std::int64_t col0, std::int64_t col1) const {
@@ -114,7 +116,8 @@ CoveredCells::CellRange CoveredCells::RangeOf(double x0, double y0, double x1, d
           std::min(rows_ - 1, Row(y1))};
 }
 
-void CoveredCells::Mark(const FrameMultiPolygon& shape) {
+std::vector<CoveredCells::RowRun> CoveredCells::CellsCoveredBy(const FrameMultiPolygon& shape) const {
+  std::vector<RowRun> cells;
   // The outer rings' extent; holes lie within them.
   double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
   for (const FramePolygon& polygon : shape)
@@ -124,9 +127,9 @@ void CoveredCells::Mark(const FrameMultiPolygon& shape) {
       x1 = std::max(x1, p.x);
       y1 = std::max(y1, p.y);
     }
-  if (x0 > x1) return;
+  if (x0 > x1) return cells;
   const CellRange range = RangeOf(x0, y0, x1, y1);
-  if (range.col0 > range.col1 || range.row0 > range.row1) return;
+  if (range.col0 > range.col1 || range.row0 > range.row1) return cells;
   const std::int64_t cols = range.col1 - range.col0 + 1, rows = range.row1 - range.row0 + 1;
   auto local = [&](std::int64_t col, std::int64_t row) {
     return static_cast<std::size_t>((row - range.row0) * cols + col - range.col0);
@@ -160,10 +163,15 @@ void CoveredCells::Mark(const FrameMultiPolygon& shape) {
       const CellRange inside = RangeOf(xs[i], 0, xs[i + 1], 0);
       for (std::int64_t col = std::max(inside.col0, range.col0); col <= std::min(inside.col1, range.col1); ++col) {
         const double x = CentreX(col);
-        if (x > xs[i] && x < xs[i + 1] && !nearEdge[local(col, row)]) SetCovered(col, row);
+        if (!(x > xs[i] && x < xs[i + 1] && !nearEdge[local(col, row)])) continue;
+        if (cells.empty() || cells.back().row != row || cells.back().col1 != col - 1)
+          cells.push_back({row, col, col});
+        else
+          cells.back().col1 = col;
       }
     }
   }
+  return cells;
 }
 
 bool CoveredCells::Covers(const FramePoint& a, const FramePoint& b) const {

@@ -25,8 +25,17 @@ class CoveredCells {
   // The grid over `low`…`high` (frame units), for pieces that reach `reach` from their edges.
   CoveredCells(const FramePoint& low, const FramePoint& high, double reach);
 
-  // Remembers the cells that `shape` covers wholly.
-  void Mark(const FrameMultiPolygon& shape);
+  // Cells of one row, col0…col1.
+  struct RowRun {
+    std::int64_t row, col0, col1;
+  };
+
+  // The cells that `shape` covers wholly. It reads only the grid's layout, so shapes may
+  // be looked at on several threads at once while nothing is marked.
+  std::vector<RowRun> CellsCoveredBy(const FrameMultiPolygon& shape) const;
+
+  // Remembers the cells as covered.
+  void Mark(const std::vector<RowRun>& cells);
 
   // Whether every point within the reach of the segment from a to b lies in a covered cell.
   bool Covers(const FramePoint& a, const FramePoint& b) const;
@@ -42,7 +51,6 @@ class CoveredCells {
   std::int64_t Row(double y) const;
   double CentreX(std::int64_t col) const { return lowX_ + (static_cast<double>(col) + 0.5) * side_; }
   double CentreY(std::int64_t row) const { return lowY_ + (static_cast<double>(row) + 0.5) * side_; }
-  void SetCovered(std::int64_t col, std::int64_t row);
   bool AllCovered(std::int64_t row, std::int64_t col0, std::int64_t col1) const;
 
   double lowX_, lowY_, side_, reach_;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -306,6 +307,7 @@ class MergedShape {
         const Stretch& stretch = stretches[batch + i];
         const RecordedSegment& segment = segments[stretch.segment];
         joined[i] = Join(PiecesOfEdges(segment.points, stretch.first, stretch.end, choices_, left[stretch.segment]));
+        LookAt(joined[i]);
       });
       for (std::size_t i = 0; i < count; ++i) {
         const Stretch& stretch = stretches[batch + i];
@@ -333,11 +335,14 @@ class MergedShape {
     std::size_t segment, first, end;
   };
 
-  // A stretch's pieces joined, its corners numbering its points.
+  // A stretch's pieces joined, its corners numbering its points, with what the stretches
+  // after it are held against: the cells it covers and its cover.
   struct JoinedStretch {
     FrameMultiPolygon shape;
     std::vector<tGeoPoint> points;
     PieceAreas areas;
+    std::vector<CoveredCells::RowRun> cells;
+    std::unique_ptr<const RecentCovers::Cover> cover;
   };
 
   static std::vector<Stretch> StretchesOf(const TrackSegments& segments) {
@@ -416,10 +421,18 @@ class MergedShape {
     return joined;
   }
 
+  // What the stretch covers, found on the thread that joined it, to keep the calling
+  // thread's share of the work small.
+  void LookAt(JoinedStretch& joined) const {
+    if (joined.shape.empty()) return;
+    joined.cells = covered_.CellsCoveredBy(joined.shape);
+    joined.cover = std::make_unique<const RecentCovers::Cover>(joined.shape);
+  }
+
   void Take(JoinedStretch joined, std::size_t segment) {
     if (joined.shape.empty()) return;  // a stretch that the track has drawn before
-    covered_.Mark(joined.shape);
-    recent_.Add(joined.shape);
+    covered_.Mark(joined.cells);
+    recent_.Add(std::move(joined.cover));
     Keep(joined.shape, joined.points, segment);
     stretchShapes_.push_back(std::move(joined.shape));
     areas_.largest = std::max(areas_.largest, joined.areas.largest);

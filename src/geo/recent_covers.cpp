@@ -4,10 +4,10 @@
 
 namespace brellum::geo {
 
-void RecentCovers::Add(FrameMultiPolygon shape) {
-  if (kept_ == 0 || shape.empty()) return;
+void RecentCovers::Add(std::unique_ptr<const Cover> cover) {
+  if (kept_ == 0) return;
   if (covers_.size() == kept_) covers_.pop_front();
-  covers_.emplace_back(std::move(shape));
+  covers_.push_back(std::move(cover));
 }
 
 bool RecentCovers::Boxes(const FrameBox& box, const FramePoint& a, const FramePoint& b, double reach) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <utility>
 
 #include "geo/frame_polygon.h"
@@ -17,10 +18,21 @@ namespace brellum::geo {
 
 class RecentCovers {
  public:
+  // A valid shape with its edges in a search tree: made on any thread, then added.
+  class Cover {
+   public:
+    explicit Cover(FrameMultiPolygon shape) : shape_(std::move(shape)), edges_(shape_) {}
+    const ShapeEdges& Edges() const { return edges_; }
+
+   private:
+    FrameMultiPolygon shape_;
+    ShapeEdges edges_;  // declared last: it looks at the shape's rings
+  };
+
   explicit RecentCovers(std::size_t kept) : kept_(kept) {}
 
-  // Keeps `shape`, a valid one, in place of the oldest once `kept` are held.
-  void Add(FrameMultiPolygon shape);
+  // Keeps the cover in place of the oldest once `kept` are held.
+  void Add(std::unique_ptr<const Cover> cover);
 
   // Whether one of the shapes holds every point within reachOf() of the segment a–b.
   // reachOf is asked only where a shape's box holds the segment.
@@ -28,26 +40,20 @@ class RecentCovers {
   bool Hold(const FramePoint& a, const FramePoint& b, ReachOf reachOf) const {
     double reach = -1;
     for (auto cover = covers_.rbegin(); cover != covers_.rend(); ++cover) {
-      if (!Boxes(cover->edges.Box(), a, b, 0)) continue;
+      const ShapeEdges& edges = (*cover)->Edges();
+      if (!Boxes(edges.Box(), a, b, 0)) continue;
       if (reach < 0) reach = reachOf();
-      if (Boxes(cover->edges.Box(), a, b, reach) && !cover->edges.AnyWithin(a, b, reach) && cover->edges.Holds(a))
-        return true;
+      if (Boxes(edges.Box(), a, b, reach) && !edges.AnyWithin(a, b, reach) && edges.Holds(a)) return true;
     }
     return false;
   }
 
  private:
-  struct Cover {
-    explicit Cover(FrameMultiPolygon s) : shape(std::move(s)), edges(shape) {}
-    FrameMultiPolygon shape;
-    ShapeEdges edges;  // declared last: it looks at the shape's rings
-  };
-
   // Whether `box` holds the segment a–b widened by `reach` on every side.
   static bool Boxes(const FrameBox& box, const FramePoint& a, const FramePoint& b, double reach);
 
   std::size_t kept_;
-  std::deque<Cover> covers_;  // oldest first; a deque keeps each cover where it is
+  std::deque<std::unique_ptr<const Cover>> covers_;  // oldest first
 };
 
 }  // namespace brellum::geo

@@ -24,7 +24,7 @@ geo::CoveredCells SquareWithHole() {
   geo::FramePolygon polygon;
   polygon.outer() = testing::BoxRing(0, 0, 10, 10, false);
   polygon.inners().push_back(testing::BoxRing(3, 3, 7, 7, true));
-  cells.Mark({polygon});
+  cells.Mark(cells.CellsCoveredBy({polygon}));
   return cells;
 }
 
@@ -62,7 +62,7 @@ TEST(CoveredCells, a_covered_edge_reaches_nothing_outside_and_a_well_inside_one_
   shape.outer() = testing::BoxRing(0, 0, 20, 20, false);
   shape.inners().push_back(testing::BoxRing(8, 8, 12, 12, true));
   geo::CoveredCells cells({-20, -20}, {40, 40}, 1);
-  cells.Mark({shape});
+  cells.Mark(cells.CellsCoveredBy({shape}));
   const double reach = 1;
   std::mt19937 random(7);
   std::uniform_real_distribution<double> place(-0.5, 20.5), length(0, 6), turn(0, 2 * std::numbers::pi);

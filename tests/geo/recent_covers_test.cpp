@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 
@@ -36,7 +37,7 @@ struct HoldCase {
 
 TEST(RecentCovers, an_edge_is_held_exactly_where_its_reach_keeps_inside_the_shape) {
   geo::RecentCovers covers(4);
-  covers.Add(SquareWithHole());
+  covers.Add(std::make_unique<geo::RecentCovers::Cover>(SquareWithHole()));
   const HoldCase cases[] = {
       {"between the hole and the outer edge", {3, 3}, {3, 17}, 2.9, true},
       {"reaching just short of the outer edge", {1.001, 5}, {1.001, 15}, 1, true},
@@ -65,7 +66,7 @@ TEST(RecentCovers, an_edge_is_held_exactly_where_its_reach_keeps_inside_the_shap
 TEST(RecentCovers, random_edges_are_held_exactly_where_boost_finds_them_clear) {
   geo::RecentCovers covers(1);
   const geo::FrameMultiPolygon shape = SquareWithHole();
-  covers.Add(shape);
+  covers.Add(std::make_unique<geo::RecentCovers::Cover>(shape));
   const auto line = [](const geo::FrameRing& ring) {
     return boost::geometry::model::linestring<geo::FramePoint>(ring.begin(), ring.end());
   };
@@ -91,7 +92,7 @@ TEST(RecentCovers, random_edges_are_held_exactly_where_boost_finds_them_clear) {
 
 TEST(RecentCovers, only_the_last_shapes_added_are_kept) {
   geo::RecentCovers covers(2);
-  for (const double x0 : {0.0, 100.0, 200.0}) covers.Add(SquareWithHole(x0));
+  for (const double x0 : {0.0, 100.0, 200.0}) covers.Add(std::make_unique<geo::RecentCovers::Cover>(SquareWithHole(x0)));
   const auto heldAt = [&](double x) { return covers.Hold({x, 4}, {x, 5}, [] { return 1.0; }); };
   EXPECT_FALSE(heldAt(3));
   EXPECT_TRUE(heldAt(103));
