@@ -2,26 +2,49 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <tuple>
 
 namespace brellum::geo {
 namespace {
 
-using PointRef = const tGeoPoint*;
+// Each distinct point's number in the order of latitude, then longitude: equal points,
+// compared by their exact coordinates, share one. Parts are then named by numbers,
+// which sort far faster than the points' extended coordinates.
+using PointId = std::uint32_t;  // a track holds fewer than 2^31 points
+using SegmentIds = std::vector<std::vector<PointId>>;
 
-bool Before(PointRef a, PointRef b) {
-  const long double latA = a->Lat, latB = b->Lat;
-  if (latA != latB) return latA < latB;
-  return static_cast<long double>(a->Lon) < static_cast<long double>(b->Lon);
+SegmentIds NumberedPoints(const TrackSegments& segments) {
+  struct Place {
+    const tGeoPoint* point;
+    PointId* id;
+  };
+  SegmentIds ids(segments.size());
+  std::vector<Place> places;
+  for (std::size_t s = 0; s < segments.size(); ++s) {
+    ids[s].resize(segments[s].points.size());
+    for (std::size_t i = 0; i < ids[s].size(); ++i) places.push_back({segments[s].points[i], &ids[s][i]});
+  }
+  const auto before = [](const Place& a, const Place& b) {
+    const long double latA = a.point->Lat, latB = b.point->Lat;
+    if (latA != latB) return latA < latB;
+    return static_cast<long double>(a.point->Lon) < static_cast<long double>(b.point->Lon);
+  };
+  std::sort(places.begin(), places.end(), before);
+  PointId next = 0;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (i > 0 && before(places[i - 1], places[i])) ++next;
+    *places[i].id = next;
+  }
+  return ids;
 }
-
-bool Same(PointRef a, PointRef b) { return a->Lat == b->Lat && a->Lon == b->Lon; }
 
 // A part named by the points that make it (in an order that does not depend on the
 // way the track walks it), and where the track draws it: segment and edge, or for a
 // cap, segment and 0 at its start, 1 at its end.
 template <std::size_t N>
 struct Part {
-  std::array<PointRef, N> points;
+  std::array<PointId, N> points;
   std::size_t segment;
   std::size_t place;
 };
@@ -29,35 +52,28 @@ struct Part {
 // Calls `repeated` for every part whose points an earlier part has too.
 template <std::size_t N, typename Repeated>
 void FindRepeats(std::vector<Part<N>>& parts, Repeated repeated) {
-  const auto keyBefore = [](const Part<N>& a, const Part<N>& b) {
-    return std::lexicographical_compare(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(), Before);
-  };
-  const auto trackBefore = [](const Part<N>& a, const Part<N>& b) {
-    return a.segment != b.segment ? a.segment < b.segment : a.place < b.place;
-  };
-  std::sort(parts.begin(), parts.end(), [&](const Part<N>& a, const Part<N>& b) {
-    return keyBefore(a, b) || (!keyBefore(b, a) && trackBefore(a, b));
+  std::sort(parts.begin(), parts.end(), [](const Part<N>& a, const Part<N>& b) {
+    return std::tie(a.points, a.segment, a.place) < std::tie(b.points, b.segment, b.place);
   });
   for (std::size_t i = 1; i < parts.size(); ++i)
-    if (std::equal(parts[i].points.begin(), parts[i].points.end(), parts[i - 1].points.begin(), Same))
-      repeated(parts[i]);
+    if (parts[i].points == parts[i - 1].points) repeated(parts[i]);
 }
 
-std::array<PointRef, 2> Unordered(PointRef a, PointRef b) { return Before(b, a) ? std::array{b, a} : std::array{a, b}; }
+std::array<PointId, 2> Unordered(PointId a, PointId b) { return {std::min(a, b), std::max(a, b)}; }
 
-void MarkBands(const TrackSegments& segments, std::vector<DrawnBefore>& drawn) {
+void MarkBands(const SegmentIds& segments, std::vector<DrawnBefore>& drawn) {
   std::vector<Part<2>> bands;
   for (std::size_t s = 0; s < segments.size(); ++s)
-    for (std::size_t e = 0; e + 1 < segments[s].points.size(); ++e)
-      bands.push_back({Unordered(segments[s].points[e], segments[s].points[e + 1]), s, e});
+    for (std::size_t e = 0; e + 1 < segments[s].size(); ++e)
+      bands.push_back({Unordered(segments[s][e], segments[s][e + 1]), s, e});
   FindRepeats(bands, [&](const Part<2>& band) { drawn[band.segment].bands[band.place] = true; });
 }
 
 // A bend walked back is the same bend: its middle point, then its two others.
-void MarkBends(const TrackSegments& segments, std::vector<DrawnBefore>& drawn) {
+void MarkBends(const SegmentIds& segments, std::vector<DrawnBefore>& drawn) {
   std::vector<Part<3>> bends;
   for (std::size_t s = 0; s < segments.size(); ++s) {
-    const auto& points = segments[s].points;
+    const auto& points = segments[s];
     for (std::size_t e = 0; e + 2 < points.size(); ++e) {
       const auto [a, b] = Unordered(points[e], points[e + 2]);
       bends.push_back({{points[e + 1], a, b}, s, e});
@@ -67,10 +83,10 @@ void MarkBends(const TrackSegments& segments, std::vector<DrawnBefore>& drawn) {
 }
 
 // A cap is named by its end point, then the point next to it.
-void MarkCaps(const TrackSegments& segments, std::vector<DrawnBefore>& drawn) {
+void MarkCaps(const SegmentIds& segments, std::vector<DrawnBefore>& drawn) {
   std::vector<Part<2>> caps;
   for (std::size_t s = 0; s < segments.size(); ++s) {
-    const auto& points = segments[s].points;
+    const auto& points = segments[s];
     caps.push_back({{points[0], points[1]}, s, 0});
     caps.push_back({{points.back(), points[points.size() - 2]}, s, 1});
   }
@@ -87,9 +103,10 @@ std::vector<DrawnBefore> RepeatedParts(const TrackSegments& segments) {
     drawn[s].bands.assign(segments[s].points.size() - 1, false);
     drawn[s].bends.assign(segments[s].points.size() - 1, false);
   }
-  MarkBands(segments, drawn);
-  MarkBends(segments, drawn);
-  MarkCaps(segments, drawn);
+  const SegmentIds ids = NumberedPoints(segments);
+  MarkBands(ids, drawn);
+  MarkBends(ids, drawn);
+  MarkCaps(ids, drawn);
   return drawn;
 }
 
