@@ -46,10 +46,11 @@ struct CorridorPieces {
 };
 
 // The parts of a segment's pieces that pieces of an earlier edge of the track hold
-// already, point for point (see repeated_parts.h).
+// already, point for point (see repeated_parts.h). A byte per edge, not a bit, so that
+// threads may mark the edges of different stretches of one segment at once.
 struct DrawnBefore {
-  std::vector<bool> bands;  // per edge
-  std::vector<bool> bends;  // per edge: the bend at its end
+  std::vector<std::uint8_t> bands;  // per edge
+  std::vector<std::uint8_t> bends;  // per edge: the bend at its end
   bool startCap = false;
   bool endCap = false;
 };

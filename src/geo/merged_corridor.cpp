@@ -291,21 +291,20 @@ class MergedShape {
 
   // Joins the pieces of each stretch, a few stretches at a time on up to `threads`
   // threads; `added` hears the last point of each stretch once its pieces are in. The
-  // edges of a batch are held against the union of the batches before it, so what is
-  // left out does not depend on the number of threads.
+  // edges of a batch are held against the union of the batches before it, which stays as
+  // it is while the batch is joined, so what is left out does not depend on the number of
+  // threads.
   void AddSegments(const TrackSegments& segments, const std::vector<DrawnBefore>& drawn, unsigned threads,
                    const std::function<void(const tGeoPoint&)>& added) {
     const std::vector<Stretch> stretches = StretchesOf(segments);
     std::vector<DrawnBefore> left = drawn;
     for (std::size_t batch = 0; batch < stretches.size(); batch += kStretchesAtOnce) {
       const std::size_t count = std::min(kStretchesAtOnce, stretches.size() - batch);
-      for (std::size_t i = batch; i < batch + count; ++i)
-        LeaveOutCovered(segments[stretches[i].segment], stretches[i].first, stretches[i].end,
-                        left[stretches[i].segment]);
       std::vector<JoinedStretch> joined(count);
       WorkAtOnce(count, threads, [&](std::size_t i) {
         const Stretch& stretch = stretches[batch + i];
         const RecordedSegment& segment = segments[stretch.segment];
+        LeaveOutCovered(segment, stretch.first, stretch.end, left[stretch.segment]);
         joined[i] = Join(PiecesOfEdges(segment.points, stretch.first, stretch.end, choices_, left[stretch.segment]));
         LookAt(joined[i]);
       });
