@@ -18,15 +18,23 @@ namespace brellum::geo {
 
 class RecentCovers {
  public:
-  // A valid shape with its edges in a search tree: made on any thread, then added.
+  // A valid shape with its edges in a search tree: made on any thread, then added. It
+  // also knows the disc about its box's centre that no edge enters, if the centre lies
+  // inside: a receiver at rest makes shapes nearly round, where the disc settles most
+  // edges at once and the search tree would look at most of the shape's edges for each.
   class Cover {
    public:
-    explicit Cover(FrameMultiPolygon shape) : shape_(std::move(shape)), edges_(shape_) {}
+    explicit Cover(FrameMultiPolygon shape);
     const ShapeEdges& Edges() const { return edges_; }
+
+    // Whether the disc holds every point within `reach` of the segment a–b.
+    bool DiscHolds(const FramePoint& a, const FramePoint& b, double reach) const;
 
    private:
     FrameMultiPolygon shape_;
-    ShapeEdges edges_;  // declared last: it looks at the shape's rings
+    ShapeEdges edges_;  // declared after the shape: it looks at the shape's rings
+    FramePoint centre_;
+    double clearance_ = 0;  // the disc's radius; 0 where the centre lies outside
   };
 
   explicit RecentCovers(std::size_t kept) : kept_(kept) {}
@@ -43,6 +51,7 @@ class RecentCovers {
       const ShapeEdges& edges = (*cover)->Edges();
       if (!Boxes(edges.Box(), a, b, 0)) continue;
       if (reach < 0) reach = reachOf();
+      if ((*cover)->DiscHolds(a, b, reach)) return true;
       if (Boxes(edges.Box(), a, b, reach) && !edges.AnyWithin(a, b, reach) && edges.Holds(a)) return true;
     }
     return false;

@@ -16,20 +16,17 @@ using SegmentIds = std::vector<std::vector<PointId>>;
 
 SegmentIds NumberedPoints(const TrackSegments& segments) {
   struct Place {
-    const tGeoPoint* point;
+    long double lat, lon;  // unpacked once: a sort compares each point many times
     PointId* id;
   };
   SegmentIds ids(segments.size());
   std::vector<Place> places;
   for (std::size_t s = 0; s < segments.size(); ++s) {
     ids[s].resize(segments[s].points.size());
-    for (std::size_t i = 0; i < ids[s].size(); ++i) places.push_back({segments[s].points[i], &ids[s][i]});
+    for (std::size_t i = 0; i < ids[s].size(); ++i)
+      places.push_back({segments[s].points[i]->Lat, segments[s].points[i]->Lon, &ids[s][i]});
   }
-  const auto before = [](const Place& a, const Place& b) {
-    const long double latA = a.point->Lat, latB = b.point->Lat;
-    if (latA != latB) return latA < latB;
-    return static_cast<long double>(a.point->Lon) < static_cast<long double>(b.point->Lon);
-  };
+  const auto before = [](const Place& a, const Place& b) { return a.lat != b.lat ? a.lat < b.lat : a.lon < b.lon; };
   std::sort(places.begin(), places.end(), before);
   PointId next = 0;
   for (std::size_t i = 0; i < places.size(); ++i) {

@@ -49,6 +49,19 @@ bool ShapeEdges::AnyWithin(const FramePoint& a, const FramePoint& b, double dist
   return within;
 }
 
+double ShapeEdges::DistanceTo(const FramePoint& p) const {
+  using Segment = boost::geometry::model::segment<FramePoint>;
+  double nearest = HUGE_VAL;
+  tree_.ForEachNearest(
+      FrameCorner(p.x, p.y), 1,
+      [&](std::size_t, double distanceSquared) {
+        nearest = std::sqrt(distanceSquared);
+        return false;
+      },
+      [&](std::size_t e) { return boost::geometry::comparable_distance(p, Segment(*edges_[e], *(edges_[e] + 1))); });
+  return nearest;
+}
+
 bool ShapeEdges::Holds(const FramePoint& p) const {
   std::size_t crossings = 0;
   const double farthest = box_.max_corner().get<0>();

@@ -29,6 +29,9 @@ class ShapeEdges {
   // which rounding may misjudge for a point within rounding of an edge.
   bool Holds(const FramePoint& p) const;
 
+  // The distance from p to the nearest edge (infinite for a shape without edges).
+  double DistanceTo(const FramePoint& p) const;
+
   const FrameBox& Box() const { return box_; }
 
  private:

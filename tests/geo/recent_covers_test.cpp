@@ -62,37 +62,56 @@ TEST(RecentCovers, an_edge_is_held_exactly_where_its_reach_keeps_inside_the_shap
 }
 
 // Random edges of every slant against Boost's distances: held exactly where the edge
-// starts inside and its reach keeps clear of both rings.
+// starts inside and its reach keeps clear of every ring. The solid square's centre lies
+// inside, so its disc settles the edges near the middle; the other's lies in the hole.
 TEST(RecentCovers, random_edges_are_held_exactly_where_boost_finds_them_clear) {
-  geo::RecentCovers covers(1);
-  const geo::FrameMultiPolygon shape = SquareWithHole();
-  covers.Add(std::make_unique<geo::RecentCovers::Cover>(shape));
-  const auto line = [](const geo::FrameRing& ring) {
-    return boost::geometry::model::linestring<geo::FramePoint>(ring.begin(), ring.end());
-  };
-  std::mt19937 random(3);
-  std::uniform_real_distribution<double> place(-1, 21), length(0, 6), turn(0, 2 * std::numbers::pi), reach(0.1, 3);
-  int held = 0;
-  for (int i = 0; i < 4000; ++i) {
-    const geo::FramePoint a{place(random), place(random)};
-    const double angle = turn(random), l = length(random), r = reach(random);
-    const geo::FramePoint b{a.x + l * std::cos(angle), a.y + l * std::sin(angle)};
-    const boost::geometry::model::segment<geo::FramePoint> edge(a, b);
-    const double clearance = std::min(boost::geometry::distance(edge, line(shape[0].outer())),
-                                      boost::geometry::distance(edge, line(shape[0].inners()[0]))) -
-                             r;
-    if (std::fabs(clearance) < 1e-9) continue;
-    const bool expected = clearance > 0 && boost::geometry::within(a, shape);
-    EXPECT_EQ(covers.Hold(a, b, [&] { return r; }), expected)
-        << a.x << "," << a.y << " to " << b.x << "," << b.y << " reach " << r;
-    held += expected;
+  geo::FramePolygon solid;
+  solid.outer() = testing::BoxRing(0, 0, 20, 20, false);
+  for (const geo::FrameMultiPolygon& shape : {SquareWithHole(), geo::FrameMultiPolygon{solid}}) {
+    geo::RecentCovers covers(1);
+    covers.Add(std::make_unique<geo::RecentCovers::Cover>(shape));
+    const auto clearance = [&](const boost::geometry::model::segment<geo::FramePoint>& edge) {
+      double nearest = HUGE_VAL;
+      const auto ring = [&](const geo::FrameRing& r) {
+        nearest = std::min(nearest, boost::geometry::distance(
+                                        edge, boost::geometry::model::linestring<geo::FramePoint>(r.begin(), r.end())));
+      };
+      ring(shape[0].outer());
+      for (const geo::FrameRing& hole : shape[0].inners()) ring(hole);
+      return nearest;
+    };
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> place(-1, 21), length(0, 6), turn(0, 2 * std::numbers::pi), reach(0.1, 3);
+    int held = 0;
+    for (int i = 0; i < 4000; ++i) {
+      const geo::FramePoint a{place(random), place(random)};
+      const double angle = turn(random), l = length(random), r = reach(random);
+      const geo::FramePoint b{a.x + l * std::cos(angle), a.y + l * std::sin(angle)};
+      const double room = clearance({a, b}) - r;
+      if (std::fabs(room) < 1e-9) continue;
+      const bool expected = room > 0 && boost::geometry::within(a, shape);
+      EXPECT_EQ(covers.Hold(a, b, [&] { return r; }), expected)
+          << a.x << "," << a.y << " to " << b.x << "," << b.y << " reach " << r;
+      held += expected;
+    }
+    EXPECT_GT(held, 200);
   }
-  EXPECT_GT(held, 200);
+}
+
+// The disc about a solid square's centre reaches its sides, and holds edges just short of them.
+TEST(RecentCovers, the_disc_about_the_centre_reaches_the_nearest_edge) {
+  geo::FramePolygon solid;
+  solid.outer() = testing::BoxRing(0, 0, 20, 10, false);
+  const geo::RecentCovers::Cover cover({solid});
+  EXPECT_TRUE(cover.DiscHolds({10, 5}, {11, 5}, 3.99));
+  EXPECT_FALSE(cover.DiscHolds({10, 5}, {11, 5}, 4.01));
+  EXPECT_FALSE(geo::RecentCovers::Cover(SquareWithHole()).DiscHolds({10, 10}, {10, 10}, 0.1));
 }
 
 TEST(RecentCovers, only_the_last_shapes_added_are_kept) {
   geo::RecentCovers covers(2);
-  for (const double x0 : {0.0, 100.0, 200.0}) covers.Add(std::make_unique<geo::RecentCovers::Cover>(SquareWithHole(x0)));
+  for (const double x0 : {0.0, 100.0, 200.0})
+    covers.Add(std::make_unique<geo::RecentCovers::Cover>(SquareWithHole(x0)));
   const auto heldAt = [&](double x) { return covers.Hold({x, 4}, {x, 5}, [] { return 1.0; }); };
   EXPECT_FALSE(heldAt(3));
   EXPECT_TRUE(heldAt(103));
