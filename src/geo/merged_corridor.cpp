@@ -6,6 +6,7 @@
 #include <boost/geometry/algorithms/difference.hpp>
 #include <boost/geometry/algorithms/envelope.hpp>
 #include <boost/geometry/algorithms/is_valid.hpp>
+#include <boost/geometry/algorithms/num_points.hpp>
 #include <boost/geometry/algorithms/union.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
@@ -54,6 +55,13 @@ constexpr std::size_t kEdgesPerStretch = 256;
 
 // Stretches whose pieces are joined at once, each on the next free thread.
 constexpr std::size_t kStretchesAtOnce = 4;
+
+// The union of a rest's stretches, kept to hold edges against, has at most this many
+// times the corners of the largest stretch's shape joined into it. A wide cloud's union
+// stays nearly that of one stretch; one within a few times the arcs' sag of the width
+// gains corners with each visit to its edge, and the search of its edges for each held
+// edge would cost more than the pieces it leaves out.
+constexpr std::size_t kLastingGrowth = 4;
 
 // Rings smaller than this (square metres) are rounding debris, far below what a
 // track file can draw (its sixth decimal of a degree is about 0.1 m).
@@ -293,21 +301,34 @@ class MergedShape {
   // threads; `added` hears the last point of each stretch once its pieces are in. The
   // edges of a batch are held against the union of the batches before it, which stays as
   // it is while the batch is joined, so what is left out does not depend on the number of
-  // threads.
+  // threads. While the track rests (a quarter of a batch's edges or more left out), the
+  // union of its batches so far is made beside the next batch's joins, to hold edges
+  // against from the batch after.
   void AddSegments(const TrackSegments& segments, const std::vector<DrawnBefore>& drawn, unsigned threads,
                    const std::function<void(const tGeoPoint&)>& added) {
     const std::vector<Stretch> stretches = StretchesOf(segments);
     std::vector<DrawnBefore> left = drawn;
+    std::vector<FrameMultiPolygon> restingShapes;  // the last batch's, while the track rests
     for (std::size_t batch = 0; batch < stretches.size(); batch += kStretchesAtOnce) {
       const std::size_t count = std::min(kStretchesAtOnce, stretches.size() - batch);
+      const bool resting = !restingShapes.empty();
       std::vector<JoinedStretch> joined(count);
-      WorkAtOnce(count, threads, [&](std::size_t i) {
+      std::unique_ptr<const RecentCovers::Cover> lasting;
+      WorkAtOnce(count + (resting ? 1 : 0), threads, [&](std::size_t i) {
+        if (i == count) {
+          lasting = LastingWith(std::move(restingShapes));
+          return;
+        }
         const Stretch& stretch = stretches[batch + i];
         const RecordedSegment& segment = segments[stretch.segment];
-        LeaveOutCovered(segment, stretch.first, stretch.end, left[stretch.segment]);
+        const std::size_t leftOut = LeaveOutCovered(segment, stretch.first, stretch.end, left[stretch.segment]);
         joined[i] = Join(PiecesOfEdges(segment.points, stretch.first, stretch.end, choices_, left[stretch.segment]));
+        joined[i].leftOut = leftOut;
         LookAt(joined[i]);
       });
+      if (resting) recent_.SetLasting(std::move(lasting));
+      restingShapes = RestingShapes(stretches, batch, joined);
+      if (restingShapes.empty()) recent_.SetLasting(nullptr);
       for (std::size_t i = 0; i < count; ++i) {
         const Stretch& stretch = stretches[batch + i];
         Take(std::move(joined[i]), segments[stretch.segment].index);
@@ -342,7 +363,38 @@ class MergedShape {
     PieceAreas areas;
     std::vector<CoveredCells::RowRun> cells;
     std::unique_ptr<const RecentCovers::Cover> cover;
+    std::size_t leftOut = 0;  // edges whose pieces the union before holds
   };
+
+  // The batch's shapes if a quarter of its edges or more were left out, else none.
+  static std::vector<FrameMultiPolygon> RestingShapes(const std::vector<Stretch>& stretches, std::size_t batch,
+                                                      const std::vector<JoinedStretch>& joined) {
+    std::size_t edges = 0, leftOut = 0;
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+      edges += stretches[batch + i].end - stretches[batch + i].first;
+      leftOut += joined[i].leftOut;
+    }
+    std::vector<FrameMultiPolygon> shapes;
+    if (4 * leftOut < edges) return shapes;
+    for (const JoinedStretch& stretch : joined)
+      if (stretch.cover) shapes.push_back(stretch.cover->Shape());
+    return shapes;
+  }
+
+  // The lasting cover joined with `shapes`, or none where it grows past kLastingGrowth
+  // or the union fails: edges are then held against the stretches' covers alone.
+  std::unique_ptr<const RecentCovers::Cover> LastingWith(std::vector<FrameMultiPolygon> shapes) const {
+    std::size_t largest = 0;
+    for (const FrameMultiPolygon& shape : shapes) largest = std::max(largest, bg::num_points(shape));
+    if (const RecentCovers::Cover* lasting = recent_.Lasting()) shapes.insert(shapes.begin(), lasting->Shape());
+    try {
+      FrameMultiPolygon joined = PairwiseUnion(LargestSliver(choices_)).Join(std::move(shapes), 1);
+      if (bg::num_points(joined) > kLastingGrowth * largest) return nullptr;
+      return std::make_unique<const RecentCovers::Cover>(std::move(joined));
+    } catch (const MergedCorridorError&) {
+      return nullptr;
+    }
+  }
 
   static std::vector<Stretch> StretchesOf(const TrackSegments& segments) {
     std::vector<Stretch> stretches;
@@ -378,9 +430,11 @@ class MergedShape {
   }
 
   // Marks the edges first…end−1 whose pieces would fall wholly inside the union so far
-  // as drawn before, bands and bends. The segment's end edges keep their caps.
-  void LeaveOutCovered(const RecordedSegment& segment, std::size_t first, std::size_t end, DrawnBefore& drawn) const {
+  // as drawn before, bands and bends, and counts them. The segment's end edges keep their caps.
+  std::size_t LeaveOutCovered(const RecordedSegment& segment, std::size_t first, std::size_t end,
+                              DrawnBefore& drawn) const {
     const std::size_t lastEdge = segment.points.size() - 2;
+    std::size_t leftOut = 0;
     FramePoint from = frame_.Forward(segment.points[first]->Lat, segment.points[first]->Lon);
     for (std::size_t e = first; e < end; ++e) {
       const FramePoint to = frame_.Forward(segment.points[e + 1]->Lat, segment.points[e + 1]->Lon);
@@ -389,10 +443,13 @@ class MergedShape {
         return std::max(frame_.Reach(from, segment.points[e]->Lat, choices_.Width),
                         frame_.Reach(to, segment.points[e + 1]->Lat, choices_.Width));
       };
-      if (e > 0 && e < lastEdge && (covered_.Covers(from, to) || recent_.Hold(from, to, reach)))
+      if (e > 0 && e < lastEdge && (covered_.Covers(from, to) || recent_.Hold(from, to, reach))) {
         drawn.bands[e] = drawn.bends[e] = true;
+        ++leftOut;
+      }
       from = to;
     }
+    return leftOut;
   }
 
   JoinedStretch Join(CorridorPieces pieces) const {

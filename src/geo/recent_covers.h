@@ -6,6 +6,7 @@
 // reach of it, so that the stadium about the edge, which holds its pieces, lies inside.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -25,6 +26,7 @@ class RecentCovers {
   class Cover {
    public:
     explicit Cover(FrameMultiPolygon shape);
+    const FrameMultiPolygon& Shape() const { return shape_; }
     const ShapeEdges& Edges() const { return edges_; }
 
     // Whether the disc holds every point within `reach` of the segment a–b.
@@ -42,19 +44,25 @@ class RecentCovers {
   // Keeps the cover in place of the oldest once `kept` are held.
   void Add(std::unique_ptr<const Cover> cover);
 
+  // Holds edges against `cover` too, in place of the one before, until it is replaced
+  // (by nothing, to stop): the union of all the stretches of a rest so far.
+  void SetLasting(std::unique_ptr<const Cover> cover) { lasting_ = std::move(cover); }
+  const Cover* Lasting() const { return lasting_.get(); }
+
   // Whether one of the shapes holds every point within reachOf() of the segment a–b.
   // reachOf is asked only where a shape's box holds the segment.
   template <typename ReachOf>
   bool Hold(const FramePoint& a, const FramePoint& b, ReachOf reachOf) const {
     double reach = -1;
-    for (auto cover = covers_.rbegin(); cover != covers_.rend(); ++cover) {
-      const ShapeEdges& edges = (*cover)->Edges();
-      if (!Boxes(edges.Box(), a, b, 0)) continue;
+    const auto holds = [&](const Cover& cover) {
+      const ShapeEdges& edges = cover.Edges();
+      if (!Boxes(edges.Box(), a, b, 0)) return false;
       if (reach < 0) reach = reachOf();
-      if ((*cover)->DiscHolds(a, b, reach)) return true;
-      if (Boxes(edges.Box(), a, b, reach) && !edges.AnyWithin(a, b, reach) && edges.Holds(a)) return true;
-    }
-    return false;
+      return cover.DiscHolds(a, b, reach) ||
+             (Boxes(edges.Box(), a, b, reach) && !edges.AnyWithin(a, b, reach) && edges.Holds(a));
+    };
+    if (lasting_ && holds(*lasting_)) return true;
+    return std::any_of(covers_.rbegin(), covers_.rend(), [&](const auto& cover) { return holds(*cover); });
   }
 
  private:
@@ -63,6 +71,7 @@ class RecentCovers {
 
   std::size_t kept_;
   std::deque<std::unique_ptr<const Cover>> covers_;  // oldest first
+  std::unique_ptr<const Cover> lasting_;
 };
 
 }  // namespace brellum::geo

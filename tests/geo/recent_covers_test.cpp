@@ -118,6 +118,20 @@ TEST(RecentCovers, only_the_last_shapes_added_are_kept) {
   EXPECT_TRUE(heldAt(203));
 }
 
+// The lasting cover holds edges beside the last shapes until it is set to nothing.
+TEST(RecentCovers, the_lasting_cover_holds_edges_until_it_is_replaced) {
+  geo::RecentCovers covers(1);
+  covers.Add(std::make_unique<geo::RecentCovers::Cover>(SquareWithHole(100)));
+  const auto heldAt = [&](double x) { return covers.Hold({x, 4}, {x, 5}, [] { return 1.0; }); };
+  EXPECT_FALSE(heldAt(3));
+  covers.SetLasting(std::make_unique<geo::RecentCovers::Cover>(SquareWithHole()));
+  EXPECT_TRUE(heldAt(3));
+  EXPECT_TRUE(heldAt(103));
+  covers.SetLasting(nullptr);
+  EXPECT_FALSE(heldAt(3));
+  EXPECT_TRUE(heldAt(103));
+}
+
 struct ReachCase {
   const char* what;
   long double lat, lon;  // the point; the frame's centre is at 47° N, 8° E
