@@ -297,17 +297,15 @@ class MergedShape {
   MergedShape(const GnomonicFrame& frame, const CorridorChoices& choices, const std::vector<const tGeoPoint*>& points)
       : frame_(frame), choices_(choices), covered_(CellsOver(frame, choices, points)) {}
 
-  // Joins the pieces of each stretch, a few stretches at a time on up to `threads`
-  // threads; `added` hears the last point of each stretch once its pieces are in. The
-  // edges of a batch are held against the union of the batches before it, which stays as
-  // it is while the batch is joined, so what is left out does not depend on the number of
-  // threads. While the track rests (a quarter of a batch's edges or more left out), the
-  // union of its batches so far is made beside the next batch's joins, to hold edges
-  // against from the batch after.
-  void AddSegments(const TrackSegments& segments, const std::vector<DrawnBefore>& drawn, unsigned threads,
+  // Joins the pieces of each stretch but the parts `left` marks as drawn before, a few
+  // stretches at a time on up to `threads` threads; `added` hears the last point of each stretch once its pieces are
+  // in. The edges of a batch are held against the union of the batches before it, which stays as it is while the batch
+  // is joined, so what is left out does not depend on the number of threads. While the track rests (a quarter of a
+  // batch's edges or more left out), the union of its batches so far is made beside the next batch's joins, to hold
+  // edges against from the batch after.
+  void AddSegments(const TrackSegments& segments, std::vector<DrawnBefore> left, unsigned threads,
                    const std::function<void(const tGeoPoint&)>& added) {
     const std::vector<Stretch> stretches = StretchesOf(segments);
-    std::vector<DrawnBefore> left = drawn;
     std::vector<FrameMultiPolygon> restingShapes;  // the last batch's, while the track rests
     for (std::size_t batch = 0; batch < stretches.size(); batch += kStretchesAtOnce) {
       const std::size_t count = std::min(kStretchesAtOnce, stretches.size() - batch);
@@ -586,6 +584,10 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   std::vector<const tGeoPoint*> all;
   for (const RecordedSegment& segment : segments) all.insert(all.end(), segment.points.begin(), segment.points.end());
   RefuseTrackThroughPoles(all);
+  // The repeated parts depend on the points alone: with threads to spare, found while the
+  // frame and its cells are made.
+  const std::launch beside = threads > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred;
+  std::future<std::vector<DrawnBefore>> repeated = std::async(beside, [&segments] { return RepeatedParts(segments); });
   const GnomonicFrame frame = GnomonicFrame::AboutPoints(all, threads);
 
   const std::size_t trackPoints = track.Points.size();
@@ -595,8 +597,7 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
     progress(WorkStep::Building, static_cast<std::size_t>(&reached - inTrack.data()) + 1, trackPoints);
   };
   MergedShape merged(frame, choices, all);
-  const std::vector<DrawnBefore> drawn = RepeatedParts(segments);
-  merged.AddSegments(segments, drawn, threads, tell);
+  merged.AddSegments(segments, repeated.get(), threads, tell);
   const PieceAreas pieceAreas = merged.Areas();
   FrameMultiPolygon shape = std::move(merged).Union(threads, ProgressOfStep(progress, WorkStep::Merging));
   platform::ReturnFreedMemory();  // the stretches' shapes and the unions' working
@@ -607,8 +608,7 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   // Most unions are valid, and Boost's check of that takes about as long as the guard:
   // with threads to spare, the guard looks at the union meanwhile, and again at a union
   // that needed repair.
-  const std::launch validityCheck = threads > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred;
-  std::future<bool> validity = std::async(validityCheck, [&shape] { return bg::is_valid(shape); });
+  std::future<bool> validity = std::async(beside, [&shape] { return bg::is_valid(shape); });
   std::exception_ptr fault;
   try {
     guard(shape);
