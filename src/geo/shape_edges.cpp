@@ -50,16 +50,14 @@ bool ShapeEdges::AnyWithin(const FramePoint& a, const FramePoint& b, double dist
 }
 
 double ShapeEdges::DistanceTo(const FramePoint& p) const {
+  // A scan, not a nearest-first search: it is asked once for each shape, on the threads
+  // that join the stretches, where the search's per-thread queue crashed the Windows
+  // build under Wine.
   using Segment = boost::geometry::model::segment<FramePoint>;
-  double nearest = HUGE_VAL;
-  tree_.ForEachNearest(
-      FrameCorner(p.x, p.y), 1,
-      [&](std::size_t, double distanceSquared) {
-        nearest = std::sqrt(distanceSquared);
-        return false;
-      },
-      [&](std::size_t e) { return boost::geometry::comparable_distance(p, Segment(*edges_[e], *(edges_[e] + 1))); });
-  return nearest;
+  double nearestSquared = HUGE_VAL;
+  for (const FramePoint* first : edges_)
+    nearestSquared = std::min(nearestSquared, boost::geometry::comparable_distance(p, Segment(first[0], first[1])));
+  return std::sqrt(nearestSquared);
 }
 
 bool ShapeEdges::Holds(const FramePoint& p) const {
