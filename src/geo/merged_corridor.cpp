@@ -584,10 +584,6 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   std::vector<const tGeoPoint*> all;
   for (const RecordedSegment& segment : segments) all.insert(all.end(), segment.points.begin(), segment.points.end());
   RefuseTrackThroughPoles(all);
-  // The repeated parts depend on the points alone: with threads to spare, found while the
-  // frame and its cells are made.
-  const std::launch beside = threads > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred;
-  std::future<std::vector<DrawnBefore>> repeated = std::async(beside, [&segments] { return RepeatedParts(segments); });
   const GnomonicFrame frame = GnomonicFrame::AboutPoints(all, threads);
 
   const std::size_t trackPoints = track.Points.size();
@@ -597,7 +593,7 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
     progress(WorkStep::Building, static_cast<std::size_t>(&reached - inTrack.data()) + 1, trackPoints);
   };
   MergedShape merged(frame, choices, all);
-  merged.AddSegments(segments, repeated.get(), threads, tell);
+  merged.AddSegments(segments, RepeatedParts(segments), threads, tell);
   const PieceAreas pieceAreas = merged.Areas();
   FrameMultiPolygon shape = std::move(merged).Union(threads, ProgressOfStep(progress, WorkStep::Merging));
   platform::ReturnFreedMemory();  // the stretches' shapes and the unions' working
@@ -608,7 +604,8 @@ std::vector<CorridorPart> MergedParts(const Track& track, const CorridorChoices&
   // Most unions are valid, and Boost's check of that takes about as long as the guard:
   // with threads to spare, the guard looks at the union meanwhile, and again at a union
   // that needed repair.
-  std::future<bool> validity = std::async(beside, [&shape] { return bg::is_valid(shape); });
+  const std::launch validityCheck = threads > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred;
+  std::future<bool> validity = std::async(validityCheck, [&shape] { return bg::is_valid(shape); });
   std::exception_ptr fault;
   try {
     guard(shape);
