@@ -298,11 +298,12 @@ class MergedShape {
       : frame_(frame), choices_(choices), covered_(CellsOver(frame, choices, points)) {}
 
   // Joins the pieces of each stretch but the parts `left` marks as drawn before, a few
-  // stretches at a time on up to `threads` threads; `added` hears the last point of each stretch once its pieces are
-  // in. The edges of a batch are held against the union of the batches before it, which stays as it is while the batch
-  // is joined, so what is left out does not depend on the number of threads. While the track rests (a quarter of a
-  // batch's edges or more left out), the union of its batches so far is made beside the next batch's joins, to hold
-  // edges against from the batch after.
+  // stretches at a time on up to `threads` threads; `added` hears the last point of each
+  // stretch once its pieces are in. The edges of a batch are held against the union of
+  // the batches before it, which stays as it is while the batch is joined, so what is
+  // left out does not depend on the number of threads. While the track rests (a quarter
+  // of a batch's edges or more left out), the union of its batches so far is made beside
+  // the next batch's joins, to hold edges against from the batch after.
   void AddSegments(const TrackSegments& segments, std::vector<DrawnBefore> left, unsigned threads,
                    const std::function<void(const tGeoPoint&)>& added) {
     const std::vector<Stretch> stretches = StretchesOf(segments);
